@@ -1,0 +1,34 @@
+#include "DropDownBox.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
+DropDownBox::DropDownBox(QWidget* parent) : QComboBox(parent) {}
+
+void DropDownBox::choose(int position)
+{
+    setCurrentIndex(position >= 0 && position < count() ? position : -1);
+}
+
+void DropDownBox::hidePopup()
+{
+    const bool wasOpen = view() && view()->isVisible();
+    QComboBox::hidePopup();
+    // Queued, so that the change made by the closing list (activated) is seen first.
+    if (wasOpen)
+        QMetaObject::invokeMethod(this, &DropDownBox::closedUp, Qt::QueuedConnection);
+}
+
+void DropDownBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (m_keyPress && !typed.isEmpty()) {
+        QChar key = typed.front();
+        m_keyPress(key);
+        if (key.isNull()) {
+            event->accept();
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(event);
+}

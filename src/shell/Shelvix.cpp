@@ -1,0 +1,42 @@
+#include "Shelvix.h"
+
+#include "StandardErrorBox.h"
+#include "UiServices.h"
+#include "WidgetMessageService.h"
+#include "WidgetModalRunner.h"
+#include "dlg_SplashScreen.h"
+#include "frm_MainMenu.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int runShelvix(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Shelvix"));
+    WidgetMessageService messages;
+    WidgetModalRunner modals;
+    UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
+
+    auto splash = std::make_unique<TdlgSplashScreen>();
+    splash->show();
+    QApplication::processEvents();
+
+    std::unique_ptr<TfrmMainMenu> mainWindow;
+    try {
+        mainWindow = std::make_unique<TfrmMainMenu>(ui, QApplication::applicationDirPath());
+    } catch (const std::exception& error) {
+        splash.reset();
+        StandardErrorBox::showApplicationError(ui, error);
+        return 1;
+    }
+    splash.reset();
+
+    mainWindow->show();
+    QApplication::exec();
+    // The windows go first, with the label table and the database connection; the lock is
+    // released after this function returns.
+    mainWindow.reset();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFont>
+
+// The windows' font: an 8-point sans serif 11 pixels high at 96 dots per inch.
+namespace WindowFont {
+
+QFont standard();
+
+} // namespace WindowFont

@@ -1,0 +1,36 @@
+#include "dlg_SplashScreen.h"
+
+#include "ShellIcons.h"
+#include "WindowFont.h"
+
+#include <QFrame>
+#include <QLabel>
+
+TdlgSplashScreen::TdlgSplashScreen(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("dlgSplashScreen"));
+    setWindowTitle(QStringLiteral("Loading ..."));
+    setFont(WindowFont::standard());
+    setFixedSize(320, 72);
+    move(304, 334);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(16, 8, 289, 50);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ShellIcons::programPixmap(32));
+    Image1->setGeometry(24, 16, 32, 32);
+
+    Label1 = new QLabel(QStringLiteral("Quarvo POS Shelf Label Utilities"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = WindowFont::standard();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setGeometry(64, 24, 224, 16);
+}

@@ -1,0 +1,263 @@
+#include "frm_MainMenu.h"
+
+#include "DropDownBox.h"
+#include "ShellIcons.h"
+#include "WindowFont.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+
+namespace {
+
+const QString General = QStringLiteral("GENERAL");
+const QString LabelFormat = QStringLiteral("LABEL_FORMAT");
+
+QString twoDigits(int number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+template <class Widget> Widget* place(Widget* widget, const char* name, int left, int top)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->move(left, top);
+    return widget;
+}
+
+template <class Widget>
+Widget* place(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+} // namespace
+
+TfrmMainMenu::TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_ui(ui), m_guard(ui), m_programFolder(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("frmMainMenu"));
+    setWindowTitle(QStringLiteral("Quarvo POS Shelf Label Utility v1.05"));
+    setWindowIcon(ShellIcons::programIcon());
+    setFont(WindowFont::standard());
+    resize(981, 568);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(989 / 2, 595 / 2));
+
+    createControls();
+    setTabOrder();
+    bindHandlers();
+
+    // The components load here, before FormCreate: the POS database connects and its tables
+    // open; a failure ends the start.
+
+    m_guard.run([this] { FormCreate(); });
+}
+
+TfrmMainMenu::~TfrmMainMenu() = default;
+
+void TfrmMainMenu::createControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    Label1 = place(new QLabel(QStringLiteral("Label Format : "), client), "Label1", 8, 12);
+    ComboBox1 = place(new DropDownBox(client), "ComboBox1", 104, 8, 97, 21);
+    Label2 = place(new QLabel(client), "Label2", 208, 12, 153, 13);
+    Label5 = place(new QLabel(QStringLiteral("Scan Code : "), client), "Label5", 600, 12);
+    ComboBox3 = place(new DropDownBox(client), "ComboBox3", 672, 8, 105, 21);
+    ComboBox3->addItems({QStringLiteral("PLU Code"), QStringLiteral("ALU Code"),
+                         QStringLiteral("Barcode"), QStringLiteral("Multiple Barcode")});
+    Label4 = place(new QLabel(QStringLiteral("Price Level : "), client), "Label4", 784, 12);
+    wwDBLookupCombo1 = place(new QComboBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
+    Label6 = place(new QLabel(QStringLiteral("Scan Code Here : "), client), "Label6", 8, 44);
+    Edit1 = place(new QLineEdit(client), "Edit1", 104, 40, 241, 21);
+    Label3 = place(new QLabel(QStringLiteral("Select Description : "), client), "Label3", 568, 44);
+    Label3->hide();
+    ComboBox2 = place(new DropDownBox(client), "ComboBox2", 664, 40, 113, 21);
+    ComboBox2->addItems({QStringLiteral("Description"), QStringLiteral("Short Description"),
+                         QStringLiteral("Other Description")});
+    ComboBox2->hide();
+    ComboBox4 = place(new DropDownBox(client), "ComboBox4", 848, 40, 105, 21);
+    ComboBox4->addItems({QStringLiteral("Normal Price"), QStringLiteral("Offer Price 1"),
+                         QStringLiteral("Offer Price 2")});
+
+    wwDBGrid1 = place(new QTableView(client), "wwDBGrid1", 0, 72, 969, 441);
+    wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    wwDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    wwDBGrid1->horizontalHeader()->setSectionsClickable(false);
+    wwDBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    wwDBGrid1->verticalHeader()->hide();
+
+    // The record navigator over the label list takes this place.
+    DBNavigator1 = place(new QWidget(client), "DBNavigator1", 8, 520, 240, 25);
+
+    BitBtn4 = place(new QPushButton(QStringLiteral("Clear All"), client), "BitBtn4", 656, 520, 75, 25);
+    BitBtn1 = place(new QPushButton(QStringLiteral("Import"), client), "BitBtn1", 736, 520, 75, 25);
+    BitBtn1->setEnabled(false);
+    BitBtn2 = place(new QPushButton(ShellIcons::printerIcon(), QStringLiteral("Print"), client),
+                    "BitBtn2", 816, 520, 75, 25);
+    BitBtn3 = place(new QPushButton(ShellIcons::closeIcon(), QStringLiteral("Close"), client),
+                    "BitBtn3", 896, 520, 75, 25);
+
+    for (QLabel* label : {Label1, Label5, Label4, Label6, Label3})
+        label->adjustSize();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(true);
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setFixedWidth(120);
+    StatusPanel0->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusBar1->addWidget(StatusPanel0);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    setStatusBar(StatusBar1);
+
+    Edit1->setFocus();
+}
+
+void TfrmMainMenu::setTabOrder()
+{
+    const QWidget* order[] = {Edit1,     ComboBox3,    ComboBox2, wwDBLookupCombo1,
+                              ComboBox4, wwDBGrid1,    DBNavigator1, BitBtn4,
+                              BitBtn1,   BitBtn2,      BitBtn3,   ComboBox1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    for (QWidget* passive : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+        passive->setFocusPolicy(Qt::NoFocus);
+}
+
+void TfrmMainMenu::bindHandlers()
+{
+    const auto discard = [this](QChar& key) { ComboBox1KeyPress(key); };
+    for (DropDownBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
+        box->setKeyPressHandler(discard);
+
+    connect(ComboBox1, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
+    connect(ComboBox1, &DropDownBox::closedUp, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
+    connect(ComboBox2, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox2Change(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn3Click(); }));
+}
+
+int TfrmMainMenu::labelFormatNumber() const
+{
+    return ComboBox1->currentIndex() + 1;
+}
+
+QString TfrmMainMenu::labelFormatName(int number) const
+{
+    return LabelFormatIni->readString(LabelFormat, twoDigits(number), QString());
+}
+
+void TfrmMainMenu::FormCreate()
+{
+    AppPath = m_programFolder.endsWith(QLatin1Char('/')) ? m_programFolder
+                                                         : m_programFolder + QLatin1Char('/');
+    Label2->clear();
+    LoadSettings();
+
+    LabelTableMissing = 1;
+    if (QFileInfo(LabelTablePath).isFile())
+        LabelTableMissing = 0;
+
+    if (LabelTableMissing == 0) {
+        // The label table opens here on the folder of LabelTablePath, filtered with
+        // labelFilter(DefaultStore, labelFormatNumber()).
+    }
+
+    // The price-level box shows the first price level's code once the POS master data is loaded;
+    // until then it has none.
+    wwDBLookupCombo1->setCurrentIndex(wwDBLookupCombo1->count() > 0 ? 0 : -1);
+    ComboBox4->choose(0);
+}
+
+void TfrmMainMenu::LoadSettings()
+{
+    RegisterIni = std::make_unique<IniFile>(AppPath + QStringLiteral("Register.ini"));
+    DefaultStore = RegisterIni->readString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
+                                           QString());
+    StatusPanel0->setText(QStringLiteral("Default Store : ") + DefaultStore);
+
+    GeneralIni = std::make_unique<IniFile>(AppPath + QStringLiteral("Handix.ini"));
+    LabelTablePath = GeneralIni->readString(General, QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
+                     QStringLiteral("/Shelvix.DB");
+    StatusPanel1->setText(QStringLiteral("Database : ") + LabelTablePath);
+
+    ComboBox2->choose(GeneralIni->readInteger(General, QStringLiteral("DEFAULT_DESC"), 0));
+    ComboBox3->choose(GeneralIni->readInteger(General, QStringLiteral("DEFAULT_SCANCODE"), 0));
+
+    ComboBox1->clear();
+    LabelFormatIni = std::make_unique<IniFile>(AppPath + QStringLiteral("Shelvix.ini"));
+    for (int n = 1; n <= 5; ++n)
+        if (!labelFormatName(n).isEmpty())
+            ComboBox1->addItem(QString::number(n));
+    if (ComboBox1->count() == 0)
+        return;
+
+    ComboBox1->choose(GeneralIni->readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0));
+    Label2->setText(labelFormatName(labelFormatNumber()));
+}
+
+void TfrmMainMenu::ComboBox1CloseUp()
+{
+    GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_LABEL"), ComboBox1->currentIndex());
+    Label2->setText(labelFormatName(labelFormatNumber()));
+    if (LabelTableMissing == 0) {
+        // The open label table takes labelFilter(DefaultStore, labelFormatNumber()) here.
+    }
+}
+
+void TfrmMainMenu::ComboBox2Change()
+{
+    GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_DESC"), ComboBox2->currentIndex());
+}
+
+void TfrmMainMenu::ComboBox1KeyPress(QChar& key)
+{
+    key = QChar();
+}
+
+void TfrmMainMenu::BitBtn2Click()
+{
+    if (LabelTableMissing == 1)
+        return;
+    // The label print dialog opens here: created afresh, shown modally, freed when it closes.
+}
+
+void TfrmMainMenu::BitBtn3Click()
+{
+    close();
+}
+
+void TfrmMainMenu::FormClose(CloseAction& action)
+{
+    RegisterIni.reset();
+    GeneralIni.reset();
+    LabelFormatIni.reset();
+    action = CloseAction::Free;
+}
+
+void TfrmMainMenu::closeEvent(QCloseEvent* event)
+{
+    CloseAction action = CloseAction::Free;
+    m_guard.run([&] { FormClose(action); });
+    event->accept();
+}

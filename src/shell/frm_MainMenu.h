@@ -1,0 +1,93 @@
+#pragma once
+
+#include "EventGuard.h"
+#include "IniFile.h"
+#include "UiServices.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class DropDownBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+
+// The program's one working window: label format, code kind, price level and price type; the
+// code entry box; the label list with its navigator; Clear All, Import, Print and Close.
+//
+// Its controls keep the names they are known by, and each handler is named after its control
+// and event. Every handler bound to a control runs through the event guard, so an error is shown
+// in the standard error box and the window goes on.
+class TfrmMainMenu : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum class CloseAction { None, Hide, Free, Minimize };
+
+    // Loads the window's components and runs FormCreate. programFolder is the folder of the
+    // program's executable, which holds the settings files.
+    TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* parent = nullptr);
+    ~TfrmMainMenu() override;
+
+    // The label format number: the chosen position of ComboBox1 plus one, 0 when none is chosen.
+    int labelFormatNumber() const;
+
+    // Handlers.
+    void FormCreate();
+    void FormClose(CloseAction& action);
+    void ComboBox1CloseUp();
+    void ComboBox2Change();
+    void ComboBox1KeyPress(QChar& key);
+    void BitBtn2Click();
+    void BitBtn3Click();
+
+    // Values shared with the rest of the program.
+    QString AppPath;
+    QString DefaultStore;
+    QString LabelTablePath;
+    int LabelTableMissing = 1;
+    std::unique_ptr<IniFile> RegisterIni;
+    std::unique_ptr<IniFile> GeneralIni;
+    std::unique_ptr<IniFile> LabelFormatIni;
+
+    // Controls.
+    QLabel* Label1;
+    DropDownBox* ComboBox1;
+    QLabel* Label2;
+    QLabel* Label5;
+    DropDownBox* ComboBox3;
+    QLabel* Label4;
+    QComboBox* wwDBLookupCombo1;
+    QLabel* Label6;
+    QLineEdit* Edit1;
+    QLabel* Label3;
+    DropDownBox* ComboBox2;
+    DropDownBox* ComboBox4;
+    QTableView* wwDBGrid1;
+    QWidget* DBNavigator1;
+    QPushButton* BitBtn4;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel0;
+    QLabel* StatusPanel1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LoadSettings();
+    void createControls();
+    void bindHandlers();
+    void setTabOrder();
+    QString labelFormatName(int number) const;
+
+    UiServices& m_ui;
+    EventGuard m_guard;
+    QString m_programFolder;
+};

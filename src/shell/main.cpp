@@ -1,0 +1,10 @@
+#include "Shelvix.h"
+#include "frm_MainMenuUnit.h"
+
+int main(int argc, char** argv)
+{
+    // The main window's unit takes the single-instance lock before anything else and releases it
+    // last, after every window and the database connection are gone.
+    const frm_MainMenuUnit mainMenuUnit;
+    return runShelvix(argc, argv);
+}

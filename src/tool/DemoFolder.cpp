@@ -1,0 +1,61 @@
+#include "DemoFolder.h"
+
+#include "AppError.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace DemoFolder {
+
+namespace {
+
+void copyProgram(const QString& binFolder, const QString& folder)
+{
+    const QString source = binFolder + QStringLiteral("/shelvix");
+    const QString target = folder + QStringLiteral("/shelvix");
+    if (!QFileInfo(source).isFile())
+        throw FileNotFoundError::fileNotFound(source);
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return;
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw WriteError::unableToWrite(target);
+}
+
+} // namespace
+
+void create(const QString& folder, const QString& binFolder)
+{
+    QDir dir;
+    if (!dir.mkpath(folder))
+        throw WriteError::unableToWrite(folder);
+    const QString root = QDir(folder).absolutePath();
+    const QString templateFolder = root + QStringLiteral("/Labels");
+    if (!dir.mkpath(templateFolder))
+        throw WriteError::unableToWrite(templateFolder);
+
+    copyProgram(binFolder, root);
+
+    IniFile registerIni(root + QStringLiteral("/Register.ini"));
+    registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
+                            QLatin1String(StoreCode));
+
+    IniFile general(root + QStringLiteral("/Handix.ini"));
+    general.writeString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
+                        templateFolder);
+    general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_DESC"), 0);
+    general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_SCANCODE"), 2);
+    general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_LABEL"), 0);
+
+    IniFile formats(root + QStringLiteral("/Shelvix.ini"));
+    formats.writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("01"),
+                        QStringLiteral("Shelf Label 3 x 7"));
+    formats.writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("02"),
+                        QStringLiteral("Promotion Label"));
+    formats.writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("03"),
+                        QStringLiteral("Small Peg Label"));
+}
+
+} // namespace DemoFolder

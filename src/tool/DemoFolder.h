@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Lays out a complete program folder for trying the program: a copy of the desktop program
+// (the program folder is the executable's folder), its settings files and the template folder
+// that holds the label table.
+namespace DemoFolder {
+
+// The demo's store code and label formats.
+inline constexpr const char* StoreCode = "0001";
+
+// binFolder holds the built shelvix executable. Throws AppError on failure.
+void create(const QString& folder, const QString& binFolder);
+
+} // namespace DemoFolder

@@ -1,0 +1,67 @@
+#include "ToolCommands.h"
+
+#include "AppError.h"
+#include "DemoFolder.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int demo(const QStringList& arguments)
+{
+    if (arguments.size() != 1) {
+        err() << "usage: shelvix-tool demo DIR\n";
+        return 2;
+    }
+    DemoFolder::create(arguments.front(), QCoreApplication::applicationDirPath());
+    QTextStream(stdout) << "Demo program folder laid out in " << arguments.front() << "\n";
+    return 0;
+}
+
+void printHelp(QTextStream& out)
+{
+    out << "usage: shelvix-tool COMMAND [ARGUMENTS]\n\ncommands:\n";
+    for (const ToolCommand& command : toolCommands())
+        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
+}
+
+} // namespace
+
+std::vector<ToolCommand> toolCommands()
+{
+    return {
+        {QStringLiteral("demo"), QStringLiteral("DIR"),
+         QStringLiteral("lay out a complete demo program folder in DIR"), demo},
+    };
+}
+
+int runTool(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || arguments.front() == QLatin1String("--help") ||
+        arguments.front() == QLatin1String("-h")) {
+        QTextStream out(arguments.isEmpty() ? stderr : stdout);
+        printHelp(out);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    for (const ToolCommand& command : toolCommands()) {
+        if (command.name != arguments.front())
+            continue;
+        try {
+            return command.run(arguments.mid(1));
+        } catch (const std::exception& error) {
+            err() << "shelvix-tool " << command.name << ": " << QString::fromUtf8(error.what())
+                  << '\n';
+            return 1;
+        }
+    }
+    err() << "shelvix-tool: unknown command '" << arguments.front() << "'\n";
+    printHelp(err());
+    return 2;
+}

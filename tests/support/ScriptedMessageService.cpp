@@ -1,0 +1,13 @@
+#include "ScriptedMessageService.h"
+
+MessageService::Answer ScriptedMessageService::show(const Message& message)
+{
+    m_shown.push_back(message);
+    if (message.buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (m_answers.empty())
+        return Answer::No;
+    const Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small file helpers for tests.
+namespace TestFiles {
+
+void write(const QString& path, const QByteArray& bytes);
+QByteArray read(const QString& path);
+// The folder that holds the built programs (shelvix, shelvix-tool).
+QString binFolder();
+
+} // namespace TestFiles
+
