@@ -207,7 +207,8 @@ void Parser::reportSetting(const QString& key, const QStringList& values)
             c.positions.append(length(QStringLiteral("column position"), value));
         m_positionsGiven = true;
         if (c.positions.size() != c.count)
-            fail(QStringLiteral("%1 columns need %1 positions, found %2")
+            fail(QStringLiteral("the number of columns (%1) does not match the %2 column "
+                                "positions")
                      .arg(c.count)
                      .arg(c.positions.size()));
     } else if (key == QLatin1String("column-width"))
@@ -374,7 +375,7 @@ void Parser::finish()
     const ColumnSetup& c = m_layout.columns;
     if (!m_positionsGiven || c.positions.size() != c.count) {
         m_line = m_columnsLine;
-        fail(QStringLiteral("%1 columns need %1 positions, found %2")
+        fail(QStringLiteral("the number of columns (%1) does not match the %2 column positions")
                  .arg(c.count)
                  .arg(m_positionsGiven ? c.positions.size() : 0));
     }
