@@ -20,6 +20,9 @@ public:
     // The page at index (from 0); nullptr past the last page.
     std::shared_ptr<const Page> page(int index);
     int cachedPages() const { return static_cast<int>(m_pages.size()); }
+    // Someone else moved the pipeline (a print run from the preview): read from the first row
+    // again for the next page that is not cached.
+    void pipelineMoved() { m_builder.restart(); }
 
 private:
     void remember(int index, std::shared_ptr<const Page> page);
