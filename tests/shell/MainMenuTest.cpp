@@ -2,6 +2,7 @@
 #include "ScriptedUi.h"
 #include "TestFiles.h"
 #include "TestWait.h"
+#include "dlg_LabelDoc.h"
 #include "frm_MainMenu.h"
 
 #include <QApplication>
@@ -209,11 +210,26 @@ TEST_F(MainMenuTest, printWithoutALabelTableDoesNothing)
     EXPECT_TRUE(ui.modals.shown().empty());
 }
 
-TEST_F(MainMenuTest, theLabelTableCountsAsPresentWhenItsFileExists)
+TEST_F(MainMenuTest, printOpensAFreshLabelPrintDialogForTheChosenFormat)
 {
     QDir().mkpath(dir.path() + "/Labels");
     TestFiles::write(dir.path() + "/Labels/Shelvix.DB", "x");
-    EXPECT_EQ(open().LabelTableMissing, 0);
+    auto& w = open();
+    ASSERT_EQ(w.LabelTableMissing, 0);
+    w.ComboBox1->choose(1);
+
+    std::vector<QString> documents;
+    for (int click = 0; click < 2; ++click)
+        ui.modals.onNext([&](QDialog& shown) {
+            EXPECT_EQ(&shown, static_cast<QDialog*>(dlgLabelDoc));
+            documents.push_back(dlgLabelDoc->DocumentName);
+            return int(QDialog::Rejected);
+        });
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "dlgLabelDoc"}));
+    EXPECT_EQ(documents, std::vector<QString>({"Re-Print Shelf Label 02", "Re-Print Shelf Label 02"}));
+    EXPECT_EQ(dlgLabelDoc, nullptr) << "the dialog is freed when it closes";
 }
 
 TEST_F(MainMenuTest, hasEveryControlInItsPlace)
