@@ -1,5 +1,6 @@
 #include "Shelvix.h"
 
+#include "ShutdownSignals.h"
 #include "StandardErrorBox.h"
 #include "UiServices.h"
 #include "WidgetMessageService.h"
@@ -19,11 +20,20 @@ int runShelvix(int argc, char** argv)
     WidgetModalRunner modals;
     UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
 
+    // A request to end (SIGTERM and the like) closes the main window as the Close button does;
+    // one that comes while the window is still loading ends the start once it has loaded.
+    std::unique_ptr<TfrmMainMenu> mainWindow;
+    bool endRequested = false;
+    const ShutdownSignals shutdown([&] {
+        endRequested = true;
+        if (mainWindow)
+            mainWindow->close();
+    });
+
     auto splash = std::make_unique<TdlgSplashScreen>();
     splash->show();
     QApplication::processEvents();
 
-    std::unique_ptr<TfrmMainMenu> mainWindow;
     try {
         mainWindow = std::make_unique<TfrmMainMenu>(ui, QApplication::applicationDirPath());
     } catch (const std::exception& error) {
@@ -33,8 +43,11 @@ int runShelvix(int argc, char** argv)
     }
     splash.reset();
 
-    mainWindow->show();
-    QApplication::exec();
+    QApplication::processEvents();
+    if (!endRequested) {
+        mainWindow->show();
+        QApplication::exec();
+    }
     // The windows go first, with the label table and the database connection; the lock is
     // released after this function returns.
     mainWindow.reset();

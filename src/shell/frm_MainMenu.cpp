@@ -1,8 +1,10 @@
 #include "frm_MainMenu.h"
 
 #include "DropDownBox.h"
+#include "ModalRunner.h"
 #include "ShellIcons.h"
 #include "WindowFont.h"
+#include "dlg_LabelDoc.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -239,7 +241,11 @@ void TfrmMainMenu::BitBtn2Click()
 {
     if (LabelTableMissing == 1)
         return;
-    // The label print dialog opens here: created afresh, shown modally, freed when it closes.
+    // A fresh dialog each time, with no owner; it is freed when it closes.
+    const auto dialog =
+        std::make_unique<TdlgLabelDoc>(m_ui, LabelDocContext{AppPath, labelFormatNumber()});
+    dlgLabelDoc = dialog.get();
+    m_ui.modals.exec(*dialog);
 }
 
 void TfrmMainMenu::BitBtn3Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageService.h"
+#include "QtPrinters.h"
 #include "ModalRunner.h"
 #include "UiServices.h"
 

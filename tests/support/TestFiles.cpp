@@ -23,7 +23,7 @@ QByteArray read(const QString& path)
 
 QString binFolder()
 {
-    return qEnvironmentVariable("SHELVIX_BIN_DIR");
+    return QStringLiteral(SHELVIX_BIN_DIR);
 }
 
 } // namespace TestFiles

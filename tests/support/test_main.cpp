@@ -8,6 +8,9 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests find the built programs and the fixtures through these, as test scripts do.
+    qputenv("SHELVIX_BIN_DIR", SHELVIX_BIN_DIR);
+    qputenv("SHELVIX_TEST_DATA", SHELVIX_TEST_DATA);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -99,12 +99,32 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     const int line = findKey(header, key);
     if (line < 0)
         return std::nullopt;
-    QString v = keyValue(m_lines[std::size_t(line)].text)->second;
+    return unquoted(keyValue(m_lines[std::size_t(line)].text)->second);
+}
+
+QHash<QString, QString> IniDocument::sectionValues(const QString& section) const
+{
+    QHash<QString, QString> values;
+    const int header = findSection(section);
+    if (header < 0)
+        return values;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const auto kv = keyValue(m_lines[std::size_t(i)].text);
+        if (kv && !values.contains(kv->first.toLower()))
+            values.insert(kv->first.toLower(), unquoted(kv->second));
+    }
+    return values;
+}
+
+QString IniDocument::unquoted(QString value)
+{
     // A value written in matching quotes is read without them.
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
-        v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
 }
 
 QString IniDocument::newLineEnding() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ public:
     QString serialize() const;
 
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // Every key of the first section of that name, keyed in lower case; the first of duplicate
+    // keys counts.
+    QHash<QString, QString> sectionValues(const QString& section) const;
     void setValue(const QString& section, const QString& key, const QString& value);
 
 private:
@@ -28,6 +32,7 @@ private:
         QString terminator; // "\r\n", "\n" or "" (the last line of a file without a final break)
     };
 
+    static QString unquoted(QString value);
     static std::optional<QString> sectionName(const QString& line);
     static std::optional<std::pair<QString, QString>> keyValue(const QString& line);
     // Index of the first header of the section, or -1.

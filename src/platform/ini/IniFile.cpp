@@ -44,6 +44,15 @@ QString IniFile::readString(const QString& section, const QString& key,
     return value->left(MaxValueLength);
 }
 
+QHash<QString, QString> IniFile::readSection(const QString& section) const
+{
+    QHash<QString, QString> values =
+        IniDocument::parse(readFileText(m_fileName).text).sectionValues(section);
+    for (QString& value : values)
+        value.truncate(MaxValueLength);
+    return values;
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
 {
     return parseIniInteger(readString(section, key, QString())).value_or(defaultValue);

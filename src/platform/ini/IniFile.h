@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // A settings file in the private-profile style: the object holds only the file's path, and
@@ -25,6 +26,8 @@ public:
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // All keys of a section in one read, keyed in lower case (values up to 2047 characters).
+    QHash<QString, QString> readSection(const QString& section) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);

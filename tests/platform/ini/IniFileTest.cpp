@@ -232,3 +232,18 @@ TEST_F(IniFileTest, anotherProgramsChangeIsSeenAtTheNextRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IniFileTest, readsAWholeSectionAsTheSingleReadsWould)
+{
+    give("[DOC]\n1=One\n1=Shadow\nCount=\"2\"\n[OTHER]\n2=Other\n[doc]\n2=Late\n");
+    const auto values = IniFile(path()).readSection("Doc");
+    EXPECT_EQ(values.size(), 2);
+    EXPECT_EQ(values.value("1"), "One");
+    EXPECT_EQ(values.value("count"), "2");
+    EXPECT_FALSE(values.contains("2"));
+    EXPECT_TRUE(IniFile(path()).readSection("NONE").isEmpty());
+}
+
+} // namespace

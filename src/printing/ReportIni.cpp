@@ -1,0 +1,49 @@
+#include "ReportIni.h"
+
+#include "AppError.h"
+#include "IniFile.h"
+#include "WritableCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+void createEmptyIfMissing(const QString& fileName)
+{
+    if (QFileInfo::exists(fileName))
+        return;
+    if (isMarkedReadOnly(fileName))
+        throw InOutError(EACCES);
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw InOutError(errno);
+    ::close(fd);
+}
+
+} // namespace
+
+QString reportIniFile(const QString& folder)
+{
+    return folder + (folder.endsWith(QLatin1Char('/')) ? QStringLiteral("Report.ini")
+                                                       : QStringLiteral("/Report.ini"));
+}
+
+void reportIniAccess(const QString& folder, const QString& section, const QString& key,
+                     const QString& value, const QString& mode, QString& result)
+{
+    const QString fileName = reportIniFile(folder);
+    createEmptyIfMissing(fileName);
+    IniFile ini(fileName);
+    if (mode == QLatin1String("R"))
+        result = ini.readString(section, key, QString());
+    else if (mode == QLatin1String("W"))
+        ini.writeString(section, key, value);
+    else if (mode == QLatin1String("RC"))
+        result = ini.readString(section, key, QStringLiteral("0"));
+}

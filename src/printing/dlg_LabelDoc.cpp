@@ -1,0 +1,161 @@
+#include "dlg_LabelDoc.h"
+
+#include "AppError.h"
+#include "IniFile.h"
+#include "MessageService.h"
+#include "RadioGroup.h"
+#include "ReportIni.h"
+#include "StrictInteger.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolButton>
+
+TdlgLabelDoc* dlgLabelDoc = nullptr;
+
+namespace {
+
+const QString ReportCount = QStringLiteral("REPORT_COUNT");
+const QString DefaultReport = QStringLiteral("DEFAULT_REPORT");
+
+} // namespace
+
+TdlgLabelDoc::TdlgLabelDoc(UiServices& ui, LabelDocContext context, QWidget* parent)
+    : TdlgReport(ui, parent), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("dlgLabelDoc"));
+    m_guard.run([this] { FormCreate(); });
+}
+
+TdlgLabelDoc::~TdlgLabelDoc()
+{
+    if (dlgLabelDoc == this)
+        dlgLabelDoc = nullptr;
+}
+
+void TdlgLabelDoc::FormCreate()
+{
+    TdlgReport::FormCreate();
+    rgDocument->clearItems();
+    const int format = m_context.labelFormatNumber;
+    DocumentName = QStringLiteral("Re-Print Shelf Label %1").arg(format, 2, 10, QLatin1Char('0'));
+    const QString folder = m_context.appPath + QStringLiteral("Reports/Misc/");
+    DefaultReportFile = folder + DocumentName + QStringLiteral(".rtm");
+    ReportFilePrefix = folder + DocumentName + QLatin1Char(' ');
+    rgDocument->addItem(DocumentName);
+    rgDocument->setItemIndex(0);
+    LoadReportList(QStringLiteral("D"));
+}
+
+void TdlgLabelDoc::FormClose(CloseAction& action)
+{
+    TdlgReport::FormClose(action);
+    dlgLabelDoc = nullptr;
+}
+
+void TdlgLabelDoc::ReportIniAccess(const QString& Folder, const QString& Section,
+                                   const QString& Key, const QString& Value, const QString& Mode,
+                                   QString& Result)
+{
+    reportIniAccess(Folder, Section, Key, Value, Mode, Result);
+}
+
+void TdlgLabelDoc::LoadReportList(const QString& Mode)
+{
+    CBoxReport->clear();
+    CBoxReport->addItem(QStringLiteral("Default Format"));
+    // The list chooses its first entry by itself; until the selection rule below has run, none
+    // is chosen, so an error on the way leaves the list without a selection.
+    CBoxReport->setCurrentIndex(-1);
+
+    QString text;
+    ReportIniAccess(m_context.appPath, DocumentName, ReportCount, QString(), QStringLiteral("RC"), text);
+    const int count = toIntegerStrict(text);
+    if (count > MaxNumberedTemplates)
+        throw AppError(QStringLiteral("Too many report templates for %1: %2 (at most %3)")
+                           .arg(DocumentName, text)
+                           .arg(MaxNumberedTemplates));
+    // One read of the section serves every name; the file does not change in between.
+    const auto names = IniFile(reportIniFile(m_context.appPath)).readSection(DocumentName);
+    for (int k = 1; k <= count; ++k)
+        CBoxReport->addItem(names.value(QString::number(k)));
+
+    int position;
+    if (Mode == QLatin1String("L")) {
+        position = CBoxReport->count() - 1;
+    } else if (Mode == QLatin1String("D")) {
+        ReportIniAccess(m_context.appPath, DocumentName, DefaultReport, QString(),
+                        QStringLiteral("RC"), text);
+        position = toIntegerStrict(text);
+    } else {
+        position = toIntegerStrict(Mode);
+    }
+    CBoxReport->setCurrentIndex(position >= 0 && position < CBoxReport->count() ? position : -1);
+}
+
+bool TdlgLabelDoc::CopyDefaultReport(const QString& Source, const QString& Target)
+{
+    if (!QFileInfo::exists(Source)) {
+        m_ui.messages.show({MessageService::Icon::Error, m_ui.applicationTitle,
+                            QStringLiteral("Default Report Not Exists !\r\n"
+                                           "No additional report to be create.\r\n") + Source,
+                            MessageService::Buttons::Ok});
+        return false;
+    }
+    if (QFileInfo::exists(Target)) {
+        m_ui.messages.show({MessageService::Icon::Information, m_ui.applicationTitle,
+                            QStringLiteral("Report Exists ! \r\n"
+                                           "The existing report will be use.\r\n") + Target,
+                            MessageService::Buttons::Ok});
+        return true;
+    }
+    // A copy that fails must not register a template whose file is missing.
+    if (!QFile::copy(Source, Target))
+        throw WriteError::unableToWrite(Target);
+    return true;
+}
+
+void TdlgLabelDoc::SBtnNewClick(QAbstractButton* Sender)
+{
+    TdlgReport::SBtnNewClick(Sender);
+    QString unused;
+    if (Sender == SBtnSave && editMarker() == QLatin1String("N")) {
+        const QString number = QString::number(CBoxReport->count());
+        const QString target = ReportFilePrefix + number + QStringLiteral(".rtm");
+        if (!CopyDefaultReport(DefaultReportFile, target))
+            return;
+        ReportIniAccess(m_context.appPath, DocumentName, ReportCount, number, QStringLiteral("W"), unused);
+        ReportIniAccess(m_context.appPath, DocumentName, number, edtReport->text(), QStringLiteral("W"), unused);
+        LoadReportList(QStringLiteral("L"));
+    } else if (Sender == SBtnSave && editMarker() == QLatin1String("R")) {
+        const QString position = QString::number(CBoxReport->currentIndex());
+        ReportIniAccess(m_context.appPath, DocumentName, position, edtReport->text(), QStringLiteral("W"), unused);
+        LoadReportList(position);
+    } else if (Sender == SBtnDefault) {
+        const auto answer = m_ui.messages.show(
+            {MessageService::Icon::Confirmation, m_ui.applicationTitle,
+             CBoxReport->currentText() + QStringLiteral(" Set As Default Report ?"),
+             MessageService::Buttons::YesNo});
+        if (answer == MessageService::Answer::Yes)
+            ReportIniAccess(m_context.appPath, DocumentName, DefaultReport,
+                            QString::number(CBoxReport->currentIndex()), QStringLiteral("W"), unused);
+    }
+}
+
+QString TdlgLabelDoc::templateFileFor(int position) const
+{
+    if (position == 0)
+        return DefaultReportFile;
+    return ReportFilePrefix + QString::number(position) + QStringLiteral(".rtm");
+}
+
+void TdlgLabelDoc::BitBtn1Click(QAbstractButton* Sender)
+{
+    TdlgReport::BitBtn1Click(Sender);
+    const QString file = templateFileFor(CBoxReport->currentIndex());
+    if (!QFileInfo::exists(file))
+        throw FileNotFoundError::fileNotFound(file);
+    // The report loads the template here and runs on the screen, the printer or the designer.
+}

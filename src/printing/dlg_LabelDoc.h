@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dlg_Report.h"
+
+// What the label print dialog takes from the main window when it is created.
+struct LabelDocContext
+{
+    QString appPath;       // the program folder, ending in '/'
+    int labelFormatNumber; // the main window's label format number (0 when none is chosen)
+};
+
+// The label print dialog: names the label document after the label format, lists its report
+// templates from the registry (Report.ini and Reports/Misc under the program folder), lets the
+// operator add, rename and preselect templates, and previews, prints or designs the labels with
+// the chosen template.
+class TdlgLabelDoc : public TdlgReport
+{
+    Q_OBJECT
+public:
+    // The most numbered templates a document lists. A larger REPORT_COUNT is refused with an
+    // error instead of filling the list for minutes.
+    static constexpr int MaxNumberedTemplates = 9999;
+
+    TdlgLabelDoc(UiServices& ui, LabelDocContext context, QWidget* parent = nullptr);
+    ~TdlgLabelDoc() override;
+
+    void FormCreate() override;
+    void FormClose(CloseAction& action) override;
+    void SBtnNewClick(QAbstractButton* Sender) override;
+    void BitBtn1Click(QAbstractButton* Sender) override;
+
+    // The template file that Preview and Print use for a position of the template list.
+    QString templateFileFor(int position) const;
+
+    // The label document and its template files, set at creation.
+    QString DocumentName;
+    QString DefaultReportFile;
+    QString ReportFilePrefix;
+
+private:
+    void ReportIniAccess(const QString& Folder, const QString& Section, const QString& Key,
+                         const QString& Value, const QString& Mode, QString& Result);
+    void LoadReportList(const QString& Mode);
+    bool CopyDefaultReport(const QString& Source, const QString& Target);
+
+    LabelDocContext m_context;
+};
+
+// The open label print dialog, or none.
+extern TdlgLabelDoc* dlgLabelDoc;

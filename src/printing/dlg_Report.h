@@ -1,0 +1,70 @@
+#pragma once
+
+#include "EventGuard.h"
+#include "UiServices.h"
+
+#include <QDialog>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class RadioGroup;
+
+// A general report-listing dialog: a document chooser, the list of report templates with the
+// buttons that add, rename and preselect one, and Preview, Print and Cancel. By itself it prints
+// nothing; a derived dialog gives Preview and Print their work and saves the list's changes.
+//
+// The template list has two states. Browsing: the list is shown; New, Rename and Default are
+// enabled, Save and Cancel disabled. Editing: an edit box takes the list's place for a name;
+// Save and Cancel are enabled, the others disabled. The edit marker says what the edit is for:
+// "N" for a new template, "R" for a rename, empty after Cancel.
+class TdlgReport : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class CloseAction { None, Hide, Free, Minimize };
+
+    explicit TdlgReport(UiServices& ui, QWidget* parent = nullptr);
+
+    bool isEditing() const;
+    const QString& editMarker() const { return m_editMarker; }
+
+    // Handlers; a derived dialog's handler runs the base handler first.
+    virtual void FormCreate();
+    virtual void FormClose(CloseAction& action);
+    virtual void SBtnNewClick(QAbstractButton* Sender);
+    virtual void BitBtn1Click(QAbstractButton* Sender);
+    virtual void BitBtn2Click();
+
+    void done(int result) override;
+
+    RadioGroup* rgDocument;
+    QComboBox* CBoxReport;
+    QLineEdit* edtReport;
+    QToolButton* SBtnSave;
+    QToolButton* SBtnCancel;
+    QToolButton* SBtnDefault;
+    QToolButton* SBtnRename;
+    QToolButton* SBtnNew;
+    QCheckBox* cbDesign;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn2;
+
+protected:
+    UiServices& m_ui;
+    EventGuard m_guard;
+
+private:
+    void createControls();
+    void bindHandlers();
+    void setEditing(bool editing);
+    // Preview and Print close the dialog with result OK once their handler returns, also when
+    // the handler ended in an error.
+    void closeWithOk(QAbstractButton* sender);
+
+    QString m_editMarker;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QSocketNotifier;
+
+// Turns the system's requests to end the program (SIGTERM, SIGINT, SIGHUP: a logout, a shutdown,
+// Ctrl+C in a terminal) into an orderly close of the main window, so that the label table and the
+// database connection are closed and the single-instance lock is released last, as on a normal
+// close. The signal handler only writes a byte to a pipe; the close runs in the event loop.
+class ShutdownSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ShutdownSignals(std::function<void()> onRequest, QObject* parent = nullptr);
+    ~ShutdownSignals() override;
+
+private:
+    void drain();
+
+    std::function<void()> m_onRequest;
+    QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,24 @@
+#include "AppError.h"
+#include "StrictInteger.h"
+
+#include <gtest/gtest.h>
+
+TEST(StrictIntegerTest, convertsWholeNumbersOnly)
+{
+    const std::pair<QString, int> good[] = {{"0", 0},       {"12", 12},   {"-1", -1},
+                                            {"+7", 7},      {"  3", 3},   {"$1F", 31},
+                                            {"0x10", 16},   {"-2147483648", -2147483647 - 1},
+                                            {"2147483647", 2147483647}};
+    for (const auto& [text, value] : good)
+        EXPECT_EQ(toIntegerStrict(text), value) << text.toStdString();
+
+    for (const QString text : {"", " ", "l", "L", "3 ", "1.0", "12abc", "-", "0x", "2147483648",
+                               "99999999999999999999"}) {
+        try {
+            toIntegerStrict(text);
+            ADD_FAILURE() << "accepted '" << text.toStdString() << "'";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.message(), "'" + text + "' is not a valid integer value");
+        }
+    }
+}

@@ -1,0 +1,303 @@
+#include "DropDownBox.h"
+#include "ScriptedUi.h"
+#include "TestFiles.h"
+#include "TestWait.h"
+#include "dlg_LabelDoc.h"
+#include "frm_MainMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class MainMenuTest : public ::testing::Test
+{
+protected:
+    MainMenuTest()
+    {
+        folder = dir.path() + "/";
+        TestFiles::write(folder + "Register.ini", "[STORE]\r\nDEFAULT_STORE=0001\r\n");
+        TestFiles::write(folder + "Handix.ini",
+                         "[GENERAL]\r\nTEMPLATE_FILE_PATH=" + dir.path().toUtf8() + "/Labels\r\n");
+        TestFiles::write(folder + "Shelvix.ini",
+                         "[LABEL_FORMAT]\r\n01=Shelf\r\n02=Promotion\r\n03=Peg\r\n");
+    }
+
+    TfrmMainMenu& open()
+    {
+        window = std::make_unique<TfrmMainMenu>(ui.services, dir.path());
+        return *window;
+    }
+
+    QStringList entries(const QComboBox* box) const
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }
+
+    int storedLabelPosition() const
+    {
+        return IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_LABEL", -99);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    ScriptedUi ui;
+    std::unique_ptr<TfrmMainMenu> window;
+};
+
+TEST_F(MainMenuTest, loadsTheSettingsIntoTheWindow)
+{
+    TestFiles::write(folder + "Handix.ini", "[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/labels\r\n"
+                                            "DEFAULT_DESC=2\r\nDEFAULT_SCANCODE=3\r\nDEFAULT_LABEL=1\r\n");
+    const QByteArray before = TestFiles::read(folder + "Handix.ini");
+    auto& w = open();
+
+    EXPECT_EQ(w.AppPath, folder);
+    EXPECT_EQ(w.DefaultStore, "0001");
+    EXPECT_EQ(w.LabelTablePath, "/srv/labels/Shelvix.DB");
+    EXPECT_EQ(w.LabelTableMissing, 1);
+    EXPECT_EQ(w.StatusPanel0->text(), "Default Store : 0001");
+    EXPECT_EQ(w.StatusPanel1->text(), "Database : /srv/labels/Shelvix.DB");
+    EXPECT_EQ(entries(w.ComboBox1), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(w.labelFormatNumber(), 2);
+    EXPECT_EQ(w.Label2->text(), "Promotion");
+    EXPECT_EQ(w.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(w.ComboBox3->currentText(), "Multiple Barcode");
+    EXPECT_EQ(w.ComboBox4->currentText(), "Normal Price");
+    EXPECT_TRUE(ui.messages.shown().empty());
+    EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before)
+        << "choices made by the program run no change handler";
+}
+
+struct FormatListCase
+{
+    const char* name;
+    QByteArray shelvixIni; // null: no file
+    const char* defaultLabel;
+    QStringList entries;
+    int formatNumber;
+    QString caption;
+};
+
+void PrintTo(const FormatListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FormatListTest : public MainMenuTest, public ::testing::WithParamInterface<FormatListCase>
+{
+};
+
+TEST_P(FormatListTest, listsTheFormatsThatHaveANameAndChoosesTheStoredOne)
+{
+    const auto& c = GetParam();
+    QFile::remove(folder + "Shelvix.ini");
+    if (!c.shelvixIni.isNull())
+        TestFiles::write(folder + "Shelvix.ini", c.shelvixIni);
+    if (c.defaultLabel)
+        IniFile(folder + "Handix.ini").writeString("GENERAL", "DEFAULT_LABEL", c.defaultLabel);
+    auto& w = open();
+    EXPECT_EQ(entries(w.ComboBox1), c.entries);
+    EXPECT_EQ(w.labelFormatNumber(), c.formatNumber);
+    EXPECT_EQ(w.Label2->text(), c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatListTest,
+    ::testing::Values(
+        FormatListCase{"allFive", "[LABEL_FORMAT]\n01=A\n02=B\n03=C\n04=D\n05=E\n", "4",
+                       {"1", "2", "3", "4", "5"}, 5, "E"},
+        FormatListCase{"zeroAndSixAreNeverListed", "[LABEL_FORMAT]\n00=Z\n01=A\n06=F\n07=G\n",
+                       nullptr, {"1"}, 1, "A"},
+        FormatListCase{"emptyNamesAreNotListed", "[LABEL_FORMAT]\n01=\n02=B\n", nullptr, {"2"}, 1,
+                       ""},
+        FormatListCase{"noFile", QByteArray(), "2", {}, 0, ""},
+        FormatListCase{"noNames", "[LABEL_FORMAT]\n01=\n", nullptr, {}, 0, ""},
+        FormatListCase{"positionPastTheEnd", "[LABEL_FORMAT]\n00=Zero\n01=A\n02=B\n", "2",
+                       {"1", "2"}, 0, "Zero"},
+        FormatListCase{"negativePosition", "[LABEL_FORMAT]\n01=A\n", "-1", {"1"}, 0, ""},
+        FormatListCase{"positionNotANumber", "[LABEL_FORMAT]\n01=A\n02=B\n", "two", {"1", "2"}, 1,
+                       "A"},
+        FormatListCase{"hexPosition", "[LABEL_FORMAT]\n01=A\n02=B\n", "0x1", {"1", "2"}, 2, "B"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, anOutOfRangeStoredPositionLeavesABoxWithNoChoice)
+{
+    IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 9);
+    IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_DESC", -3);
+    auto& w = open();
+    EXPECT_EQ(w.ComboBox3->currentIndex(), -1);
+    EXPECT_EQ(w.ComboBox2->currentIndex(), -1);
+}
+
+TEST_F(MainMenuTest, theOperatorsFormatChoiceIsSavedAtOnceAndShown)
+{
+    auto& w = open();
+    w.ComboBox1->setFocus();
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(w.labelFormatNumber(), 2);
+    EXPECT_EQ(storedLabelPosition(), 1);
+    EXPECT_EQ(w.Label2->text(), "Promotion");
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(storedLabelPosition(), 2);
+    EXPECT_EQ(w.Label2->text(), "Peg");
+}
+
+TEST_F(MainMenuTest, closingTheListWithoutAChoiceWritesTheSamePositionAgain)
+{
+    auto& w = open();
+    QFile::remove(folder + "Handix.ini");
+    w.ComboBox1->showPopup();
+    w.ComboBox1->hidePopup();
+    ASSERT_TRUE(waitUntil([&] { return storedLabelPosition() != -99; }));
+    EXPECT_EQ(storedLabelPosition(), 0);
+}
+
+TEST_F(MainMenuTest, typingIntoTheDropDownBoxesChangesNothing)
+{
+    const QByteArray before = TestFiles::read(folder + "Handix.ini");
+    auto& w = open();
+    for (DropDownBox* box : {w.ComboBox1, w.ComboBox3, w.ComboBox4}) {
+        const int chosen = box->currentIndex();
+        box->setFocus();
+        QTest::keyClicks(box, "2Pm \r");
+        EXPECT_EQ(box->currentIndex(), chosen) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before);
+}
+
+TEST_F(MainMenuTest, theCodeKindAndDescriptionChoicesAreSaved)
+{
+    auto& w = open();
+    w.ComboBox2->setFocus();
+    QTest::keyClick(w.ComboBox2, Qt::Key_Down);
+    EXPECT_EQ(IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_DESC", -99), 1);
+}
+
+TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInForce)
+{
+    auto& w = open();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + "Handix.ini").constData(), 0444), 0);
+    w.ComboBox1->setFocus();
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown()[0].text, "Unable to write to " + folder + "Handix.ini.");
+    EXPECT_EQ(ui.messages.shown()[0].title, "Quarvo POS Shelf Label Utility");
+    EXPECT_EQ(w.ComboBox1->currentText(), "2") << "the box shows the new choice";
+    EXPECT_EQ(w.Label2->text(), "Shelf") << "the rest of the handler did not run";
+}
+
+TEST_F(MainMenuTest, printWithoutALabelTableDoesNothing)
+{
+    auto& w = open();
+    ASSERT_EQ(w.LabelTableMissing, 1);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(ui.messages.shown().empty());
+    EXPECT_TRUE(ui.modals.shown().empty());
+}
+
+TEST_F(MainMenuTest, printOpensAFreshLabelPrintDialogForTheChosenFormat)
+{
+    QDir().mkpath(dir.path() + "/Labels");
+    TestFiles::write(dir.path() + "/Labels/Shelvix.DB", "x");
+    auto& w = open();
+    ASSERT_EQ(w.LabelTableMissing, 0);
+    w.ComboBox1->choose(1);
+
+    std::vector<QString> documents;
+    for (int click = 0; click < 2; ++click)
+        ui.modals.onNext([&](QDialog& shown) {
+            EXPECT_EQ(&shown, static_cast<QDialog*>(dlgLabelDoc));
+            documents.push_back(dlgLabelDoc->DocumentName);
+            return int(QDialog::Rejected);
+        });
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "dlgLabelDoc"}));
+    EXPECT_EQ(documents, std::vector<QString>({"Re-Print Shelf Label 02", "Re-Print Shelf Label 02"}));
+    EXPECT_EQ(dlgLabelDoc, nullptr) << "the dialog is freed when it closes";
+}
+
+TEST_F(MainMenuTest, hasEveryControlInItsPlace)
+{
+    auto& w = open();
+    struct Place
+    {
+        QWidget* widget;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {w.ComboBox1, {104, 8, 97, 21}},          {w.Label2, {208, 12, 153, 13}},
+        {w.ComboBox3, {672, 8, 105, 21}},         {w.wwDBLookupCombo1, {848, 8, 105, 21}},
+        {w.Edit1, {104, 40, 241, 21}},            {w.ComboBox2, {664, 40, 113, 21}},
+        {w.ComboBox4, {848, 40, 105, 21}},        {w.wwDBGrid1, {0, 72, 969, 441}},
+        {w.DBNavigator1, {8, 520, 240, 25}},      {w.BitBtn4, {656, 520, 75, 25}},
+        {w.BitBtn1, {736, 520, 75, 25}},          {w.BitBtn2, {816, 520, 75, 25}},
+        {w.BitBtn3, {896, 520, 75, 25}},
+    };
+    for (const Place& p : places)
+        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->objectName().toStdString();
+    for (QLabel* label : {w.Label1, w.Label5, w.Label4, w.Label6, w.Label3})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    EXPECT_EQ(w.Label1->pos(), QPoint(8, 12));
+    EXPECT_EQ(w.Label6->pos(), QPoint(8, 44));
+
+    EXPECT_EQ(w.windowTitle(), "Quarvo POS Shelf Label Utility v1.05");
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    EXPECT_TRUE(w.Label3->isHidden());
+    EXPECT_TRUE(w.ComboBox2->isHidden());
+    EXPECT_EQ(entries(w.ComboBox3),
+              QStringList({"PLU Code", "ALU Code", "Barcode", "Multiple Barcode"}));
+    EXPECT_EQ(entries(w.ComboBox4), QStringList({"Normal Price", "Offer Price 1", "Offer Price 2"}));
+    EXPECT_EQ(entries(w.ComboBox2),
+              QStringList({"Description", "Short Description", "Other Description"}));
+}
+
+TEST_F(MainMenuTest, opensWithTheFocusInTheCodeEntryAndTabsInOrder)
+{
+    auto& w = open();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(waitUntil([&] { return w.Edit1->hasFocus(); }));
+    // Hidden and disabled controls are passed over.
+    const QWidget* expected[] = {w.ComboBox3, w.wwDBLookupCombo1, w.ComboBox4, w.wwDBGrid1,
+                                 w.BitBtn4,   w.BitBtn2,          w.BitBtn3,   w.ComboBox1};
+    for (const QWidget* next : expected) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << "after " << before->objectName().toStdString() << " came "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "nothing");
+    }
+}
+
+TEST_F(MainMenuTest, closingFreesTheSettingsObjectsAndTouchesNoFile)
+{
+    const QByteArray before = TestFiles::read(folder + "Handix.ini");
+    auto& w = open();
+    w.show();
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.RegisterIni, nullptr);
+    EXPECT_EQ(w.GeneralIni, nullptr);
+    EXPECT_EQ(w.LabelFormatIni, nullptr);
+    EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+bool finished(QProcess& process, int ms = 30000)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
+}
+
+// Runs the real program from a demo program folder, with a runtime folder of the test's own.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(runtime.isValid() && programDir.isValid());
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess tool;
+        tool.start(TestFiles::binFolder() + "/shelvix-tool", {"demo", programDir.path()});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+    }
+
+    std::unique_ptr<QProcess> start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process->setProcessEnvironment(env);
+        process->start(programDir.path() + "/shelvix", {});
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+
+    // True while some process holds the program's lock.
+    bool lockHeld() const
+    {
+        const QByteArray path = QFile::encodeName(runtime.path() + "/RE_PRINT_SHELF_LABEL.lock");
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return held;
+    }
+
+    bool waitForLock(QProcess& process)
+    {
+        for (int i = 0; i < 600 && process.state() == QProcess::Running; ++i) {
+            if (lockHeld())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QTemporaryDir runtime;
+    QTemporaryDir programDir;
+};
+
+TEST_F(StartupTest, aSecondCopyEndsAtOnceAndTheFirstClosesNormally)
+{
+    auto first = start();
+    ASSERT_TRUE(waitForLock(*first)) << first->readAllStandardError().constData();
+
+    auto second = start();
+    ASSERT_TRUE(finished(*second));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // A request to end closes the window as the Close button does: exit code 0, lock released.
+    ::kill(pid_t(first->processId()), SIGTERM);
+    ASSERT_TRUE(finished(*first));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().constData();
+    EXPECT_FALSE(lockHeld());
+}
+
+TEST_F(StartupTest, aCopyStartedAfterTheFirstWasKilledRuns)
+{
+    auto first = start();
+    ASSERT_TRUE(waitForLock(*first));
+    ::kill(pid_t(first->processId()), SIGKILL);
+    ASSERT_TRUE(finished(*first));
+
+    auto next = start();
+    EXPECT_TRUE(waitForLock(*next)) << "the killed copy left no stale lock";
+    ::kill(pid_t(next->processId()), SIGTERM);
+    ASSERT_TRUE(finished(*next));
+    EXPECT_EQ(next->exitCode(), 0);
+}
+
+} // namespace
