@@ -2,6 +2,8 @@
 
 #include "AppError.h"
 #include "DemoFolder.h"
+#include "LabelSliceSource.h"
+#include "RenderCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -39,6 +41,12 @@ std::vector<ToolCommand> toolCommands()
     return {
         {QStringLiteral("demo"), QStringLiteral("DIR"),
          QStringLiteral("lay out a complete demo program folder in DIR"), demo},
+        {QStringLiteral("render"),
+         QStringLiteral("DIR --out FILE [--template FILE] [--store CODE] [--format N]"),
+         QStringLiteral("render a program folder's labels to the file format FILE's extension names"),
+         [](const QStringList& arguments) {
+             return RenderCommand::main(arguments, LabelSliceSource::open);
+         }},
     };
 }
 
