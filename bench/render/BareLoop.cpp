@@ -61,8 +61,7 @@ int renderBareLoop(CsvDataSource& source, const QString& pdf)
         const double y = 6.35 + (slot / 3) * 36.777;
         auto text = [&](const QFont& f, double left, double top, const QString& value) {
             painter.setFont(f);
-            painter.drawText(QPointF(dots(x + left), dots(y + top) + painter.fontMetrics().ascent()),
-                             value);
+            painter.drawText(QPointF(dots(x + left), dots(y + top + f.pointSizeF() * 0.3)), value);
         };
         text(name, 3.175, 0, source.fieldText(fName));
         text(small, 3.175, 4.763, source.fieldText(fCode));
@@ -77,11 +76,20 @@ int renderBareLoop(CsvDataSource& source, const QString& pdf)
         const QString code = source.fieldText(fCode);
         if (const auto symbol = Ean13Encoder::encode(code)) {
             const double left = x + 22.8;
-            for (int m = 0; m < Ean13Symbol::ModuleCount; ++m)
-                if (symbol->dark[m])
-                    painter.fillRect(QRectF(dots(left + m * 0.33), dots(y + 27.781), dots(0.33),
-                                            dots(Ean13Symbol::isGuard(m) ? 5.9 : 3.9)),
-                                     Qt::black);
+            for (int m = 0; m < Ean13Symbol::ModuleCount;) {
+                if (!symbol->dark[m]) {
+                    ++m;
+                    continue;
+                }
+                int end = m;
+                while (end < Ean13Symbol::ModuleCount && symbol->dark[end])
+                    ++end;
+                painter.fillRect(QRectF(dots(left + m * 0.33), dots(y + 27.781),
+                                        dots((end - m) * 0.33),
+                                        dots(Ean13Symbol::isGuard(m) ? 5.9 : 3.9)),
+                                 Qt::black);
+                m = end;
+            }
             text(small, 19.844, 31.7, code.left(1));
             text(small, 23.8, 31.7, code.mid(1, 6));
             text(small, 39.3, 31.7, code.mid(7, 6));

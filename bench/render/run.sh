@@ -65,12 +65,15 @@ for r in $(seq 1 "$RUNS"); do
   printf 'png      run %s: ' "$r"; measure png "$bench" engine "$out/items-210.csv" "$out/png/labels.png" 300
 done
 
+[ "$GLABELS_RUNS" -gt 0 ] || echo "0 0" > "$out/glabels.times"
 for f in ours ceiling glabels ours-big png; do
   eval "${f//-/_}_wall=$(cut -d' ' -f1 < "$out/$f.times" | median)"
   eval "${f//-/_}_mem=$(cut -d' ' -f2 < "$out/$f.times" | median)"
 done
 echo
-echo "Pages: ours $(pages "$out/ours.pdf"), ceiling $(pages "$out/ceiling.pdf"), glabels $(pages "$out/glabels.pdf"), ours at $BIG: $(pages "$out/ours-big.pdf")"
+glabels_pages=none
+[ "$GLABELS_RUNS" -gt 0 ] && glabels_pages=$(pages "$out/glabels.pdf")
+echo "Pages: ours $(pages "$out/ours.pdf"), ceiling $(pages "$out/ceiling.pdf"), glabels $glabels_pages, ours at $BIG: $(pages "$out/ours-big.pdf")"
 printf '%-34s %10s %12s\n' job wall_s peak_MiB
 printf '%-34s %10s %12s\n' "ours, $N labels" "$ours_wall" "$ours_mem"
 printf '%-34s %10s %12s\n' "ceiling (bare loop), $N labels" "$ceiling_wall" "$ceiling_mem"
@@ -78,7 +81,7 @@ printf '%-34s %10s %12s\n' "glabels-3-batch, $N labels" "$glabels_wall" "$glabel
 printf '%-34s %10s %12s\n' "ours, $BIG labels" "$ours_big_wall" "$ours_big_mem"
 printf '%-34s %10s %12s\n' "ours, PNG 300 dpi, 10 pages" "$png_wall" "$png_mem"
 awk -v o="$ours_wall" -v c="$ceiling_wall" -v g="$glabels_wall" -v p="$png_wall" 'BEGIN {
-  printf "gLabels / ours: %.1f times (goal: at least 20)\n", g / o
+  if (g > 0) printf "gLabels / ours: %.1f times (goal: at least 20)\n", g / o
   printf "ours / ceiling: %.2f times (goal: at most 1.5)\n", o / c
   printf "PNG at 300 dpi: %.1f pages a second\n", 10 / p }'
 echo "Repeat: bench/render/run.sh $N $BIG"
