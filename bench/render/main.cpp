@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTextStream>
-
 #include <sys/resource.h>
 
 // render_bench engine|ceiling CSV OUT [DPI]

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-
 #include <unistd.h>
 
 namespace RenderCommand {
@@ -80,22 +79,22 @@ int run(const Options& options, const LabelSliceOpener& open,
     const int format =
         options.labelFormat > 0
             ? options.labelFormat
-            : general.readInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_LABEL"), -1) + 1;
+            : general.readInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_LABEL"), -1) +
+                  1;
     if (format < 1)
-        throw AppError(QStringLiteral("No label format is chosen in %1Handix.ini; give --format")
-                           .arg(folder));
+        throw AppError(
+            QStringLiteral("No label format is chosen in %1Handix.ini; give --format").arg(folder));
 
-    const QString templateFile =
-        options.templateFile.isEmpty()
-            ? folder + QStringLiteral("Reports/Misc/") + DefaultTemplates::documentName(format) +
-                  QStringLiteral(".rtm")
-            : options.templateFile;
+    const QString templateFile = options.templateFile.isEmpty()
+                                     ? folder + QStringLiteral("Reports/Misc/") +
+                                           DefaultTemplates::documentName(format) +
+                                           QStringLiteral(".rtm")
+                                     : options.templateFile;
     const ReportLayout layout = TemplateReader::read(templateFile);
 
-    const QString labelTable =
-        general.readString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
-                           QString()) +
-        QStringLiteral("/Shelvix.DB");
+    const QString labelTable = general.readString(QStringLiteral("GENERAL"),
+                                                  QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
+                               QStringLiteral("/Shelvix.DB");
     if (!QFileInfo(labelTable).isFile())
         throw FileNotFoundError::fileNotFound(labelTable);
     std::unique_ptr<ReportDataSource> rows = open(labelTable, store, format);
@@ -123,8 +122,8 @@ int main(const QStringList& arguments, const LabelSliceOpener& open)
         constexpr int Width = 40;
         const int filled = total > 0 ? done * Width / total : Width;
         err << '\r' << '[' << QString(filled, QLatin1Char('#'))
-            << QString(Width - filled, QLatin1Char(' ')) << "] " << done << '/' << total
-            << " pages" << Qt::flush;
+            << QString(Width - filled, QLatin1Char(' ')) << "] " << done << '/' << total << " pages"
+            << Qt::flush;
     };
     const int pages = run(options, open, bar);
     if (terminal)

@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
 #include "Ean13Encoder.h"
+
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ TEST(Ean13Encoder, KeepsAWrongCheckDigit)
 
 TEST(Ean13Encoder, RefusesAnythingButThirteenDigits)
 {
-    for (const char* text : {"", "400638133393", "40063813339310", "40063813339a1",
-                             " 400638133393", "4006381333931 ", "４００６３８１３３３９３１"})
+    for (const char* text : {"", "400638133393", "40063813339310", "40063813339a1", " 400638133393",
+                             "4006381333931 ", "４００６３８１３３３９３１"})
         EXPECT_FALSE(Ean13Encoder::encode(QString::fromUtf8(text)).has_value()) << text;
 }
 

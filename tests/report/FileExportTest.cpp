@@ -1,9 +1,9 @@
-#include "QtPrinters.h"
 #include "AppError.h"
 #include "BuiltInLabelLayout.h"
 #include "DBPipeline.h"
 #include "ExternalTool.h"
 #include "LabelRows.h"
+#include "QtPrinters.h"
 #include "ReportRender.h"
 #include "TestFiles.h"
 #include "TextDevice.h"
@@ -12,7 +12,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,8 +89,10 @@ TEST_F(FileExport, SvgHasTheTexts)
 TEST_F(FileExport, HtmlPagesLinkBackAndForward)
 {
     ASSERT_EQ(render(QStringLiteral("labels.html")), 2);
-    const QString first = QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
-    const QString second = QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels-2.html"))));
+    const QString first =
+        QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
+    const QString second =
+        QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels-2.html"))));
     EXPECT_TRUE(first.contains(QStringLiteral("NAME01 &amp; &lt;CO&gt;")));
     EXPECT_TRUE(first.contains(QStringLiteral("<a href=\"labels-2.html\">&gt;&gt;</a>")));
     EXPECT_FALSE(first.contains(QStringLiteral("&lt;&lt;</a>")));
@@ -120,11 +121,11 @@ TEST_F(FileExport, SpreadsheetHasALabelARow)
 {
     ASSERT_EQ(render(QStringLiteral("labels.xlsx")), 2);
     bool ok = false;
-    const QString sheet = ExternalTool::run(
-        QStringLiteral("unzip"),
-        {QStringLiteral("-p"), dir.filePath(QStringLiteral("labels.xlsx")),
-         QStringLiteral("xl/worksheets/sheet1.xml")},
-        &ok);
+    const QString sheet =
+        ExternalTool::run(QStringLiteral("unzip"),
+                          {QStringLiteral("-p"), dir.filePath(QStringLiteral("labels.xlsx")),
+                           QStringLiteral("xl/worksheets/sheet1.xml")},
+                          &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(sheet.contains(QStringLiteral("<row r=\"23\"")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<row r=\"24\"")));
@@ -148,8 +149,8 @@ TEST_F(FileExport, TextPlacesEachTextOnTheCharacterGrid)
     EXPECT_EQ(text.count('\f'), 2);
     const QList<QByteArray> pages = text.split('\f');
     const QList<QByteArray> lines = pages[0].split('\n');
-    // 10 characters and 6 lines an inch: the first name at column 4 of line 1 (6.35 mm down), the second at
-    // column 30 (72.116 + 3.175 mm).
+    // 10 characters and 6 lines an inch: the first name at column 4 of line 1 (6.35 mm down), the
+    // second at column 30 (72.116 + 3.175 mm).
     ASSERT_GT(lines.size(), 3);
     EXPECT_EQ(lines[1].indexOf("NAME01"), 4) << lines[1].toStdString();
     EXPECT_EQ(lines[1].indexOf("NAME02"), 30) << lines[1].toStdString();
@@ -162,7 +163,8 @@ TEST_F(FileExport, UnknownExtensionAndUnwritableFolderAreErrors)
         render(QStringLiteral("labels.doc"));
         FAIL() << "no error";
     } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("No export format for the file name ")));
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("No export format for the file name ")));
     }
     const QString target = dir.filePath(QStringLiteral("missing/labels.pdf"));
     try {

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 // Label rows shaped like the label table: its fields in its order (DATE_FROM and DATE_TO

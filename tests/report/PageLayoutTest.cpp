@@ -1,9 +1,9 @@
-#include "QtPrinters.h"
 #include "BuiltInLabelLayout.h"
 #include "DBPipeline.h"
 #include "LabelRows.h"
 #include "PageBuilder.h"
 #include "PageCache.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ TEST(PageLayout, TwentyTwoLabelsFillOnePageAndStartAnother)
     for (int record = 0; record < 21; ++record) {
         const auto names = find(first, record, NameElement, DrawObject::Kind::Text);
         ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names[0]->text, QStringLiteral("ITEM %1").arg(record + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(names[0]->text,
+                  QStringLiteral("ITEM %1").arg(record + 1, 2, 10, QLatin1Char('0')));
         // Left to right, then down.
         EXPECT_EQ(names[0]->box.left(), columns[record % 3] + 3175) << record;
         EXPECT_EQ(names[0]->box.top(), 6350 + (record / 3) * 36777) << record;

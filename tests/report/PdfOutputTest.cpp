@@ -1,18 +1,16 @@
-#include "QtPrinters.h"
 #include "BuiltInLabelLayout.h"
 #include "DBPipeline.h"
 #include "ExternalTool.h"
 #include "LabelRows.h"
+#include "QtPrinters.h"
 #include "ReportRender.h"
 
 #include <QDir>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <tuple>
 
 namespace {
@@ -90,8 +88,10 @@ TEST_F(PdfOutput, HasTwoA4PagesWithEmbeddedFonts)
     bool ok = false;
     const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {pdf}, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))))
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))))
         << info.toStdString();
 
     const QStringList fonts = ExternalTool::run(QStringLiteral("pdffonts"), {pdf}, &ok)
@@ -100,7 +100,8 @@ TEST_F(PdfOutput, HasTwoA4PagesWithEmbeddedFonts)
     ASSERT_TRUE(ok);
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString& font : fonts)
-        EXPECT_TRUE(font.contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
+        EXPECT_TRUE(font.contains(QRegularExpression(
+            QStringLiteral("Identity-H\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
             << "not embedded: " << font.toStdString();
 }
 
@@ -119,12 +120,13 @@ TEST_F(PdfOutput, EachLabelsTextsLieInItsBoxInReadingOrder)
     for (int i = 0; i < labels.size(); ++i) {
         const int page = i < 21 ? 1 : 2;
         const QRectF box = labelBox(i % 21);
-        for (const QString& text : {labels[i].name, labels[i].scanCode, labels[i].dollars,
-                                    labels[i].cents}) {
+        for (const QString& text :
+             {labels[i].name, labels[i].scanCode, labels[i].dollars, labels[i].cents}) {
             const Word* w = findWord(text);
             ASSERT_NE(w, nullptr) << "missing " << text.toStdString();
             EXPECT_EQ(w->page, page) << text.toStdString();
-            EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(QRectF(QPointF(w->x0, w->y0), QPointF(w->x1, w->y1))))
+            EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5)
+                            .contains(QRectF(QPointF(w->x0, w->y0), QPointF(w->x1, w->y1))))
                 << text.toStdString() << " outside label " << i + 1;
         }
     }

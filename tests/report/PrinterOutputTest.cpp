@@ -1,8 +1,8 @@
-#include "QtPrinters.h"
 #include "BuiltInLabelLayout.h"
 #include "ExternalTool.h"
 #include "LabelRows.h"
 #include "PrintDialog.h"
+#include "QtPrinters.h"
 #include "Report.h"
 #include "ScriptedUi.h"
 
@@ -16,10 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -85,8 +83,8 @@ public:
             lpadmin.start(QStringLiteral("lpadmin"),
                           {QStringLiteral("-h"), m_server, QStringLiteral("-p"),
                            QString::fromLatin1(QueueName), QStringLiteral("-E"),
-                           QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
-                           QStringLiteral("-P"), ppd});
+                           QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                           ppd});
             lpadmin.waitForFinished(10000);
             if (lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0)
                 return true;
@@ -166,7 +164,8 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(source.get());
     ReportLayout layout = BuiltInLabelLayout::create();
-    const QString job = QStringLiteral("ShelvixPrintTest%1").arg(QCoreApplication::applicationPid());
+    const QString job =
+        QStringLiteral("ShelvixPrintTest%1").arg(QCoreApplication::applicationPid());
     layout.page.jobName = job;
 
     ScriptedUi ui;
@@ -201,7 +200,8 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {written}, &ok);
     QFile::remove(written);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "QtPrinters.h"
 #include "AppError.h"
 #include "BuiltInLabelLayout.h"
 #include "ExternalTool.h"
 #include "LabelRows.h"
 #include "PreviewDialog.h"
 #include "PrintDialog.h"
+#include "QtPrinters.h"
 #include "Report.h"
 #include "ScriptedUi.h"
 #include "TemplateError.h"
@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,7 +81,8 @@ TEST_F(ReportRun, PreviewIsCreatedThenShownModallyAtOneHundredPercent)
     });
     report.setDeviceType(Report::ScreenDevice);
     report.print();
-    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("created, shown 0"), QStringLiteral("shown")}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{QStringLiteral("created, shown 0"), QStringLiteral("shown")}));
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>{QStringLiteral("PreviewForm")});
 }
 

@@ -1,6 +1,6 @@
-#include "QtPrinters.h"
 #include "AppError.h"
 #include "BuiltInLabelLayout.h"
+#include "QtPrinters.h"
 #include "TemplateError.h"
 #include "TemplateReader.h"
 #include "TemplateWriter.h"
@@ -8,15 +8,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 QString fixture(const QString& name)
 {
-    return QString::fromLocal8Bit(qgetenv("SHELVIX_TEST_DATA")) + QStringLiteral("/report/") +
-           name;
+    return QString::fromLocal8Bit(qgetenv("SHELVIX_TEST_DATA")) + QStringLiteral("/report/") + name;
 }
 
 TEST(TemplateFile, BuiltInLayoutSurvivesARoundTrip)
@@ -125,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 1\")"},
         BadTemplate{"wrong-version.rtm", 1,
                     "unsupported template version \"2\" (this program reads version 1)"},
-        BadTemplate{"truncated.rtm", 11,
-                    "the file ends without \"end-template\" (it is cut off)"},
+        BadTemplate{"truncated.rtm", 11, "the file ends without \"end-template\" (it is cut off)"},
         BadTemplate{"unknown-element.rtm", 9, "unknown element kind \"image\""},
         BadTemplate{"absurd-size.rtm", 11,
                     "width 99999999 is out of range (0 to 2000000 micrometres)"},

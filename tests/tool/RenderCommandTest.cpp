@@ -1,17 +1,17 @@
-#include "QtPrinters.h"
+#include "RenderCommand.h"
+
 #include "AppError.h"
 #include "BuiltInLabelLayout.h"
 #include "DefaultTemplates.h"
 #include "IniFile.h"
 #include "MemoryDataSource.h"
-#include "RenderCommand.h"
+#include "QtPrinters.h"
 #include "TemplateReader.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -19,8 +19,8 @@ void write(const QString& folder)
         throw WriteError::unableToWrite(folder);
     const ReportLayout layout = BuiltInLabelLayout::create();
     for (int format = 1; format <= 5; ++format)
-        TemplateWriter::write(layout, QDir(folder).filePath(documentName(format) +
-                                                            QStringLiteral(".rtm")));
+        TemplateWriter::write(layout,
+                              QDir(folder).filePath(documentName(format) + QStringLiteral(".rtm")));
 }
 
 } // namespace DefaultTemplates

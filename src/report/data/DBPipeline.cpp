@@ -33,7 +33,8 @@ void DBPipeline::setDataSource(ReportDataSource* source)
             f.dataType = field.type;
             f.fieldLength = field.type == FieldType::Text ? field.size : 0;
             f.displayWidth = field.type == FieldType::Text ? qMax(field.size, 10) : 10;
-            f.alignment = field.type == FieldType::Text ? TextAlignment::Left : TextAlignment::Right;
+            f.alignment =
+                field.type == FieldType::Text ? TextAlignment::Left : TextAlignment::Right;
             rebuilt.append(f);
         }
         m_fields = rebuilt;

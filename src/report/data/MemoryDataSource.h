@@ -3,7 +3,6 @@
 #include "ReportDataSource.h"
 
 #include <QStringList>
-
 #include <functional>
 
 // A data source over rows held in memory, or made on demand by a generator (a benchmark job of

@@ -15,16 +15,11 @@ struct Entry
 };
 
 constexpr Entry Entries[] = {
-    {ExportFormat::Pdf, "pdf", "PDF document"},
-    {ExportFormat::Png, "png", "PNG image"},
-    {ExportFormat::Jpeg, "jpg", "JPEG image"},
-    {ExportFormat::Bmp, "bmp", "BMP image"},
-    {ExportFormat::Tiff, "tif", "TIFF image"},
-    {ExportFormat::Svg, "svg", "SVG drawing"},
-    {ExportFormat::Html, "html", "HTML page"},
-    {ExportFormat::Xhtml, "xhtml", "XHTML page"},
-    {ExportFormat::Xlsx, "xlsx", "Excel workbook"},
-    {ExportFormat::Text, "txt", "Dot-matrix text"},
+    {ExportFormat::Pdf, "pdf", "PDF document"},     {ExportFormat::Png, "png", "PNG image"},
+    {ExportFormat::Jpeg, "jpg", "JPEG image"},      {ExportFormat::Bmp, "bmp", "BMP image"},
+    {ExportFormat::Tiff, "tif", "TIFF image"},      {ExportFormat::Svg, "svg", "SVG drawing"},
+    {ExportFormat::Html, "html", "HTML page"},      {ExportFormat::Xhtml, "xhtml", "XHTML page"},
+    {ExportFormat::Xlsx, "xlsx", "Excel workbook"}, {ExportFormat::Text, "txt", "Dot-matrix text"},
 };
 
 } // namespace

@@ -1,11 +1,22 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The file formats the engine exports to.
-enum class ExportFormat { Pdf, Png, Jpeg, Bmp, Tiff, Svg, Html, Xhtml, Xlsx, Text };
+enum class ExportFormat
+{
+    Pdf,
+    Png,
+    Jpeg,
+    Bmp,
+    Tiff,
+    Svg,
+    Html,
+    Xhtml,
+    Xlsx,
+    Text
+};
 
 namespace ExportFormats {
 

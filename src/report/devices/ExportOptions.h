@@ -21,9 +21,9 @@ struct ExportOptions
     };
     struct Pdf
     {
-        bool compress = true;     // FastCompression off: full compression
-        bool embedFonts = true;   // AutoEmbedFonts
-        int pixelsPerInch = 96;   // for pictures in the document
+        bool compress = true;   // FastCompression off: full compression
+        bool embedFonts = true; // AutoEmbedFonts
+        int pixelsPerInch = 96; // for pictures in the document
     };
     struct Excel
     {

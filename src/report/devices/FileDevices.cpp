@@ -28,8 +28,7 @@ std::unique_ptr<PageSink> create(ExportFormat format, const QString& fileName,
     case ExportFormat::Xhtml:
         return std::make_unique<HtmlDevice>(fileName, true, title, options.xhtml);
     case ExportFormat::Xlsx:
-        return std::make_unique<XlsxDevice>(fileName, layout.band(BandKind::Detail),
-                                            options.excel);
+        return std::make_unique<XlsxDevice>(fileName, layout.band(BandKind::Detail), options.excel);
     case ExportFormat::Text:
         return std::make_unique<TextDevice>(fileName, options.dotMatrix);
     }

@@ -16,12 +16,23 @@ QString escaped(const QString& text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -88,7 +99,8 @@ QString HtmlDevice::header() const
                            "<head>\n<meta http-equiv=\"Content-Type\" "
                            "content=\"text/html; charset=UTF-8\" />\n");
     } else {
-        h += QLatin1String("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
+        h += QLatin1String(
+            "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
     }
     h += QLatin1String("<title>") + escaped(m_title) + QLatin1String("</title>\n");
     h += QLatin1String(
@@ -110,9 +122,10 @@ QString HtmlDevice::footer() const
 
 QString HtmlDevice::pageBody(const Page& page) const
 {
-    QString body = QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3\">\n")
-                       .arg(page.number)
-                       .arg(mm(page.width), mm(page.height));
+    QString body =
+        QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3\">\n")
+            .arg(page.number)
+            .arg(mm(page.width), mm(page.height));
     for (const DrawObject& object : page.objects) {
         switch (object.kind) {
         case DrawObject::Kind::Fill:
@@ -121,8 +134,8 @@ QString HtmlDevice::pageBody(const Page& page) const
             break;
         case DrawObject::Kind::Frame:
         case DrawObject::Kind::Line: {
-            const QString border = QStringLiteral("%1 solid %2").arg(mm(qMax(1, object.pen)),
-                                                                      colour(object.colour));
+            const QString border =
+                QStringLiteral("%1 solid %2").arg(mm(qMax(1, object.pen)), colour(object.colour));
             const QString style =
                 object.kind == DrawObject::Kind::Frame
                     ? QStringLiteral("border:%1;box-sizing:border-box").arg(border)
@@ -137,15 +150,16 @@ QString HtmlDevice::pageBody(const Page& page) const
                 break;
             const TextStyle& style = (*page.styles)[object.style];
             const char* align[] = {"left", "center", "right"};
-            body += QStringLiteral("<div class=\"t\" style=\"%1;font-family:'%2';font-size:%3pt;"
-                                   "font-weight:%4;font-style:%5;color:%6;text-align:%7\">%8</div>\n")
-                        .arg(box(object.box), escaped(style.spec.family))
-                        .arg(style.spec.pointSize)
-                        .arg(QLatin1String(style.spec.bold ? "bold" : "normal"),
-                             QLatin1String(style.spec.italic ? "italic" : "normal"),
-                             colour(style.colour),
-                             QLatin1String(align[static_cast<int>(style.alignment)]),
-                             escaped(object.text));
+            body +=
+                QStringLiteral("<div class=\"t\" style=\"%1;font-family:'%2';font-size:%3pt;"
+                               "font-weight:%4;font-style:%5;color:%6;text-align:%7\">%8</div>\n")
+                    .arg(box(object.box), escaped(style.spec.family))
+                    .arg(style.spec.pointSize)
+                    .arg(QLatin1String(style.spec.bold ? "bold" : "normal"),
+                         QLatin1String(style.spec.italic ? "italic" : "normal"),
+                         colour(style.colour),
+                         QLatin1String(align[static_cast<int>(style.alignment)]),
+                         escaped(object.text));
             break;
         }
         case DrawObject::Kind::Barcode:

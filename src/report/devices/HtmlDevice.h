@@ -5,7 +5,6 @@
 
 #include <QSaveFile>
 #include <QString>
-
 #include <memory>
 
 // Writes a job as HTML or XHTML: a file per page with back and forward links between them

@@ -8,7 +8,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
-
 #include <cmath>
 
 ImageDevice::ImageDevice(const QString& fileName, ExportFormat format,

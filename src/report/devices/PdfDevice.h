@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-
 #include <memory>
 
 // Writes a job to one PDF file, its fonts embedded and its content compressed. The file replaces

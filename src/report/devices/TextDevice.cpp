@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "Page.h"
 
-
 #include <cmath>
 
 TextDevice::TextDevice(const QString& fileName, const ExportOptions::DotMatrix& options)

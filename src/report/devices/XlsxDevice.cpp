@@ -4,7 +4,6 @@
 #include "Page.h"
 
 #include <QFile>
-
 #include <xlsxwriter.h>
 
 XlsxDevice::XlsxDevice(const QString& fileName, const ReportBand& detail,
@@ -36,8 +35,8 @@ void XlsxDevice::begin(int)
     for (int i = 0; i < m_elements.size(); ++i) {
         const ReportElement& e = m_elements[i];
         const QString heading = e.kind == ElementKind::Caption ? e.name : e.fieldName;
-        worksheet_write_string(m_sheet, 0, static_cast<lxw_col_t>(i),
-                               heading.toUtf8().constData(), bold);
+        worksheet_write_string(m_sheet, 0, static_cast<lxw_col_t>(i), heading.toUtf8().constData(),
+                               bold);
         worksheet_set_column(m_sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                              e.kind == ElementKind::Caption ? 6 : 16, nullptr);
     }

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <optional>
 
 namespace TemplateReader {
@@ -85,7 +84,8 @@ ReportLayout Parser::parse(const QByteArray& text)
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
         if (ended)
-            fail(QStringLiteral("text after \"%1\"").arg(QLatin1String(TemplateFormat::EndOfTemplate)));
+            fail(QStringLiteral("text after \"%1\"")
+                     .arg(QLatin1String(TemplateFormat::EndOfTemplate)));
         QString problem;
         const QStringList words = TemplateFormat::split(trimmed, problem);
         if (!problem.isEmpty())
@@ -298,8 +298,8 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
         bool ok = false;
         const double size = values[1].toDouble(&ok);
         if (!ok)
-            fail(QStringLiteral("expected a number for the font size, found \"%1\"")
-                     .arg(values[1]));
+            fail(
+                QStringLiteral("expected a number for the font size, found \"%1\"").arg(values[1]));
         if (size < 1 || size > 500)
             fail(QStringLiteral("font size %1 is out of range (1 to 500 points)").arg(values[1]));
         e.font.pointSize = size;
@@ -350,8 +350,8 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
                      .arg(e.barcode.barWidth));
     } else if (key == QLatin1String("wide-ratio")) {
         requireKind(key, {ElementKind::Barcode});
-        e.barcode.wideToNarrowRatio = integer(QStringLiteral("wide-to-narrow ratio"), one(), 0,
-                                              10000000);
+        e.barcode.wideToNarrowRatio =
+            integer(QStringLiteral("wide-to-narrow ratio"), one(), 0, 10000000);
     } else if (key == QLatin1String("digits")) {
         requireKind(key, {ElementKind::Barcode});
         e.barcode.humanReadable = onOff(key, one());
@@ -472,8 +472,8 @@ ReportLayout read(const QString& fileName)
     if (!QFileInfo(fileName).isFile())
         throw FileNotFoundError::fileNotFound(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw TemplateError(fileName, 0, QStringLiteral("the file cannot be read (%1)")
-                                             .arg(file.errorString()));
+        throw TemplateError(fileName, 0,
+                            QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
     constexpr qint64 MaxTemplateSize = 16 * 1024 * 1024;
     if (file.size() > MaxTemplateSize)
         throw TemplateError(fileName, 0, QStringLiteral("the file is too large for a template"));

@@ -93,8 +93,8 @@ QByteArray toText(const ReportLayout& layout)
     const PageSetup& p = layout.page;
     out << "paper " << TemplateFormat::quote(p.paperName) << ' ' << p.paperSizeCode << ' '
         << p.paperWidth << ' ' << p.paperHeight << '\n';
-    out << "orientation "
-        << (p.orientation == Orientation::Portrait ? "portrait" : "landscape") << '\n';
+    out << "orientation " << (p.orientation == Orientation::Portrait ? "portrait" : "landscape")
+        << '\n';
     out << "margins " << p.marginLeft << ' ' << p.marginTop << ' ' << p.marginRight << ' '
         << p.marginBottom << '\n';
     out << "printer " << TemplateFormat::quote(p.printerName) << '\n';

@@ -11,7 +11,8 @@
 // exports.
 struct DrawObject
 {
-    enum class Kind : quint8 {
+    enum class Kind : quint8
+    {
         Text,    // a single-line text run in its box, clipped to the box
         Fill,    // a filled rectangle: a background or a bar
         Line,    // a line from the box's top-left to its bottom-right corner

@@ -26,11 +26,10 @@ PageBuilder::PageBuilder(const ReportLayout& layout, DBPipeline& pipeline)
     const ColumnSetup& columns = m_layout.columns;
     m_columns = qMax(1, columns.count);
     const Micrometres detail = m_layout.band(BandKind::Detail).height;
-    const Micrometres available = m_layout.page.printableHeight() -
-                                  m_layout.band(BandKind::Header).height -
-                                  m_layout.band(BandKind::ColumnHeader).height -
-                                  m_layout.band(BandKind::ColumnFooter).height -
-                                  m_layout.band(BandKind::Footer).height;
+    const Micrometres available =
+        m_layout.page.printableHeight() - m_layout.band(BandKind::Header).height -
+        m_layout.band(BandKind::ColumnHeader).height -
+        m_layout.band(BandKind::ColumnFooter).height - m_layout.band(BandKind::Footer).height;
     m_rowsPerColumn = detail > 0 ? qMax(1, available / detail) : 1;
 }
 
@@ -60,8 +59,8 @@ PageBuilder::CompiledBand PageBuilder::compile(const ReportBand& band,
         if (element.kind == ElementKind::Caption || element.kind == ElementKind::FieldText)
             c.style = addStyle(styles, element.font, element.colour.resolved(), element.alignment);
         if (element.kind == ElementKind::Barcode)
-            c.digitStyle = addStyle(styles, element.font, element.colour.resolved(),
-                                    TextAlignment::Center);
+            c.digitStyle =
+                addStyle(styles, element.font, element.colour.resolved(), TextAlignment::Center);
         compiled.elements.push_back(c);
     }
     return compiled;
@@ -154,8 +153,8 @@ bool PageBuilder::buildNext(Page& page)
 
     const Micrometres columnFooterTop = detailTop + m_rowsPerColumn * detailHeight;
     for (int c = 0; c < m_columns; ++c)
-        placeBand(m_bands[static_cast<int>(BandKind::ColumnFooter)], columnLeft(c),
-                  columnFooterTop, -1, page);
+        placeBand(m_bands[static_cast<int>(BandKind::ColumnFooter)], columnLeft(c), columnFooterTop,
+                  -1, page);
     const Micrometres footerHeight = m_layout.band(BandKind::Footer).height;
     placeBand(m_bands[static_cast<int>(BandKind::Footer)], left,
               setup.pageHeight() - setup.marginBottom - footerHeight, -1, page);
@@ -235,9 +234,8 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
     marker.text = data;
     page.objects.push_back(marker);
 
-    const std::optional<Ean13Symbol> symbol = e.barcode.symbology == QLatin1String("EAN-13")
-                                                  ? Ean13Encoder::encode(data)
-                                                  : std::nullopt;
+    const std::optional<Ean13Symbol> symbol =
+        e.barcode.symbology == QLatin1String("EAN-13") ? Ean13Encoder::encode(data) : std::nullopt;
     if (!symbol)
         return; // no bars: the box stays empty and the rest of the label prints
 
@@ -271,8 +269,7 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
         bar.element = marker.element;
         bar.record = record;
         bar.colour = marker.colour;
-        bar.box = QRect(x0, box.top(), x1 - x0,
-                        Ean13Symbol::isGuard(m) ? guardHeight : barHeight);
+        bar.box = QRect(x0, box.top(), x1 - x0, Ean13Symbol::isGuard(m) ? guardHeight : barHeight);
         page.objects.push_back(bar);
         m = end;
     }

@@ -3,7 +3,6 @@
 #include "PageBuilder.h"
 
 #include <QList>
-
 #include <map>
 #include <memory>
 

@@ -8,7 +8,7 @@
 struct BarcodeSpec
 {
     QString symbology = QStringLiteral("EAN-13");
-    Micrometres barWidth = 330; // narrow module
+    Micrometres barWidth = 330;    // narrow module
     int wideToNarrowRatio = 76200; // kept as stored; EAN-13 has no wide bars
     bool humanReadable = true;
     bool autoSize = false;

@@ -7,7 +7,11 @@
 // window-text colour is black, so output never depends on the desktop theme.
 struct ColorRef
 {
-    enum class Kind { Fixed, WindowText };
+    enum class Kind
+    {
+        Fixed,
+        WindowText
+    };
 
     Kind kind = Kind::Fixed;
     QRgb rgb = 0xff000000;

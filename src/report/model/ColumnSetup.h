@@ -4,7 +4,11 @@
 
 #include <QList>
 
-enum class ColumnTraversal { LeftToRight, TopToBottom };
+enum class ColumnTraversal
+{
+    LeftToRight,
+    TopToBottom
+};
 
 // Columns of the detail band. Positions are the left edges of the columns, measured from the
 // paper's left edge.

@@ -4,7 +4,11 @@
 
 #include <QString>
 
-enum class Orientation { Portrait, Landscape };
+enum class Orientation
+{
+    Portrait,
+    Landscape
+};
 
 // Paper, margins and printer settings of a report.
 struct PageSetup
@@ -18,7 +22,7 @@ struct PageSetup
     Micrometres marginTop = 6350;
     Micrometres marginRight = 6350;
     Micrometres marginBottom = 6350;
-    QString printerName;          // empty: the system's default printer
+    QString printerName; // empty: the system's default printer
     QString binName = QStringLiteral("Default");
     QString jobName = QStringLiteral("Report");
 

@@ -5,7 +5,14 @@
 
 #include <QList>
 
-enum class BandKind { Header, ColumnHeader, Detail, ColumnFooter, Footer };
+enum class BandKind
+{
+    Header,
+    ColumnHeader,
+    Detail,
+    ColumnFooter,
+    Footer
+};
 
 // A band of the report and its elements, in their stored (drawing) order.
 struct ReportBand

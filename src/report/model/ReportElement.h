@@ -7,8 +7,20 @@
 
 #include <QString>
 
-enum class ElementKind { Caption, FieldText, Barcode, Line, Box };
-enum class TextAlignment { Left, Center, Right };
+enum class ElementKind
+{
+    Caption,
+    FieldText,
+    Barcode,
+    Line,
+    Box
+};
+enum class TextAlignment
+{
+    Left,
+    Center,
+    Right
+};
 
 // One element of a band. Its box is measured from the left edge of its column and from the top
 // of its band. Text elements are single-line boxes of fixed size, clipped to the box.

@@ -13,8 +13,8 @@ struct ReportLayout
     PageSetup page;
     ColumnSetup columns;
     QList<ReportBand> bands{
-        {BandKind::Header, 0, true, {}},       {BandKind::ColumnHeader, 0, true, {}},
-        {BandKind::Detail, 0, true, {}},       {BandKind::ColumnFooter, 0, true, {}},
+        {BandKind::Header, 0, true, {}}, {BandKind::ColumnHeader, 0, true, {}},
+        {BandKind::Detail, 0, true, {}}, {BandKind::ColumnFooter, 0, true, {}},
         {BandKind::Footer, 0, true, {}},
     };
     ReportSettings settings;

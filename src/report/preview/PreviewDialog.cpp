@@ -34,7 +34,8 @@ PreviewDialog::PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent)
     layout->addLayout(bar);
 
     auto button = [&](const char* name, const char* text, std::function<void()> run) {
-        bar->addWidget(addButton(QString::fromLatin1(name), QString::fromLatin1(text), std::move(run)));
+        bar->addWidget(
+            addButton(QString::fromLatin1(name), QString::fromLatin1(text), std::move(run)));
     };
     button("print", "Print", [this] {
         if (onPrint)

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QImage>
-
 #include <functional>
 #include <memory>
 
@@ -21,7 +20,12 @@ class PreviewDialog : public QDialog
     Q_OBJECT
 
 public:
-    enum class ZoomMode { Percent, WholePage, PageWidth };
+    enum class ZoomMode
+    {
+        Percent,
+        WholePage,
+        PageWidth
+    };
 
     // The pages come from the cache, which the dialog does not own.
     PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent = nullptr);

@@ -49,8 +49,8 @@ void Report::print()
         settings.fileName = m_textFileName;
         const std::optional<ExportFormat> format = ExportFormats::fromFileName(m_textFileName);
         if (!format)
-            throw AppError(QStringLiteral("No export format for the file name %1")
-                               .arg(m_textFileName));
+            throw AppError(
+                QStringLiteral("No export format for the file name %1").arg(m_textFileName));
         settings.fileFormat = *format;
         printWith(settings);
     } else
@@ -109,8 +109,8 @@ void Report::printWith(const PrintSettings& settings)
     if (settings.printToFile) {
         if (settings.fileName.isEmpty())
             throw AppError(QStringLiteral("No file name given for printing to a file"));
-        std::unique_ptr<PageSink> sink = FileDevices::create(settings.fileFormat, settings.fileName,
-                                                             m_layout, m_exportOptions);
+        std::unique_ptr<PageSink> sink =
+            FileDevices::create(settings.fileFormat, settings.fileName, m_layout, m_exportOptions);
         ReportRender::run(m_layout, rows, *sink, {}, settings.fromPage, settings.toPage);
         return;
     }

@@ -6,7 +6,6 @@
 #include "ReportLayout.h"
 
 #include <QString>
-
 #include <functional>
 
 class ModalRunner;

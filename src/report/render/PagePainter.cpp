@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-
 #include <vector>
 
 namespace PagePainter {
@@ -20,8 +19,7 @@ struct DeviceStyle
 
 QRectF scaled(const QRect& box, double scale)
 {
-    return QRectF(box.left() * scale, box.top() * scale, box.width() * scale,
-                  box.height() * scale);
+    return QRectF(box.left() * scale, box.top() * scale, box.width() * scale, box.height() * scale);
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 
 namespace ReportRender {
 
-int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink,
-        const Progress& progress, int fromPage, int toPage)
+int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const Progress& progress,
+        int fromPage, int toPage)
 {
     PageBuilder builder(layout, pipeline);
     const int pageCount = builder.pageCount();
