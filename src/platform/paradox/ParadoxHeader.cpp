@@ -73,7 +73,8 @@ ParadoxHeader ParadoxHeader::parse(const QByteArray& bytes, qint64 fileSize, con
     if (header.m_headerSize < fieldInfoStart || header.m_headerSize > bytes.size() ||
         header.m_headerSize > fileSize)
         damaged(path, QStringLiteral("header size %1 does not fit the file").arg(header.m_headerSize));
-    if (dword(h + 0x25) != 0 || (hasDataPart && dword(h + 0x5C) != 0))
+    // Tables from version 4 on keep their password key at 0x5C (0x25 then holds a fixed mark).
+    if (hasDataPart ? dword(h + 0x5C) != 0 : dword(h + 0x25) != 0)
         throw DatabaseError(
             QStringLiteral("The table file %1 is password-protected; it cannot be opened").arg(path));
 
@@ -128,9 +129,10 @@ ParadoxHeader ParadoxHeader::parse(const QByteArray& bytes, qint64 fileSize, con
 }
 
 QByteArray ParadoxHeader::build(const std::vector<NewField>& fields, int codePage, int blockSize,
-                                const QString& tableName)
+                                const QString& tableName, int version)
 {
-    const int version = 12;
+    const bool hasDataPart = version >= 5;
+    const int fieldInfoStart = hasDataPart ? DataPartSize : FixedPartSize;
     const ParadoxTextCodec codec(codePage);
     int recordSize = 0;
     for (const NewField& f : fields)
@@ -139,7 +141,7 @@ QByteArray ParadoxHeader::build(const std::vector<NewField>& fields, int codePag
     QByteArray names;
     for (const NewField& f : fields)
         names += codec.encode(f.name, 255) + '\0';
-    const int needed = DataPartSize + int(fields.size()) * 8 + 4 + tableNameLength(version) +
+    const int needed = fieldInfoStart + int(fields.size()) * 8 + 4 + tableNameLength(version) +
                        int(names.size()) + int(fields.size()) * 2 + 16;
     const int headerSize = (needed + 0x7FF) / 0x800 * 0x800;
 
@@ -151,15 +153,17 @@ QByteArray ParadoxHeader::build(const std::vector<NewField>& fields, int codePag
     h[0x05] = char(blockSize / 0x400);
     putWord(h + 0x21, quint16(fields.size()));
     h[0x39] = char(version);
-    putWord(h + 0x3A, quint16(blockSize / 0x400 * 0x40));
     putWord(h + 0x51, quint16(headerSize));
-    putWord(h + 0x58, 0x0105);
-    putWord(h + 0x5A, 0x0105);
-    putWord(h + 0x64, quint16(fields.size() + 1));
-    putWord(h + 0x68, quint16(fields.size()));
-    putWord(h + 0x6A, quint16(codePage));
+    if (hasDataPart) {
+        putDword(h + 0x25, 0xFF00FF00);
+        putWord(h + 0x58, 0x0105);
+        putWord(h + 0x5A, 0x0105);
+        putWord(h + 0x64, quint16(fields.size() + 1));
+        putWord(h + 0x68, quint16(fields.size()));
+        putWord(h + 0x6A, quint16(codePage));
+    }
 
-    int pos = DataPartSize;
+    int pos = fieldInfoStart;
     for (const NewField& f : fields) {
         h[pos++] = char(f.type);
         h[pos++] = char(f.size);

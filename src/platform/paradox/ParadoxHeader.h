@@ -27,7 +27,8 @@ public:
     // naming path and the fault.
     static ParadoxHeader parse(const QByteArray& headerBytes, qint64 fileSize, const QString& path);
 
-    // The header of a new, empty non-keyed table (Paradox 7 layout).
+    // The header of a new, empty non-keyed table; version 12 is the Paradox 7 layout (3 and 4
+    // are the 3.x layouts, which name no code page).
     struct NewField
     {
         QString name;
@@ -35,7 +36,7 @@ public:
         int size;
     };
     static QByteArray build(const std::vector<NewField>& fields, int codePage, int blockSize,
-                            const QString& tableName);
+                            const QString& tableName, int version = 12);
 
     int recordSize() const { return m_recordSize; }
     int headerSize() const { return m_headerSize; }

@@ -55,10 +55,10 @@ ParadoxTable::ParadoxTable(const QString& path) : m_file(path)
 ParadoxTable::~ParadoxTable() = default;
 
 void ParadoxTable::create(const QString& path, const std::vector<ParadoxHeader::NewField>& fields,
-                          int codePage, int blockSize)
+                          int codePage, int blockSize, int version)
 {
-    const QByteArray header =
-        ParadoxHeader::build(fields, codePage, blockSize, QFileInfo(path).completeBaseName());
+    const QByteArray header = ParadoxHeader::build(fields, codePage, blockSize,
+                                                   QFileInfo(path).completeBaseName(), version);
     const QByteArray native = path.toLocal8Bit();
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -47,7 +47,7 @@ public:
 
     // Creates a new empty table file; fails if the file exists.
     static void create(const QString& path, const std::vector<ParadoxHeader::NewField>& fields,
-                       int codePage = 1252, int blockSize = 4096);
+                       int codePage = 1252, int blockSize = 4096, int version = 12);
 
     const QString& path() const { return m_file.path(); }
     const ParadoxHeader& header() const { return m_header; }
