@@ -507,6 +507,18 @@ void LabelTable::appendRows(const std::vector<std::vector<std::pair<LabelField*,
     last();
 }
 
+void LabelTable::beginSyncGroup()
+{
+    checkActive();
+    m_file->setSyncDeferred(true);
+}
+
+void LabelTable::endSyncGroup()
+{
+    if (m_file)
+        m_file->setSyncDeferred(false);
+}
+
 LabelField* LabelTable::findField(const QString& name) const
 {
     for (const auto& field : m_fields)

@@ -82,6 +82,11 @@ public:
     // the disk together. For the shelf-file import. Runs no before-insert handler.
     void appendRows(const std::vector<std::vector<std::pair<LabelField*, QVariant>>>& rows);
 
+    // Between these, posts and deletes are written in the same safe order but reach the disk
+    // together at the end: for one operation made of many changes (Clear All).
+    void beginSyncGroup();
+    void endSyncGroup();
+
     // Fields.
     const std::vector<std::unique_ptr<LabelField>>& fields() const { return m_fields; }
     LabelField& fieldByName(const QString& name) const; // throws when there is no such field

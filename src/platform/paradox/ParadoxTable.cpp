@@ -282,7 +282,7 @@ ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durabl
         ++m_total;
         writeCounters(currentCounters());
         if (durable)
-            m_file.sync();
+            sync();
         return {last, head.count};
     }
 
@@ -300,7 +300,7 @@ ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durabl
         writeCounters(grownFile);
     }
     if (durable)
-        m_file.sync();
+        sync();
     m_chainIndex[size_t(block)] = int(m_chain.size());
     m_chain.push_back(block);
     ++m_total;
@@ -311,7 +311,7 @@ ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durabl
     }
     writeCounters(currentCounters());
     if (durable)
-        m_file.sync();
+        sync();
     return {block, 0};
 }
 
@@ -330,7 +330,7 @@ std::vector<ParadoxRowLocation> ParadoxTable::appendRows(const std::vector<QByte
     beginWrite();
     for (const QByteArray& record : records)
         locations.push_back(appendLocked(record, false));
-    m_file.sync();
+    sync();
     return locations;
 }
 
@@ -374,7 +374,7 @@ ParadoxRowLocation ParadoxTable::update(ParadoxRowLocation where, QByteArrayView
     QByteArray block;
     const ParadoxRowLocation at = locate(where, before, block);
     m_file.write(blockOffset(at.block) + BlockHeadSize + qint64(at.slot) * rs, after.data(), rs);
-    m_file.sync();
+    sync();
     return at;
 }
 
@@ -401,7 +401,7 @@ ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView
         m_file.write(blockOffset(at.block), block.constData(), BlockHeadSize + qint64(head.count) * rs);
         --m_total;
         writeCounters(currentCounters());
-        m_file.sync();
+        sync();
         return at;
     }
 
@@ -432,6 +432,30 @@ ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView
     writeBlockHead(empty.data(), BlockHead{0, 0, 0});
     m_file.write(blockOffset(at.block), empty.constData(), empty.size());
     writeCounters(currentCounters());
-    m_file.sync();
+    sync();
     return at;
+}
+
+void ParadoxTable::sync()
+{
+    if (m_syncDeferred) {
+        m_syncPending = true;
+        return;
+    }
+    m_file.sync();
+}
+
+void ParadoxTable::flush()
+{
+    if (!m_syncPending)
+        return;
+    m_syncPending = false;
+    m_file.sync();
+}
+
+void ParadoxTable::setSyncDeferred(bool deferred)
+{
+    m_syncDeferred = deferred;
+    if (!deferred)
+        flush();
 }

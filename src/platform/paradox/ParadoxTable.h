@@ -77,6 +77,11 @@ public:
     // Deletes the row; returns where it was. Rows behind it in the same block move up by one.
     ParadoxRowLocation remove(ParadoxRowLocation where, QByteArrayView before);
 
+    // While deferred, changes are written in the same safe order but reach the disk together at
+    // the next flush() (or when deferring ends), for a run of changes that forms one operation.
+    void setSyncDeferred(bool deferred);
+    void flush();
+
 private:
     struct BlockHead
     {
@@ -96,6 +101,7 @@ private:
     ParadoxRowLocation locate(ParadoxRowLocation where, QByteArrayView before, QByteArray& block);
     ParadoxHeader::Counters currentCounters() const;
     void writeCounters(const ParadoxHeader::Counters& counters);
+    void sync();
     int allocateBlock();
     [[noreturn]] void damaged(const QString& what) const;
 
@@ -108,5 +114,7 @@ private:
     int m_fileBlocks = 0;           // whole blocks the file holds
     qint64 m_total = 0;
     bool m_loaded = false;
+    bool m_syncDeferred = false;
+    bool m_syncPending = false;
     mutable bool m_damaged = false;
 };
