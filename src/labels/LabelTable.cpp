@@ -403,7 +403,7 @@ void LabelTable::cancel()
         m_modified = false;
         emit rowRemoved(pending);
         const int back = std::min(m_savedCurrent, int(m_rows.size()) - 1);
-        setCursor(back, m_rows.empty() || back <= 0, m_rows.empty());
+        setCursor(back, m_rows.empty(), m_rows.empty());
         emit stateChanged();
     } else if (m_state == State::Edit) {
         m_state = State::Browse;

@@ -133,3 +133,43 @@ TEST(ParadoxTable, MissingFileIsFileNotFound)
 }
 
 } // namespace
+
+namespace {
+
+// Random bytes written over the header and the block heads: the file either reads or gives a
+// DatabaseError, and is never changed by a failed write; nothing crashes or hangs.
+TEST(ParadoxDamage, RandomlyDamagedFilesReadOrFailCleanly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.DB"));
+    const QByteArray sound = soundTable(path);
+    std::mt19937 random(4242);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = sound;
+        const int flips = 1 + int(random() % 4);
+        for (int i = 0; i < flips; ++i) {
+            // Mostly the first part of the header and the block heads, where the structure is.
+            qsizetype at;
+            switch (random() % 3) {
+            case 0: at = qsizetype(random() % 0x80); break;
+            case 1: at = 0x800 + qsizetype(random() % 3) * 1024 + qsizetype(random() % 6); break;
+            default: at = qsizetype(random() % quint32(bytes.size())); break;
+            }
+            bytes[at] = char(random());
+        }
+        TestFiles::write(path, bytes);
+        try {
+            ParadoxTable table(path);
+            table.scan([](ParadoxRowLocation, const char*) {});
+        } catch (const DatabaseError&) {
+            try {
+                ParadoxTable table(path);
+                table.scan([](ParadoxRowLocation, const char*) {});
+            } catch (const DatabaseError&) {
+            }
+            EXPECT_EQ(TestFiles::read(path), bytes) << "round " << round;
+        }
+    }
+}
+
+} // namespace
