@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "LabelClearAll.h"
 #include "ParadoxTable.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -253,6 +254,39 @@ TEST_F(LabelTableTest, TableWithFurtherFieldsOpensAndKeepsThem)
     table.close();
     openFiltered(table, QStringLiteral("0001"), 1);
     EXPECT_EQ(field(table, "NAME").asString(), QStringLiteral("n"));
+}
+
+} // namespace
+
+namespace {
+
+// What create-label-table lays out: the stored fields in their declared order, Alpha of the
+// declared widths and Number, no calculated field; an existing file is refused and kept.
+TEST(LabelTableLayout, NewFileHoldsTheStoredFieldsInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shelvix.DB"));
+    LabelTableLayout::create(path);
+    ParadoxTable file(path);
+    std::vector<std::pair<QString, int>> expected;
+    for (const auto& f : LabelTableLayout::fields())
+        if (f.kind != LabelTableLayout::Kind::Calculated)
+            expected.push_back({QLatin1String(f.name), f.kind == LabelTableLayout::Kind::Text ? f.size : -8});
+    ASSERT_EQ(file.fields().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const ParadoxField& f = file.fields()[i];
+        EXPECT_EQ(f.name, expected[i].first);
+        if (expected[i].second > 0) {
+            EXPECT_EQ(f.type, ParadoxFieldType::Alpha) << f.name.toStdString();
+            EXPECT_EQ(f.size, expected[i].second) << f.name.toStdString();
+        } else {
+            EXPECT_EQ(f.type, ParadoxFieldType::Number) << f.name.toStdString();
+        }
+    }
+    EXPECT_FALSE(file.header().keyed());
+    const QByteArray before = TestFiles::read(path);
+    EXPECT_THROW(LabelTableLayout::create(path), DatabaseError);
+    EXPECT_EQ(TestFiles::read(path), before);
 }
 
 } // namespace
