@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -147,8 +146,9 @@ double pxlibRead(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/labeltable-XXXXXX")
-                                : QDir::currentPath() + QStringLiteral("/labeltable-bench-XXXXXX"));
+    QTemporaryDir temp(argc > 1
+                           ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/labeltable-XXXXXX")
+                           : QDir::currentPath() + QStringLiteral("/labeltable-bench-XXXXXX"));
     const QString folder = temp.path() + u'/';
     const QString path = folder + QStringLiteral("Shelvix.DB");
     LabelTableLayout::create(path);
@@ -236,19 +236,24 @@ int main(int argc, char** argv)
     const double bare = bareSyncedWrite(folder);
     const double open = median(opens);
     const double read = median(reads);
-    std::printf("open and filter to 5,000 of 100,000 rows: %8.1f ms   (goal < 200 ms; plain read of the file %.1f ms, ratio %.1f)\n",
+    std::printf("open and filter to 5,000 of 100,000 rows: %8.1f ms   (goal < 200 ms; plain read "
+                "of the file %.1f ms, ratio %.1f)\n",
                 open, read, open / read);
 #ifdef SHELVIX_BENCH_PXLIB
     std::printf("  peer: pxlib reading every row:          %8.1f ms   (ratio ours/pxlib %.2f)\n",
                 median(pxlib), open / median(pxlib));
 #endif
-    std::printf("one durable post (append):                %8.2f ms   (goal < 5 ms; bare synced 400-byte write %.2f ms, ratio %.1f)\n",
+    std::printf("one durable post (append):                %8.2f ms   (goal < 5 ms; bare synced "
+                "400-byte write %.2f ms, ratio %.1f)\n",
                 median(posts), bare, median(posts) / bare);
-    std::printf("one durable delete:                       %8.2f ms   (goal < 5 ms; ratio to bare write %.1f)\n",
+    std::printf("one durable delete:                       %8.2f ms   (goal < 5 ms; ratio to bare "
+                "write %.1f)\n",
                 median(deletes), median(deletes) / bare);
-    std::printf("Clear All of a 5,000-row slice:           %8.1f ms   (goal < 2000 ms; %.2f ms a row)\n",
-                clearAll, clearAll / 5000);
-    std::printf("memory held by the open table: %.1f MB for the 5,000-row slice, %.1f MB for all 100,000 rows unfiltered\n",
+    std::printf(
+        "Clear All of a 5,000-row slice:           %8.1f ms   (goal < 2000 ms; %.2f ms a row)\n",
+        clearAll, clearAll / 5000);
+    std::printf("memory held by the open table: %.1f MB for the 5,000-row slice, %.1f MB for all "
+                "100,000 rows unfiltered\n",
                 sliceMB, allMB);
     std::printf("peak memory of the whole run: %.1f MB (%.1f MB after building the table)\n",
                 peakKiB() / 1024.0, before / 1024.0);

@@ -76,11 +76,11 @@ QIcon glyph(DBNavigator::Button which)
     return QIcon(pixmap);
 }
 
-const char* const Names[] = {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert",
-                             "nbDelete", "nbEdit", "nbPost", "nbCancel", "nbRefresh"};
-const char* const Hints[] = {"First record", "Prior record", "Next record", "Last record",
+const char* const Names[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
+                             "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
+const char* const Hints[] = {"First record",  "Prior record",  "Next record", "Last record",
                              "Insert record", "Delete record", "Edit record", "Post edit",
-                             "Cancel edit", "Refresh data"};
+                             "Cancel edit",   "Refresh data"};
 
 } // namespace
 
@@ -140,20 +140,39 @@ void DBNavigator::BtnClick(Button which)
 {
     m_guard.run([&] {
         switch (which) {
-        case nbFirst: m_table.first(); break;
-        case nbPrior: m_table.prior(); break;
-        case nbNext: m_table.next(); break;
-        case nbLast: m_table.last(); break;
-        case nbInsert: m_table.insert(); break;
+        case nbFirst:
+            m_table.first();
+            break;
+        case nbPrior:
+            m_table.prior();
+            break;
+        case nbNext:
+            m_table.next();
+            break;
+        case nbLast:
+            m_table.last();
+            break;
+        case nbInsert:
+            m_table.insert();
+            break;
         case nbDelete:
             if (confirmDeleteRecord(m_ui))
                 m_table.remove();
             break;
-        case nbEdit: m_table.edit(); break;
-        case nbPost: m_table.post(); break;
-        case nbCancel: m_table.cancel(); break;
-        case nbRefresh: m_table.refresh(); break;
-        default: break;
+        case nbEdit:
+            m_table.edit();
+            break;
+        case nbPost:
+            m_table.post();
+            break;
+        case nbCancel:
+            m_table.cancel();
+            break;
+        case nbRefresh:
+            m_table.refresh();
+            break;
+        default:
+            break;
         }
     });
     updateButtons();

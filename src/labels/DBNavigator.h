@@ -3,7 +3,6 @@
 #include "EventGuard.h"
 
 #include <QWidget>
-
 #include <array>
 
 class LabelDataSource;
@@ -18,8 +17,20 @@ class DBNavigator : public QWidget
 {
     Q_OBJECT
 public:
-    enum Button { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel,
-                  nbRefresh, ButtonCount };
+    enum Button
+    {
+        nbFirst,
+        nbPrior,
+        nbNext,
+        nbLast,
+        nbInsert,
+        nbDelete,
+        nbEdit,
+        nbPost,
+        nbCancel,
+        nbRefresh,
+        ButtonCount
+    };
 
     DBNavigator(LabelDataSource& source, UiServices& ui, QWidget* parent = nullptr);
 

@@ -10,7 +10,8 @@ namespace {
 
 [[noreturn]] void badFilter(const QString& filter, const QString& what)
 {
-    throw DatabaseError(QStringLiteral("Filter expression \"%1\" cannot be used: %2").arg(filter, what));
+    throw DatabaseError(
+        QStringLiteral("Filter expression \"%1\" cannot be used: %2").arg(filter, what));
 }
 
 class Reader
@@ -32,7 +33,8 @@ public:
     {
         skipSpace();
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && (m_text.at(m_pos).isLetterOrNumber() || m_text.at(m_pos) == u'_'))
+        while (m_pos < m_text.size() &&
+               (m_text.at(m_pos).isLetterOrNumber() || m_text.at(m_pos) == u'_'))
             ++m_pos;
         return m_text.mid(start, m_pos - start);
     }
@@ -121,7 +123,8 @@ LabelFilterExpression::LabelFilterExpression(const QString& filter, const Parado
             // and unchanged by the trip through the code page.
             condition.never = condition.text.isEmpty() || condition.text.size() > field.size ||
                               table.codec().decode(condition.text) != literal;
-        } else if (field.type == ParadoxFieldType::Number || field.type == ParadoxFieldType::Currency) {
+        } else if (field.type == ParadoxFieldType::Number ||
+                   field.type == ParadoxFieldType::Currency) {
             bool ok = false;
             const double value = literal.toDouble(&ok);
             condition.numberField = true;

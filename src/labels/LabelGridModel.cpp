@@ -9,9 +9,15 @@
 const std::vector<LabelGridModel::Column>& LabelGridModel::columns()
 {
     static const std::vector<Column> list = {
-        {"SCANCODE", 20, "Scan Code"}, {"NAME", 40, "Name"},         {"UNIT", 10, "Unit"},
-        {"GROUP", 10, "Group"},        {"DEPARTMENT", 10, "Department"}, {"CATEGORY", 10, "Category"},
-        {"BRAND", 10, "Brand"},        {"COLOR", 10, "Color"},       {"SIZE", 10, "Size"},
+        {"SCANCODE", 20, "Scan Code"},
+        {"NAME", 40, "Name"},
+        {"UNIT", 10, "Unit"},
+        {"GROUP", 10, "Group"},
+        {"DEPARTMENT", 10, "Department"},
+        {"CATEGORY", 10, "Category"},
+        {"BRAND", 10, "Brand"},
+        {"COLOR", 10, "Color"},
+        {"SIZE", 10, "Size"},
         {"PRICE", 10, "Price"},
     };
     return list;
@@ -62,7 +68,8 @@ int LabelGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant LabelGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_table.active() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || !m_table.active() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     const int field = m_fieldIndex[size_t(index.column())];
     const QVariant value = m_table.rowValue(index.row(), field);

@@ -112,12 +112,13 @@ void LabelTable::open()
         }
         const int index = file->fieldIndex(field->fieldName());
         if (index < 0)
-            throw DatabaseError(QStringLiteral("Field '%1' not found in %2")
-                                    .arg(field->fieldName(), filePath()));
+            throw DatabaseError(
+                QStringLiteral("Field '%1' not found in %2").arg(field->fieldName(), filePath()));
         const ParadoxFieldType type = file->fields()[size_t(index)].type;
-        const bool fits = field->kind() == LabelField::Kind::Text
-                              ? type == ParadoxFieldType::Alpha
-                              : (type == ParadoxFieldType::Number || type == ParadoxFieldType::Currency);
+        const bool fits =
+            field->kind() == LabelField::Kind::Text
+                ? type == ParadoxFieldType::Alpha
+                : (type == ParadoxFieldType::Number || type == ParadoxFieldType::Currency);
         if (!fits)
             throw DatabaseError(QStringLiteral("Type mismatch for field '%1' in %2")
                                     .arg(field->fieldName(), filePath()));
@@ -210,7 +211,8 @@ QByteArray LabelTable::encode(const std::vector<QVariant>& values, const QByteAr
             continue;
         const ParadoxField& field = m_file->fields()[size_t(m_physical[i])];
         if (field.type == ParadoxFieldType::Alpha) {
-            ParadoxValue::writeAlpha(field, bytes.data(), values[i].isValid() ? values[i].toString() : QString(),
+            ParadoxValue::writeAlpha(field, bytes.data(),
+                                     values[i].isValid() ? values[i].toString() : QString(),
                                      m_file->codec());
         } else {
             std::optional<double> number;
@@ -451,7 +453,8 @@ void LabelTable::remove()
         return;
     }
     // The rows behind it in its block have moved up by one.
-    for (size_t i = size_t(index) + 1; i < m_rows.size() && m_rows[i].location.block == at.block; ++i)
+    for (size_t i = size_t(index) + 1; i < m_rows.size() && m_rows[i].location.block == at.block;
+         ++i)
         --m_rows[i].location.slot;
     dropRow(index);
 }
@@ -459,14 +462,16 @@ void LabelTable::remove()
 void LabelTable::refresh()
 {
     checkBrowseMode();
-    const Row* current = m_current >= 0 && m_current < int(m_rows.size()) ? &m_rows[size_t(m_current)] : nullptr;
+    const Row* current =
+        m_current >= 0 && m_current < int(m_rows.size()) ? &m_rows[size_t(m_current)] : nullptr;
     const std::optional<Row> keep = current ? std::optional<Row>(*current) : std::nullopt;
     const int index = m_current;
     loadRows();
     int row = std::min(index, int(m_rows.size()) - 1);
     if (keep)
         for (int i = 0; i < int(m_rows.size()); ++i)
-            if (m_rows[size_t(i)].location == keep->location && m_rows[size_t(i)].bytes == keep->bytes) {
+            if (m_rows[size_t(i)].location == keep->location &&
+                m_rows[size_t(i)].bytes == keep->bytes) {
                 row = i;
                 break;
             }

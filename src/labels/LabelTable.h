@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +26,13 @@ class LabelTable : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Insert, Edit };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Insert,
+        Edit
+    };
     using Handler = std::function<void(LabelTable&)>;
 
     explicit LabelTable(QObject* parent = nullptr);
@@ -102,7 +107,8 @@ public:
     const Handler& onCalcFields() const { return m_onCalcFields; }
 
     // Reading any visible row without moving: its field values, calculated ones included (for the
-    // grid and the report's data pipeline). A row being inserted or edited shows its pending values.
+    // grid and the report's data pipeline). A row being inserted or edited shows its pending
+    // values.
     QVariant rowValue(int row, int fieldIndex) const;
     std::vector<QVariant> rowValues(int row);
 
@@ -154,7 +160,7 @@ private:
     bool m_eof = true;
     bool m_modified = false;
 
-    std::vector<QVariant> m_buffer;    // the current row's values
+    std::vector<QVariant> m_buffer;              // the current row's values
     std::vector<QVariant>* m_active = &m_buffer; // the row the fields read and write
     bool m_calculating = false;
     bool m_filling = false;

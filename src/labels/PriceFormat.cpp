@@ -54,7 +54,8 @@ QString format(double value, QChar decimalSeparator)
     integer = firstNonZero == std::string::npos ? "0" : integer.substr(firstNonZero);
 
     const bool zero = integer == "0" && cents == "00";
-    QString result = QString::fromStdString(integer) + decimalSeparator + QString::fromStdString(cents);
+    QString result =
+        QString::fromStdString(integer) + decimalSeparator + QString::fromStdString(cents);
     if (value < 0 && !zero)
         result.prepend(u'-');
     return result;

@@ -9,8 +9,14 @@ class LabelFilterTest : public LabelTableFixture
 
 TEST_F(LabelFilterTest, ShowsExactlyTheStoreAndFormatSlice)
 {
-    addRows({{"a", "0001", "2"}, {"b", "0001", "1"}, {"c", "0002", "2"}, {"d", "0001", "2"},
-             {"e", "", "2"},     {"f", "0001", ""},  {"g", "0001 ", "2"}, {"h", "0001", "02"}});
+    addRows({{"a", "0001", "2"},
+             {"b", "0001", "1"},
+             {"c", "0002", "2"},
+             {"d", "0001", "2"},
+             {"e", "", "2"},
+             {"f", "0001", ""},
+             {"g", "0001 ", "2"},
+             {"h", "0001", "02"}});
     LabelTable table;
     openFiltered(table, QStringLiteral("0001"), 2);
     EXPECT_EQ(table.filter(), QStringLiteral("LocCode='0001' And Format=2"));
@@ -26,8 +32,12 @@ TEST_F(LabelFilterTest, ShowsExactlyTheStoreAndFormatSlice)
 TEST_F(LabelFilterTest, StoreCodeIsAlwaysALiteral)
 {
     const QString hostile[] = {
-        QStringLiteral("x' Or LocCode<>'"), QStringLiteral("' Or 1=1 Or '"), QStringLiteral("0001' And Format=1 Or Format='2"),
-        QStringLiteral("A=B"),            QStringLiteral("And"),           QStringLiteral("''"),
+        QStringLiteral("x' Or LocCode<>'"),
+        QStringLiteral("' Or 1=1 Or '"),
+        QStringLiteral("0001' And Format=1 Or Format='2"),
+        QStringLiteral("A=B"),
+        QStringLiteral("And"),
+        QStringLiteral("''"),
         QStringLiteral("O'Neil"),
     };
     std::vector<Label> rows = {{"plain", "0001", "2"}, {"other", "0002", "2"}};

@@ -1,6 +1,7 @@
+#include "LabelGrid.h"
+
 #include "DBNavigator.h"
 #include "LabelDataSource.h"
-#include "LabelGrid.h"
 #include "LabelGridModel.h"
 #include "LabelRowReader.h"
 #include "LabelTableFixture.h"
@@ -47,11 +48,12 @@ TEST_F(LabelGridTest, TenReadOnlyColumnsOverTheFilteredRows)
 {
     EXPECT_EQ(grid->model().rowCount(), 0); // closed table: empty grid
     openFiltered(tblLabel, QStringLiteral("0001"), 1);
-    const QStringList titles = {"Scan Code", "Name",     "Unit",  "Group", "Department",
-                                "Category",  "Brand",    "Color", "Size",  "Price"};
+    const QStringList titles = {"Scan Code", "Name",  "Unit",  "Group", "Department",
+                                "Category",  "Brand", "Color", "Size",  "Price"};
     ASSERT_EQ(grid->model().columnCount(), 10);
     for (int c = 0; c < 10; ++c)
-        EXPECT_EQ(grid->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titles[c]);
+        EXPECT_EQ(grid->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  titles[c]);
     EXPECT_EQ(grid->model().rowCount(), 2);
     EXPECT_EQ(cell(0, 0), QStringLiteral("a"));
     EXPECT_EQ(cell(0, 9), QStringLiteral("12.50"));
@@ -95,12 +97,15 @@ TEST_F(LabelGridTest, NavigatorButtonsFollowTheState)
     // first prior next last insert delete edit post cancel refresh
     EXPECT_EQ(enabled(), std::vector<bool>(10, false));
     openFiltered(tblLabel, QStringLiteral("0001"), 1);
-    EXPECT_EQ(enabled(), std::vector<bool>({false, false, true, true, true, true, true, false, false, true}));
+    EXPECT_EQ(enabled(),
+              std::vector<bool>({false, false, true, true, true, true, true, false, false, true}));
     navigator->BtnClick(B::nbLast);
-    EXPECT_EQ(enabled(), std::vector<bool>({true, true, false, false, true, true, true, false, false, true}));
+    EXPECT_EQ(enabled(),
+              std::vector<bool>({true, true, false, false, true, true, true, false, false, true}));
     navigator->BtnClick(B::nbInsert);
     EXPECT_EQ(tblLabel.state(), LabelTable::State::Insert);
-    EXPECT_EQ(enabled(), std::vector<bool>({true, true, true, true, true, true, false, true, true, true}));
+    EXPECT_EQ(enabled(),
+              std::vector<bool>({true, true, true, true, true, true, false, true, true, true}));
     navigator->BtnClick(B::nbCancel);
     navigator->BtnClick(B::nbEdit);
     EXPECT_EQ(tblLabel.state(), LabelTable::State::Edit);
@@ -120,7 +125,8 @@ TEST_F(LabelGridTest, NavigatorButtonsFollowTheState)
     EXPECT_EQ(tblLabel.recordCount(), 1);
     ui.messages.queueAnswer(MessageService::Answer::Yes);
     navigator->BtnClick(B::nbDelete);
-    EXPECT_EQ(enabled(), std::vector<bool>({false, false, false, false, true, false, true, false, false, true}));
+    EXPECT_EQ(enabled(), std::vector<bool>(
+                             {false, false, false, false, true, false, true, false, false, true}));
 }
 
 TEST_F(LabelGridTest, NavigatorErrorsShowInTheStandardErrorBox)

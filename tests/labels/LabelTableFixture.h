@@ -5,7 +5,6 @@
 #include "LabelTableLayout.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // A label table file in a temporary template folder, with rows written as another program would.

@@ -1,11 +1,11 @@
 #include "AppError.h"
 #include "LabelClearAll.h"
+#include "LabelTableFixture.h"
 #include "ParadoxTable.h"
 #include "TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include "LabelTableFixture.h"
 
 namespace {
 
@@ -14,7 +14,10 @@ using State = LabelTable::State;
 class LabelTableTest : public LabelTableFixture
 {
 protected:
-    LabelField& field(LabelTable& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+    LabelField& field(LabelTable& t, const char* name)
+    {
+        return t.fieldByName(QLatin1String(name));
+    }
 
     // Adds a row as code entry does: append, set the fields, post.
     void enter(LabelTable& t, const QString& code, const QString& store = QStringLiteral("0001"),
@@ -36,7 +39,8 @@ TEST_F(LabelTableTest, ClosedTableRefusesWorkWithTheClosedDatasetError)
         clearAllLabels(table);
         FAIL() << "no error";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Cannot perform this operation on a closed dataset"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
     EXPECT_THROW(table.append(), DatabaseError);
     EXPECT_THROW(field(table, "SCANCODE").asString(), DatabaseError);
@@ -173,7 +177,8 @@ TEST_F(LabelTableTest, ClearAllDeletesOnlyTheSliceAndDropsAPendingRow)
 {
     std::vector<Label> rows;
     for (int i = 0; i < 30; ++i)
-        rows.push_back({QStringLiteral("s%1").arg(i), QStringLiteral("0001"), QString::number(1 + i % 3)});
+        rows.push_back(
+            {QStringLiteral("s%1").arg(i), QStringLiteral("0001"), QString::number(1 + i % 3)});
     rows.push_back({"empty store", "", "1"});
     addRows(rows);
     LabelTable table;
@@ -225,7 +230,8 @@ TEST_F(LabelTableTest, DamagedFileGivesAClearErrorOnOpen)
         table.open();
         FAIL() << "opened";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(QLatin1String("damaged"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QLatin1String("damaged")))
+            << error.message().toStdString();
     }
     EXPECT_FALSE(table.active());
     EXPECT_EQ(QFileInfo(path()).size(), 0);
@@ -271,7 +277,8 @@ TEST(LabelTableLayout, NewFileHoldsTheStoredFieldsInOrder)
     std::vector<std::pair<QString, int>> expected;
     for (const auto& f : LabelTableLayout::fields())
         if (f.kind != LabelTableLayout::Kind::Calculated)
-            expected.push_back({QLatin1String(f.name), f.kind == LabelTableLayout::Kind::Text ? f.size : -8});
+            expected.push_back(
+                {QLatin1String(f.name), f.kind == LabelTableLayout::Kind::Text ? f.size : -8});
     ASSERT_EQ(file.fields().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const ParadoxField& f = file.fields()[i];

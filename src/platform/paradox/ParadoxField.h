@@ -3,7 +3,8 @@
 #include <QString>
 
 // The field types of a Paradox table, by the type byte the file stores.
-enum class ParadoxFieldType : unsigned char {
+enum class ParadoxFieldType : unsigned char
+{
     Alpha = 0x01,
     Date = 0x02,
     Short = 0x03,

@@ -21,7 +21,9 @@ ParadoxFile::ParadoxFile(const QString& path) : m_path(path)
             throw FileNotFoundError::fileNotFound(path);
         fail("open");
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
@@ -37,7 +39,9 @@ ParadoxFile::~ParadoxFile()
 
 qint64 ParadoxFile::size() const
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(m_fd, &info) != 0)
         fail("examine");
     return info.st_size;
@@ -87,8 +91,9 @@ void ParadoxFile::sync()
 void ParadoxFile::fail(const char* what) const
 {
     const int code = errno;
-    throw DatabaseError(QStringLiteral("Cannot %1 the table file %2: %3")
-                            .arg(QLatin1String(what), m_path, QString::fromLocal8Bit(std::strerror(code))));
+    throw DatabaseError(
+        QStringLiteral("Cannot %1 the table file %2: %3")
+            .arg(QLatin1String(what), m_path, QString::fromLocal8Bit(std::strerror(code))));
 }
 
 ParadoxFile::Lock::Lock(const ParadoxFile& file, LockMode mode) : m_fd(file.m_fd)

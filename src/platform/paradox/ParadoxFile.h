@@ -26,7 +26,11 @@ public:
     // Makes every write so far reach the disk.
     void sync();
 
-    enum class LockMode { Shared, Exclusive };
+    enum class LockMode
+    {
+        Shared,
+        Exclusive
+    };
     class Lock
     {
     public:

@@ -58,11 +58,18 @@ ParadoxHeader ParadoxHeader::parse(const QByteArray& bytes, qint64 fileSize, con
     header.m_fileVersion = quint8(h[0x39]);
 
     if (header.m_fileType != 0 && header.m_fileType != 2)
-        damaged(path, QStringLiteral("it is not a data table (file type %1)").arg(header.m_fileType));
+        damaged(path,
+                QStringLiteral("it is not a data table (file type %1)").arg(header.m_fileType));
     if (header.m_fileVersion < 3 || header.m_fileVersion > 12)
         damaged(path, QStringLiteral("unknown table version %1").arg(header.m_fileVersion));
     switch (maxTableSize) {
-    case 1: case 2: case 3: case 4: case 8: case 16: case 32:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 16:
+    case 32:
         header.m_blockSize = maxTableSize * 0x400;
         break;
     default:
@@ -72,17 +79,20 @@ ParadoxHeader ParadoxHeader::parse(const QByteArray& bytes, qint64 fileSize, con
     const int fieldInfoStart = hasDataPart ? DataPartSize : FixedPartSize;
     if (header.m_headerSize < fieldInfoStart || header.m_headerSize > bytes.size() ||
         header.m_headerSize > fileSize)
-        damaged(path, QStringLiteral("header size %1 does not fit the file").arg(header.m_headerSize));
+        damaged(path,
+                QStringLiteral("header size %1 does not fit the file").arg(header.m_headerSize));
     // Tables from version 4 on keep their password key at 0x5C (0x25 then holds a fixed mark).
     if (hasDataPart ? dword(h + 0x5C) != 0 : dword(h + 0x25) != 0)
         throw DatabaseError(
-            QStringLiteral("The table file %1 is password-protected; it cannot be opened").arg(path));
+            QStringLiteral("The table file %1 is password-protected; it cannot be opened")
+                .arg(path));
 
     const int numFields = qint16(word(h + 0x21));
     if (numFields < 1 || numFields > 255)
         damaged(path, QStringLiteral("absurd field count %1").arg(numFields));
     if (header.m_recordSize < 1 || header.m_recordSize > header.m_blockSize - 6)
-        damaged(path, QStringLiteral("record size %1 does not fit a block").arg(header.m_recordSize));
+        damaged(path,
+                QStringLiteral("record size %1 does not fit a block").arg(header.m_recordSize));
     header.m_codePage = hasDataPart ? word(h + 0x6A) : 437;
     if (header.m_codePage == 0)
         header.m_codePage = 437;

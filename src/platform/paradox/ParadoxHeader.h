@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <vector>
 
 // The header of a Paradox table file (.DB): the record and block geometry, the counters of the
@@ -20,8 +19,8 @@ public:
     // Offsets of the header values this reader uses.
     static constexpr int CountersOffset = 0x06; // record count .. last block, 12 bytes
     static constexpr int CountersSize = 12;
-    static constexpr int FixedPartSize = 0x58;   // tables of version 3
-    static constexpr int DataPartSize = 0x78;    // tables of version 4 and later
+    static constexpr int FixedPartSize = 0x58; // tables of version 3
+    static constexpr int DataPartSize = 0x78;  // tables of version 4 and later
 
     // Parses and checks the header. fileSize is the size of the whole file. Throws DatabaseError
     // naming path and the fault.
@@ -60,7 +59,7 @@ public:
         quint16 firstBlock = 0;
         quint16 lastBlock = 0;
     };
-    static Counters readCounters(const char* bytes);  // from CountersOffset
+    static Counters readCounters(const char* bytes); // from CountersOffset
     static void writeCounters(char* bytes, const Counters& counters);
 
 private:

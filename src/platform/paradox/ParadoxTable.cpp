@@ -3,7 +3,6 @@
 #include "AppError.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -66,8 +65,8 @@ void ParadoxTable::create(const QString& path, const std::vector<ParadoxHeader::
             throw DatabaseError(QStringLiteral("The table file %1 already exists").arg(path));
         throw WriteError::unableToWrite(path);
     }
-    const bool ok = ::write(fd, header.constData(), size_t(header.size())) == header.size() &&
-                    ::fsync(fd) == 0;
+    const bool ok =
+        ::write(fd, header.constData(), size_t(header.size())) == header.size() && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok) {
         ::unlink(native.constData());
@@ -200,7 +199,8 @@ void ParadoxTable::checkWritable() const
             QStringLiteral("The table file %1 is damaged; it is not written to").arg(path()));
     if (m_header.keyed())
         throw DatabaseError(
-            QStringLiteral("The table file %1 is keyed; only non-keyed tables are written").arg(path()));
+            QStringLiteral("The table file %1 is keyed; only non-keyed tables are written")
+                .arg(path()));
     if (!m_file.writable())
         throw DatabaseError(QStringLiteral("The table file %1 is read-only").arg(path()));
 }
@@ -255,7 +255,8 @@ ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durabl
 {
     const int rs = recordSize();
     if (record.size() != rs)
-        throw DatabaseError(QStringLiteral("A row of the wrong size was written to %1").arg(path()));
+        throw DatabaseError(
+            QStringLiteral("A row of the wrong size was written to %1").arg(path()));
     int last = m_chain.empty() ? 0 : m_chain.back();
     BlockHead head;
     if (last != 0) {
@@ -368,7 +369,8 @@ ParadoxRowLocation ParadoxTable::update(ParadoxRowLocation where, QByteArrayView
 {
     const int rs = recordSize();
     if (before.size() != rs || after.size() != rs)
-        throw DatabaseError(QStringLiteral("A row of the wrong size was written to %1").arg(path()));
+        throw DatabaseError(
+            QStringLiteral("A row of the wrong size was written to %1").arg(path()));
     ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
     beginWrite();
     QByteArray block;
@@ -382,7 +384,8 @@ ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView
 {
     const int rs = recordSize();
     if (before.size() != rs)
-        throw DatabaseError(QStringLiteral("A row of the wrong size was written to %1").arg(path()));
+        throw DatabaseError(
+            QStringLiteral("A row of the wrong size was written to %1").arg(path()));
     ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
     beginWrite();
     QByteArray block;
@@ -398,7 +401,8 @@ ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView
         BlockHead shrunk = head;
         shrunk.count = head.count - 1;
         writeBlockHead(block.data(), shrunk);
-        m_file.write(blockOffset(at.block), block.constData(), BlockHeadSize + qint64(head.count) * rs);
+        m_file.write(blockOffset(at.block), block.constData(),
+                     BlockHeadSize + qint64(head.count) * rs);
         --m_total;
         writeCounters(currentCounters());
         sync();

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,7 +72,8 @@ public:
     // Rewrites the row at where, which must still hold before. If the row has moved (another
     // program deleted rows ahead of it), the first row holding before is taken. Returns where the
     // row was. Throws DatabaseError when no such row is left.
-    ParadoxRowLocation update(ParadoxRowLocation where, QByteArrayView before, QByteArrayView after);
+    ParadoxRowLocation update(ParadoxRowLocation where, QByteArrayView before,
+                              QByteArrayView after);
     // Deletes the row; returns where it was. Rows behind it in the same block move up by one.
     ParadoxRowLocation remove(ParadoxRowLocation where, QByteArrayView before);
 
@@ -108,10 +108,10 @@ private:
     ParadoxFile m_file;
     ParadoxHeader m_header;
     std::unique_ptr<ParadoxTextCodec> m_codec;
-    QByteArray m_counterBytes;      // the header counters as last read or written
-    std::vector<int> m_chain;       // the data blocks in chain order
-    std::vector<int> m_chainIndex;  // per block number: its place in m_chain, or -1
-    int m_fileBlocks = 0;           // whole blocks the file holds
+    QByteArray m_counterBytes;     // the header counters as last read or written
+    std::vector<int> m_chain;      // the data blocks in chain order
+    std::vector<int> m_chainIndex; // per block number: its place in m_chain, or -1
+    int m_fileBlocks = 0;          // whole blocks the file holds
     qint64 m_total = 0;
     bool m_loaded = false;
     bool m_syncDeferred = false;

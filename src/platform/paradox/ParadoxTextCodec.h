@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <memory>
 
 // Converts Alpha text between the program's Unicode strings and the table's code page (the DOS or

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-
 #include <bit>
 #include <cmath>
 #include <cstring>

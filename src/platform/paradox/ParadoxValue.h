@@ -4,7 +4,6 @@
 
 #include <QByteArrayView>
 #include <QVariant>
-
 #include <optional>
 
 class ParadoxTextCodec;

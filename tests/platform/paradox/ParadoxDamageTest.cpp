@@ -3,10 +3,8 @@
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace ParadoxTestTable;
 
@@ -87,9 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"Empty", [](QByteArray& b) { b.clear(); }, "the file is empty"},
         DamageCase{"ShortHeader", [](QByteArray& b) { b.truncate(40); }, "too short"},
-        DamageCase{"NotATable",
-                   [](QByteArray& b) { b = QByteArray("[GENERAL]\r\nTEMPLATE_FILE_PATH=C:\\Labels\r\n").repeated(60); },
-                   "not a Paradox table"},
+        DamageCase{
+            "NotATable",
+            [](QByteArray& b) {
+                b = QByteArray("[GENERAL]\r\nTEMPLATE_FILE_PATH=C:\\Labels\r\n").repeated(60);
+            },
+            "not a Paradox table"},
         DamageCase{"HeaderPastEnd", [](QByteArray& b) { b.truncate(0x400); }, "header size"},
         DamageCase{"TruncatedBlocks", [](QByteArray& b) { b.truncate(HeaderSize + Block + 100); },
                    "truncated"},
@@ -151,9 +152,15 @@ TEST(ParadoxDamage, RandomlyDamagedFilesReadOrFailCleanly)
             // Mostly the first part of the header and the block heads, where the structure is.
             qsizetype at;
             switch (random() % 3) {
-            case 0: at = qsizetype(random() % 0x80); break;
-            case 1: at = 0x800 + qsizetype(random() % 3) * 1024 + qsizetype(random() % 6); break;
-            default: at = qsizetype(random() % quint32(bytes.size())); break;
+            case 0:
+                at = qsizetype(random() % 0x80);
+                break;
+            case 1:
+                at = 0x800 + qsizetype(random() % 3) * 1024 + qsizetype(random() % 6);
+                break;
+            default:
+                at = qsizetype(random() % quint32(bytes.size()));
+                break;
             }
             bytes[at] = char(random());
         }

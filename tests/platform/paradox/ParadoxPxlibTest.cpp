@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <QTime>
-
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -67,8 +66,14 @@ TEST(ParadoxPxlib, WeReadWhatItWritesInEveryCommonType)
     PX_boot();
     {
         PxDoc px;
-        pxfield_t* f = static_cast<pxfield_t*>(px.doc->malloc(px.doc, 9 * sizeof(pxfield_t), "fields"));
-        const struct { const char* name; char type; int size; } defs[] = {
+        pxfield_t* f =
+            static_cast<pxfield_t*>(px.doc->malloc(px.doc, 9 * sizeof(pxfield_t), "fields"));
+        const struct
+        {
+            const char* name;
+            char type;
+            int size;
+        } defs[] = {
             {"ALPHA", pxfAlpha, 15}, {"NUMBER", pxfNumber, 8}, {"MONEY", pxfCurrency, 8},
             {"SHORT", pxfShort, 2},  {"LONG", pxfLong, 4},     {"FLAG", pxfLogical, 1},
             {"DAY", pxfDate, 4},     {"CLOCK", pxfTime, 4},    {"COUNTER", pxfAutoInc, 4},
@@ -99,7 +104,7 @@ TEST(ParadoxPxlib, WeReadWhatItWritesInEveryCommonType)
             p += 1;
             PX_put_data_long(px.doc, p, 4, 730000 + r); // days since 1 Jan 0001
             p += 4;
-            PX_put_data_long(px.doc, p, 4, r * 1000);   // milliseconds since midnight
+            PX_put_data_long(px.doc, p, 4, r * 1000); // milliseconds since midnight
             p += 4;
             PX_put_data_long(px.doc, p, 4, r + 1);
             ASSERT_GE(PX_put_record(px.doc, data.data()), 0);
@@ -111,7 +116,9 @@ TEST(ParadoxPxlib, WeReadWhatItWritesInEveryCommonType)
     int r = 0;
     table.scan([&](ParadoxRowLocation, const char* record) {
         const QByteArrayView bytes(record, table.recordSize());
-        auto value = [&](int i) { return ParadoxValue::read(table.fields()[size_t(i)], bytes, table.codec()); };
+        auto value = [&](int i) {
+            return ParadoxValue::read(table.fields()[size_t(i)], bytes, table.codec());
+        };
         EXPECT_EQ(value(0).toString(), QStringLiteral("item %1").arg(r));
         EXPECT_EQ(value(1).toDouble(), r * -0.5);
         EXPECT_EQ(value(2).toDouble(), r * 100.25);

@@ -4,10 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 
 using namespace ParadoxTestTable;
 
@@ -25,8 +23,10 @@ TEST(ParadoxSharing, TwoProgramsAppendingAtOnceLoseNothing)
     ParadoxTable::create(path, fields(), 1252, 2048);
     QProcess a;
     QProcess b;
-    a.start(writer(), {QStringLiteral("append"), path, QStringLiteral("A"), QStringLiteral("1000")});
-    b.start(writer(), {QStringLiteral("append"), path, QStringLiteral("B"), QStringLiteral("1000")});
+    a.start(writer(),
+            {QStringLiteral("append"), path, QStringLiteral("A"), QStringLiteral("1000")});
+    b.start(writer(),
+            {QStringLiteral("append"), path, QStringLiteral("B"), QStringLiteral("1000")});
     ASSERT_TRUE(a.waitForFinished(120000));
     ASSERT_TRUE(b.waitForFinished(120000));
     ASSERT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();

@@ -4,10 +4,8 @@
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace ParadoxTestTable;
 
@@ -124,11 +122,13 @@ TEST_P(ParadoxTableGeometry, ChangesMatchAModelAcrossReopens)
             if (dice < 8) {
                 const QString name = QStringLiteral("u%1").arg(step);
                 const QByteArray bytes = record(*table, name, -step, QStringLiteral("changed"));
-                list[size_t(i)].location = table->update(list[size_t(i)].location, list[size_t(i)].bytes, bytes);
+                list[size_t(i)].location =
+                    table->update(list[size_t(i)].location, list[size_t(i)].bytes, bytes);
                 list[size_t(i)].bytes = bytes;
                 model[i] = name;
             } else {
-                const ParadoxRowLocation at = table->remove(list[size_t(i)].location, list[size_t(i)].bytes);
+                const ParadoxRowLocation at =
+                    table->remove(list[size_t(i)].location, list[size_t(i)].bytes);
                 list.erase(list.begin() + i);
                 for (Row& r : list)
                     if (r.location.block == at.block && r.location.slot > at.slot)
@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(VersionsAndBlockSizes, ParadoxTableGeometry,
                                            Geometry{12, 1024}, Geometry{12, 16384},
                                            Geometry{12, 32768}),
                          [](const auto& info) {
-                             return QStringLiteral("v%1_%2").arg(info.param.version).arg(info.param.blockSize).toStdString();
+                             return QStringLiteral("v%1_%2")
+                                 .arg(info.param.version)
+                                 .arg(info.param.blockSize)
+                                 .toStdString();
                          });
 
 TEST(ParadoxTable, LeavesHeaderBytesItDoesNotOwnUntouched)
@@ -199,7 +202,8 @@ TEST(ParadoxTable, LeavesHeaderBytesItDoesNotOwnUntouched)
     QByteArray after = TestFiles::read(path).left(before.size());
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i) {
-        if (i >= ParadoxHeader::CountersOffset && i < ParadoxHeader::CountersOffset + ParadoxHeader::CountersSize)
+        if (i >= ParadoxHeader::CountersOffset &&
+            i < ParadoxHeader::CountersOffset + ParadoxHeader::CountersSize)
             continue;
         EXPECT_EQ(after[i], before[i]) << "header byte " << i;
     }

@@ -4,7 +4,6 @@
 #include "ParadoxValue.h"
 
 #include <QString>
-
 #include <optional>
 #include <random>
 #include <vector>

@@ -5,7 +5,6 @@
 #include "ParadoxTestTable.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
 using namespace ParadoxTestTable;
@@ -33,8 +32,8 @@ int main(int argc, char** argv)
                     const QByteArray bytes = record(table, s.name, step);
                     list.push_back({table.append(bytes), bytes});
                 } else {
-                    const ParadoxRowLocation at = table.remove(list[size_t(s.index)].location,
-                                                               list[size_t(s.index)].bytes);
+                    const ParadoxRowLocation at =
+                        table.remove(list[size_t(s.index)].location, list[size_t(s.index)].bytes);
                     list.erase(list.begin() + s.index);
                     for (Row& r : list)
                         if (r.location.block == at.block && r.location.slot > at.slot)
