@@ -67,8 +67,8 @@ void LabelTable::setFilter(const QString& filter)
     }
     if (m_filtered) {
         loadRows();
-        first();
         emit rowsReset();
+        first();
     }
 }
 
@@ -82,8 +82,8 @@ void LabelTable::setFiltered(bool filtered)
     m_filtered = filtered;
     compileFilter();
     loadRows();
-    first();
     emit rowsReset();
+    first();
 }
 
 void LabelTable::compileFilter()
@@ -137,9 +137,10 @@ void LabelTable::open()
     }
     m_state = State::Browse;
     m_modified = false;
+    m_current = -1;
+    emit rowsReset();
     setCursor(m_rows.empty() ? -1 : 0, true, m_rows.empty());
     emit stateChanged();
-    emit rowsReset();
 }
 
 void LabelTable::close()
