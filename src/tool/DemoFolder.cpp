@@ -1,6 +1,7 @@
 #include "DemoFolder.h"
 
 #include "AppError.h"
+#include "DemoLabelTable.h"
 #include "IniFile.h"
 
 #include <QDir>
@@ -37,6 +38,7 @@ void create(const QString& folder, const QString& binFolder)
         throw WriteError::unableToWrite(templateFolder);
 
     copyProgram(binFolder, root);
+    DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"), QLatin1String(StoreCode));
 
     IniFile registerIni(root + QStringLiteral("/Register.ini"));
     registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),

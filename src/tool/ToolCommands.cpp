@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "DemoFolder.h"
+#include "LabelTableLayout.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -25,6 +26,17 @@ int demo(const QStringList& arguments)
     return 0;
 }
 
+int createLabelTable(const QStringList& arguments)
+{
+    if (arguments.size() != 1) {
+        err() << "usage: shelvix-tool create-label-table FILE\n";
+        return 2;
+    }
+    LabelTableLayout::create(arguments.front());
+    QTextStream(stdout) << "Empty label table created in " << arguments.front() << "\n";
+    return 0;
+}
+
 void printHelp(QTextStream& out)
 {
     out << "usage: shelvix-tool COMMAND [ARGUMENTS]\n\ncommands:\n";
@@ -39,6 +51,9 @@ std::vector<ToolCommand> toolCommands()
     return {
         {QStringLiteral("demo"), QStringLiteral("DIR"),
          QStringLiteral("lay out a complete demo program folder in DIR"), demo},
+        {QStringLiteral("create-label-table"), QStringLiteral("FILE"),
+         QStringLiteral("create an empty label table (Paradox file) FILE, e.g. .../Shelvix.DB"),
+         createLabelTable},
     };
 }
 
