@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "DefaultTemplates.h"
+#include "DemoLabelTable.h"
 #include "IniFile.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ void create(const QString& folder, const QString& binFolder)
         throw WriteError::unableToWrite(templateFolder);
 
     copyProgram(binFolder, root);
+    DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"), QLatin1String(StoreCode));
 
     IniFile registerIni(root + QStringLiteral("/Register.ini"));
     registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),

@@ -2,7 +2,8 @@
 
 #include "RenderCommand.h"
 
-// Opens a store's and label format's rows of the label table for shelvix-tool render.
+// Opens the label table on one store's and label format's rows (the label filter), with the
+// price split, for shelvix-tool render.
 namespace LabelSliceSource {
 
 std::unique_ptr<ReportDataSource> open(const QString& labelTablePath, const QString& storeCode,

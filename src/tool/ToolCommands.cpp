@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "DemoFolder.h"
 #include "LabelSliceSource.h"
+#include "LabelTableLayout.h"
 #include "RenderCommand.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,17 @@ int demo(const QStringList& arguments)
     return 0;
 }
 
+int createLabelTable(const QStringList& arguments)
+{
+    if (arguments.size() != 1) {
+        err() << "usage: shelvix-tool create-label-table FILE\n";
+        return 2;
+    }
+    LabelTableLayout::create(arguments.front());
+    QTextStream(stdout) << "Empty label table created in " << arguments.front() << "\n";
+    return 0;
+}
+
 void printHelp(QTextStream& out)
 {
     out << "usage: shelvix-tool COMMAND [ARGUMENTS]\n\ncommands:\n";
@@ -41,6 +53,9 @@ std::vector<ToolCommand> toolCommands()
     return {
         {QStringLiteral("demo"), QStringLiteral("DIR"),
          QStringLiteral("lay out a complete demo program folder in DIR"), demo},
+        {QStringLiteral("create-label-table"), QStringLiteral("FILE"),
+         QStringLiteral("create an empty label table (Paradox file) FILE, e.g. .../Shelvix.DB"),
+         createLabelTable},
         {QStringLiteral("render"),
          QStringLiteral("DIR --out FILE [--template FILE] [--store CODE] [--format N]"),
          QStringLiteral("render a program folder's labels to the file format FILE's extension names"),

@@ -1,10 +1,90 @@
-#include "LabelFilter.h"
+#include "AppError.h"
+#include "LabelTableFixture.h"
 
-#include <gtest/gtest.h>
+namespace {
 
-TEST(LabelFilterTest, quotesTheStoreAndWritesTheFormatNumber)
+class LabelFilterTest : public LabelTableFixture
+{
+};
+
+TEST_F(LabelFilterTest, ShowsExactlyTheStoreAndFormatSlice)
+{
+    addRows({{"a", "0001", "2"},
+             {"b", "0001", "1"},
+             {"c", "0002", "2"},
+             {"d", "0001", "2"},
+             {"e", "", "2"},
+             {"f", "0001", ""},
+             {"g", "0001 ", "2"},
+             {"h", "0001", "02"}});
+    LabelTable table;
+    openFiltered(table, QStringLiteral("0001"), 2);
+    EXPECT_EQ(table.filter(), QStringLiteral("LocCode='0001' And Format=2"));
+    EXPECT_EQ(scanCodes(table), QStringList({"a", "d"}));
+
+    table.setFilter(labelFilter(QStringLiteral("0001"), 1));
+    EXPECT_EQ(scanCodes(table), QStringList({"b"}));
+    table.setFiltered(false);
+    EXPECT_EQ(table.recordCount(), 8);
+}
+
+// Whatever a store code holds, it is only ever compared as a literal.
+TEST_F(LabelFilterTest, StoreCodeIsAlwaysALiteral)
+{
+    const QString hostile[] = {
+        QStringLiteral("x' Or LocCode<>'"),
+        QStringLiteral("' Or 1=1 Or '"),
+        QStringLiteral("0001' And Format=1 Or Format='2"),
+        QStringLiteral("A=B"),
+        QStringLiteral("And"),
+        QStringLiteral("''"),
+        QStringLiteral("O'Neil"),
+    };
+    std::vector<Label> rows = {{"plain", "0001", "2"}, {"other", "0002", "2"}};
+    for (const QString& store : hostile)
+        rows.push_back({QStringLiteral("own ") + store, store.left(10), QStringLiteral("2")});
+    addRows(rows);
+    for (const QString& store : hostile) {
+        LabelTable table;
+        openFiltered(table, store, 2);
+        const QStringList expected =
+            store.size() <= 10 ? QStringList{QStringLiteral("own ") + store} : QStringList{};
+        EXPECT_EQ(scanCodes(table), expected) << store.toStdString();
+    }
+}
+
+TEST_F(LabelFilterTest, EmptyStoreCodeAndLongStoreCodeSelectNothing)
+{
+    addRows({{"a", "", "1"}, {"b", "0123456789", "1"}});
+    LabelTable empty;
+    openFiltered(empty, QString(), 1);
+    EXPECT_EQ(empty.recordCount(), 0);
+    LabelTable longer;
+    openFiltered(longer, QStringLiteral("0123456789X"), 1);
+    EXPECT_EQ(longer.recordCount(), 0);
+}
+
+TEST_F(LabelFilterTest, UnreadableFilterIsRefusedAndLeavesTheSliceAlone)
+{
+    addRows({{"a", "0001", "1"}});
+    LabelTable table;
+    openFiltered(table, QStringLiteral("0001"), 1);
+    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001")), DatabaseError);
+    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001' Or Format=1")), DatabaseError);
+    EXPECT_THROW(table.setFilter(QStringLiteral("Nothing='1'")), DatabaseError);
+    EXPECT_EQ(table.filter(), QStringLiteral("LocCode='0001' And Format=1"));
+    EXPECT_EQ(scanCodes(table), QStringList({"a"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LabelFilterText, quotesTheStoreAndWritesTheFormatNumber)
 {
     EXPECT_EQ(labelFilter("0001", 2), "LocCode='0001' And Format=2");
     EXPECT_EQ(labelFilter("O'Neil's", 5), "LocCode='O''Neil''s' And Format=5");
     EXPECT_EQ(labelFilter("", 0), "LocCode='' And Format=0");
 }
+
+} // namespace

@@ -3,7 +3,10 @@
 #include "AppError.h"
 #include "BuiltInLabelLayout.h"
 #include "DefaultTemplates.h"
+#include "DemoLabelTable.h"
+#include "ExternalTool.h"
 #include "IniFile.h"
+#include "LabelSliceSource.h"
 #include "MemoryDataSource.h"
 #include "QtPrinters.h"
 #include "TemplateReader.h"
@@ -88,6 +91,23 @@ TEST_F(RenderCommandTest, ReportsWhatIsMissing)
     QFile::remove(root + "Labels/Shelvix.DB");
     EXPECT_EQ(failure({root, "--out", dir.filePath("x.pdf")}),
               "File not found: " + root + "Labels/Shelvix.DB");
+}
+
+TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
+{
+    QFile::remove(root + "Labels/Shelvix.DB");
+    DemoLabelTable::create(root + "Labels/Shelvix.DB", "0001");
+    const QString pdf = dir.filePath("labels.pdf");
+    // Format 2 holds two labels of the demo store.
+    EXPECT_EQ(RenderCommand::run(RenderCommand::parse({root, "--out", pdf}), LabelSliceSource::open),
+              1);
+    bool ok = false;
+    const QString text = ExternalTool::run("pdftotext", {"-layout", pdf, "-"}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(text.contains("Basmati Rice 5kg")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Olive Oil 750ml"));
+    EXPECT_FALSE(text.contains("Full Cream Milk"));
+    EXPECT_TRUE(text.contains(".50")) << text.toStdString(); // 12.5 split into 12 and .50
 }
 
 TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)

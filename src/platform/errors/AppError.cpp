@@ -12,6 +12,11 @@ ConversionError ConversionError::notAnInteger(const QString& text)
     return ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
+ConversionError ConversionError::notAFloat(const QString& text)
+{
+    return ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
 WriteError WriteError::unableToWrite(const QString& path)
 {
     return WriteError(QStringLiteral("Unable to write to %1").arg(path));

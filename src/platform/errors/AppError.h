@@ -32,6 +32,7 @@ class ConversionError : public AppError
 public:
     using AppError::AppError;
     static ConversionError notAnInteger(const QString& text);
+    static ConversionError notAFloat(const QString& text);
     QString kind() const override { return QStringLiteral("Conversion error"); }
 };
 

@@ -35,15 +35,15 @@ QStringList TextDevice::pageLines(const Page& page, const ExportOptions::DotMatr
             continue;
         const int first = static_cast<int>(std::lround(object.box.left() / charWidth));
         const int width = qMax(1, static_cast<int>(std::floor(object.box.width() / charWidth)));
+        // Texts keep their whole length (a character grid is too coarse to clip small boxes
+        // without losing captions and digits); a later text overwrites an earlier one.
         QString text = object.text;
         text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        if (text.size() > width)
-            text = style.alignment == TextAlignment::Right ? text.right(width) : text.left(width);
         int start = first;
         if (style.alignment == TextAlignment::Right)
-            start = first + width - text.size();
+            start = qMax(0, first + width - static_cast<int>(text.size()));
         else if (style.alignment == TextAlignment::Center)
-            start = first + (width - text.size()) / 2;
+            start = qMax(0, first + (width - static_cast<int>(text.size())) / 2);
         for (int i = 0; i < text.size(); ++i) {
             const int column = start + i;
             if (column >= 0 && column < columns)

@@ -7,7 +7,7 @@
 
 // Writes a job as plain text for dot-matrix printers: each page is a grid of characters at the
 // chosen pitch (10 characters and 6 lines an inch by default), each text placed at its position
-// and cut to its box; a form feed ends each page unless the paper is continuous. Bars are not
+// in its box's alignment; a form feed ends each page unless the paper is continuous. Bars are not
 // printed; a barcode's digits are.
 class TextDevice : public PageSink
 {

@@ -1,0 +1,262 @@
+// Label table benchmark: a table of 100,000 rows over 20 stores and 5 formats, one slice of
+// 5,000 rows (store 0001, format 1) among them.
+//
+//   build/dev/bin/labeltable_bench [FOLDER]
+//
+// Figures (medians): open and filter to the slice; one durable append; one durable delete; Clear
+// All of the 5,000-row slice; peak memory. Baselines in the same run: reading the whole file with
+// plain reads, one bare 400-byte write with fdatasync, and (when built with it) pxlib reading
+// every row.
+#include "LabelClearAll.h"
+#include "LabelFilter.h"
+#include "LabelTable.h"
+#include "LabelTableLayout.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#ifdef SHELVIX_BENCH_PXLIB
+extern "C" {
+#include <paradox.h>
+}
+#endif
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double residentMB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+long peakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void fill(const QString& folder)
+{
+    LabelTable table;
+    table.setDatabaseName(folder);
+    table.open();
+    auto f = [&](const char* name) { return &table.fieldByName(QLatin1String(name)); };
+    std::vector<std::vector<std::pair<LabelField*, QVariant>>> rows;
+    int sliceRows = 0;
+    for (int i = 0; i < 100000; ++i) {
+        // Every 20th row belongs to the big slice; the rest spread over the other 99 slices.
+        QString store;
+        int format;
+        if (i % 20 == 0 && sliceRows < 5000) {
+            store = QStringLiteral("0001");
+            format = 1;
+            ++sliceRows;
+        } else {
+            const int slice = 1 + i % 99;
+            store = QStringLiteral("%1").arg(1 + slice / 5, 4, 10, QLatin1Char('0'));
+            format = 1 + slice % 5;
+        }
+        rows.push_back({{f("SCANCODE"), QStringLiteral("93%1").arg(i, 11, 10, QLatin1Char('0'))},
+                        {f("NAME"), QStringLiteral("Benchmark item number %1").arg(i)},
+                        {f("UNIT"), QStringLiteral("EA")},
+                        {f("PRICE"), 1 + (i % 1000) / 7.0},
+                        {f("LOCCODE"), store},
+                        {f("FORMAT"), QString::number(format)},
+                        {f("QTY"), 1.0},
+                        {f("BARCODE"), QStringLiteral("93%1").arg(i, 11, 10, QLatin1Char('0'))}});
+        if (rows.size() == 5000) {
+            table.appendRows(rows);
+            rows.clear();
+        }
+    }
+    table.appendRows(rows);
+}
+
+double plainRead(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QByteArray all = file.readAll();
+    volatile char sink = all.isEmpty() ? 0 : all.back();
+    (void)sink;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double bareSyncedWrite(const QString& folder)
+{
+    const QByteArray path = (folder + QStringLiteral("bare.tmp")).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
+    char buffer[400] = {1};
+    std::vector<double> times;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (::pwrite(fd, buffer, sizeof buffer, i * 400) != 400 || ::fdatasync(fd) != 0)
+            std::perror("write");
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    ::close(fd);
+    ::unlink(path.constData());
+    return median(times);
+}
+
+#ifdef SHELVIX_BENCH_PXLIB
+double pxlibRead(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pxdoc_t* doc = PX_new();
+    PX_open_file(doc, path.toLocal8Bit().constData());
+    std::vector<char> record(size_t(PX_get_recordsize(doc)));
+    const int n = PX_get_num_records(doc);
+    for (int i = 0; i < n; ++i)
+        PX_get_record(doc, i, record.data());
+    PX_close(doc);
+    PX_delete(doc);
+    return timer.nsecsElapsed() / 1e6;
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temp(argc > 1
+                           ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/labeltable-XXXXXX")
+                           : QDir::currentPath() + QStringLiteral("/labeltable-bench-XXXXXX"));
+    const QString folder = temp.path() + u'/';
+    const QString path = folder + QStringLiteral("Shelvix.DB");
+    LabelTableLayout::create(path);
+    fill(folder);
+    std::printf("label table: 100,000 rows, %.1f MB, in %s\n", QFile(path).size() / 1e6,
+                qPrintable(folder));
+
+    const long before = peakKiB();
+    std::vector<double> opens;
+    std::vector<double> reads;
+    std::vector<double> pxlib;
+    for (int i = 0; i < 7; ++i) {
+        reads.push_back(plainRead(path));
+        QElapsedTimer timer;
+        timer.start();
+        LabelTable table;
+        table.setDatabaseName(folder);
+        table.setFilter(labelFilter(QStringLiteral("0001"), 1));
+        table.setFiltered(true);
+        table.open();
+        opens.push_back(timer.nsecsElapsed() / 1e6);
+        if (table.recordCount() != 5000)
+            std::printf("unexpected slice size %d\n", table.recordCount());
+#ifdef SHELVIX_BENCH_PXLIB
+        pxlib.push_back(pxlibRead(path));
+#endif
+    }
+
+    // Memory an open table holds: the 5,000-row slice, and all 100,000 rows unfiltered.
+    double sliceMB = 0;
+    double allMB = 0;
+    {
+        const double base = residentMB();
+        LabelTable slice;
+        slice.setDatabaseName(folder);
+        slice.setFilter(labelFilter(QStringLiteral("0001"), 1));
+        slice.setFiltered(true);
+        slice.open();
+        sliceMB = residentMB() - base;
+        LabelTable all;
+        all.setDatabaseName(folder);
+        all.open();
+        allMB = residentMB() - base - sliceMB;
+    }
+
+    LabelTable table;
+    table.setDatabaseName(folder);
+    table.setFilter(labelFilter(QStringLiteral("0002"), 3));
+    table.setFiltered(true);
+    table.open();
+    std::vector<double> posts;
+    std::vector<double> deletes;
+    LabelField& code = table.fieldByName(QStringLiteral("SCANCODE"));
+    LabelField& store = table.fieldByName(QStringLiteral("LOCCODE"));
+    LabelField& format = table.fieldByName(QStringLiteral("FORMAT"));
+    for (int i = 0; i < 60; ++i) {
+        table.append();
+        code.setAsString(QStringLiteral("new %1").arg(i));
+        store.setAsString(QStringLiteral("0002"));
+        format.setAsString(QStringLiteral("3"));
+        QElapsedTimer timer;
+        timer.start();
+        table.post();
+        posts.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < 60; ++i) {
+        table.first();
+        for (int k = 0; k < 5 && !table.eof(); ++k)
+            table.next();
+        QElapsedTimer timer;
+        timer.start();
+        table.remove();
+        deletes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    table.close();
+
+    table.setFilter(labelFilter(QStringLiteral("0001"), 1));
+    table.open();
+    QElapsedTimer clearTimer;
+    clearTimer.start();
+    clearAllLabels(table);
+    const double clearAll = clearTimer.nsecsElapsed() / 1e6;
+    table.close();
+
+    const double bare = bareSyncedWrite(folder);
+    const double open = median(opens);
+    const double read = median(reads);
+    std::printf("open and filter to 5,000 of 100,000 rows: %8.1f ms   (goal < 200 ms; plain read "
+                "of the file %.1f ms, ratio %.1f)\n",
+                open, read, open / read);
+#ifdef SHELVIX_BENCH_PXLIB
+    std::printf("  peer: pxlib reading every row:          %8.1f ms   (ratio ours/pxlib %.2f)\n",
+                median(pxlib), open / median(pxlib));
+#endif
+    std::printf("one durable post (append):                %8.2f ms   (goal < 5 ms; bare synced "
+                "400-byte write %.2f ms, ratio %.1f)\n",
+                median(posts), bare, median(posts) / bare);
+    std::printf("one durable delete:                       %8.2f ms   (goal < 5 ms; ratio to bare "
+                "write %.1f)\n",
+                median(deletes), median(deletes) / bare);
+    std::printf(
+        "Clear All of a 5,000-row slice:           %8.1f ms   (goal < 2000 ms; %.2f ms a row)\n",
+        clearAll, clearAll / 5000);
+    std::printf("memory held by the open table: %.1f MB for the 5,000-row slice, %.1f MB for all "
+                "100,000 rows unfiltered\n",
+                sliceMB, allMB);
+    std::printf("peak memory of the whole run: %.1f MB (%.1f MB after building the table)\n",
+                peakKiB() / 1024.0, before / 1024.0);
+    std::printf("repeat: build/dev/bin/labeltable_bench [FOLDER]\n");
+    return 0;
+}

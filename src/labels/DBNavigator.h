@@ -1,0 +1,51 @@
+#pragma once
+
+#include "EventGuard.h"
+
+#include <QWidget>
+#include <array>
+
+class LabelDataSource;
+class LabelTable;
+class QToolButton;
+struct UiServices;
+
+// The record navigator DBNavigator1 over dsLabel: ten flat buttons — first, prior, next, last,
+// insert, delete, edit, post, cancel, refresh — each enabled as the table's state allows.
+// Delete asks "Delete record?" first. Errors show in the standard error box.
+class DBNavigator : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Button
+    {
+        nbFirst,
+        nbPrior,
+        nbNext,
+        nbLast,
+        nbInsert,
+        nbDelete,
+        nbEdit,
+        nbPost,
+        nbCancel,
+        nbRefresh,
+        ButtonCount
+    };
+
+    DBNavigator(LabelDataSource& source, UiServices& ui, QWidget* parent = nullptr);
+
+    QToolButton* button(Button which) const { return m_buttons[size_t(which)]; }
+    // Does what a click on the button does.
+    void BtnClick(Button which);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateButtons();
+
+    LabelTable& m_table;
+    UiServices& m_ui;
+    EventGuard m_guard;
+    std::array<QToolButton*, ButtonCount> m_buttons{};
+};

@@ -1,0 +1,115 @@
+#include "ParadoxTextCodec.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+struct ParadoxTextCodec::Converters
+{
+    iconv_t toUnicode = reinterpret_cast<iconv_t>(-1);
+    iconv_t fromUnicode = reinterpret_cast<iconv_t>(-1);
+
+    bool valid() const
+    {
+        return toUnicode != reinterpret_cast<iconv_t>(-1) &&
+               fromUnicode != reinterpret_cast<iconv_t>(-1);
+    }
+    ~Converters()
+    {
+        if (toUnicode != reinterpret_cast<iconv_t>(-1))
+            iconv_close(toUnicode);
+        if (fromUnicode != reinterpret_cast<iconv_t>(-1))
+            iconv_close(fromUnicode);
+    }
+};
+
+ParadoxTextCodec::ParadoxTextCodec(int codePage)
+    : m_codePage(codePage), m_converters(std::make_unique<Converters>())
+{
+    // Single-byte Latin-1 needs no converter; every other code page goes through iconv.
+    if (codePage <= 0 || codePage == 28591)
+        return;
+    const QByteArray name = "CP" + QByteArray::number(codePage);
+    m_converters->toUnicode = iconv_open("UTF-8", name.constData());
+    m_converters->fromUnicode = iconv_open(name.constData(), "UTF-8");
+    if (!m_converters->valid())
+        m_converters = std::make_unique<Converters>();
+}
+
+ParadoxTextCodec::~ParadoxTextCodec() = default;
+
+QString ParadoxTextCodec::decode(QByteArrayView bytes) const
+{
+    const qsizetype end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes = bytes.first(end);
+    if (bytes.isEmpty())
+        return {};
+    if (!m_converters->valid())
+        return QString::fromLatin1(bytes);
+
+    QByteArray out(bytes.size() * 4 + 8, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    char* outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    iconv(m_converters->toUnicode, nullptr, nullptr, nullptr, nullptr);
+    while (inLeft > 0) {
+        if (iconv(m_converters->toUnicode, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            break;
+        // An undecodable or incomplete byte shows as the replacement character.
+        if (outLeft < 3)
+            break;
+        *outPtr++ = char(0xEF);
+        *outPtr++ = char(0xBF);
+        *outPtr++ = char(0xBD);
+        outLeft -= 3;
+        ++in;
+        --inLeft;
+    }
+    out.truncate(outPtr - out.data());
+    return QString::fromUtf8(out);
+}
+
+QByteArray ParadoxTextCodec::encode(const QString& text, int maxBytes) const
+{
+    QByteArray out;
+    if (maxBytes <= 0 || text.isEmpty())
+        return out;
+    out.reserve(maxBytes);
+    if (!m_converters->valid()) {
+        for (const QChar c : text) {
+            if (out.size() >= maxBytes)
+                break;
+            out.append(c.unicode() < 256 && c.unicode() != 0 ? char(c.unicode()) : '?');
+        }
+        return out;
+    }
+    // One character (code point) at a time, so the cut never falls inside a character.
+    iconv(m_converters->fromUnicode, nullptr, nullptr, nullptr, nullptr);
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype step = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        QByteArray utf8 = QStringView(text).mid(i, step).toUtf8();
+        i += step;
+        char encoded[16];
+        char* in = utf8.data();
+        size_t inLeft = size_t(utf8.size());
+        char* outPtr = encoded;
+        size_t outLeft = sizeof encoded;
+        size_t result = iconv(m_converters->fromUnicode, &in, &inLeft, &outPtr, &outLeft);
+        if (result != size_t(-1))
+            result = iconv(m_converters->fromUnicode, nullptr, nullptr, &outPtr, &outLeft);
+        qsizetype length = outPtr - encoded;
+        if (result == size_t(-1) || length == 0 || memchr(encoded, 0, size_t(length))) {
+            iconv(m_converters->fromUnicode, nullptr, nullptr, nullptr, nullptr);
+            encoded[0] = '?';
+            length = 1;
+        }
+        if (out.size() + length > maxBytes)
+            break;
+        out.append(encoded, length);
+    }
+    return out;
+}
