@@ -2,6 +2,9 @@
 #include "BuiltInLabelLayout.h"
 #include "CsvDataSource.h"
 #include "DBPipeline.h"
+#include "LabelFolder.h"
+#include "LabelSliceSource.h"
+#include "RenderCommand.h"
 #include "ReportRender.h"
 
 #include <QElapsedTimer>
@@ -12,7 +15,9 @@
 // render_bench engine|ceiling CSV OUT [DPI]
 //   engine:  the built-in label layout through the report engine to OUT (format by extension)
 //   ceiling: the same texts and bars drawn straight onto a QPdfWriter (OUT must be .pdf)
-// Prints: mode, labels, pages, seconds, peak resident MiB.
+//   Prints: mode, labels, pages, seconds, peak resident MiB.
+// render_bench folder CSV DIR: lays out a program folder whose label table holds the CSV's labels
+// render_bench render DIR --out FILE ...: shelvix-tool render itself (the same code)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,6 +28,12 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        if (args[0] == QLatin1String("folder")) {
+            createLabelFolder(args[1], args[2]);
+            return 0;
+        }
+        if (args[0] == QLatin1String("render"))
+            return RenderCommand::main(args.mid(1), LabelSliceSource::open);
         CsvDataSource source(args[1]);
         QElapsedTimer timer;
         timer.start();

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Label rendering benchmark: the built-in label layout (A4, 3 x 7 labels with EAN-13 barcodes)
-# rendered to PDF by our report engine, by gLabels (glabels-3-batch, the peer) and by a bare loop
-# that draws the same texts and bars straight onto a QPdfWriter (the ceiling), in one run; then
-# ours alone on a large job, and PNG export at 300 dpi.
+# rendered to PDF by shelvix-tool render from a label table, by gLabels (glabels-3-batch, the
+# peer) and by a bare loop that draws the same texts and bars straight onto a QPdfWriter (the
+# ceiling), in one run; then ours alone on a large job, and PNG export at 300 dpi.
 #
 #   bench/render/run.sh [N] [BIG]        defaults: N=10000, BIG=50000
 #   env: RUNS (ours and ceiling, default 3), GLABELS_RUNS (default 1; about 3 minutes each at
-#        10,000 labels), OUTDIR (default /tmp/shelvix-render-bench), BUILD (default build/release)
+#        10,000 labels; 0 skips gLabels), OUTDIR (default /tmp/shelvix-render-bench),
+#        BUILD (default build/release)
 #
 # Packages: glabels time poppler-utils (apt-get install -y glabels time poppler-utils).
-# The same CSV (peer/gen_csv.sh: unique, valid EAN-13 codes) feeds all three. Figures are wall
-# seconds and peak resident memory from /usr/bin/time, medians over the runs.
+# The same CSV (peer/gen_csv.sh: unique, valid EAN-13 codes) feeds all three: ours reads it from a
+# label table (Shelvix.DB) laid out from the CSV beforehand ("render_bench render" runs the code
+# of shelvix-tool render without building the desktop program). Figures are wall seconds and peak
+# resident memory from /usr/bin/time, medians over the runs.
 set -euo pipefail
 N=${1:-10000}
 BIG=${2:-50000}
@@ -34,6 +37,8 @@ bench="$build/bin/render_bench"
 "$here/peer/gen_csv.sh" "$BIG" "$out/items-$BIG.csv"
 "$here/peer/gen_csv.sh" 210 "$out/items-210.csv"
 gzip -9 -n -c "$here/peer/doc.xml" > "$out/doc.glabels"
+"$bench" folder "$out/items-$N.csv" "$out/folder-$N" 2> /dev/null
+"$bench" folder "$out/items-$BIG.csv" "$out/folder-$BIG" 2> /dev/null
 
 # measure NAME COMMAND... : prints "wall_s peak_MiB" and keeps the figures in $out/NAME.times
 measure() {
@@ -48,7 +53,7 @@ pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
 rm -f "$out"/*.times
 echo "== $N labels to PDF: ours, ceiling (bare QPdfWriter loop), alternating, $RUNS runs"
 for r in $(seq 1 "$RUNS"); do
-  printf 'ours     run %s: ' "$r"; measure ours "$bench" engine "$out/items-$N.csv" "$out/ours.pdf"
+  printf 'ours     run %s: ' "$r"; measure ours "$bench" render "$out/folder-$N" --out "$out/ours.pdf"
   printf 'ceiling  run %s: ' "$r"; measure ceiling "$bench" ceiling "$out/items-$N.csv" "$out/ceiling.pdf"
 done
 echo "== $N labels to PDF: gLabels, $GLABELS_RUNS run(s)"
@@ -58,7 +63,7 @@ for r in $(seq 1 "$GLABELS_RUNS"); do
 done
 echo "== $BIG labels to PDF: ours alone, $RUNS runs"
 for r in $(seq 1 "$RUNS"); do
-  printf 'ours-big run %s: ' "$r"; measure ours-big "$bench" engine "$out/items-$BIG.csv" "$out/ours-big.pdf"
+  printf 'ours-big run %s: ' "$r"; measure ours-big "$bench" render "$out/folder-$BIG" --out "$out/ours-big.pdf"
 done
 echo "== 210 labels (10 pages) to PNG at 300 dpi, $RUNS runs"
 for r in $(seq 1 "$RUNS"); do
