@@ -8,7 +8,11 @@
 
 #include <memory>
 
+class DBNavigator;
 class DropDownBox;
+class LabelDataSource;
+class LabelGrid;
+class LabelTable;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +48,10 @@ public:
     void ComboBox1KeyPress(QChar& key);
     void BitBtn2Click();
     void BitBtn3Click();
+    void BitBtn4Click();
+    void tblLabelBeforeInsert();
+    void tblLabelBeforeEdit();
+    void tblLabelCalcFields();
 
     // Values shared with the rest of the program.
     QString AppPath;
@@ -53,6 +61,10 @@ public:
     std::unique_ptr<IniFile> RegisterIni;
     std::unique_ptr<IniFile> GeneralIni;
     std::unique_ptr<IniFile> LabelFormatIni;
+
+    // The label work table and its data source.
+    LabelTable* tblLabel;
+    LabelDataSource* dsLabel;
 
     // Controls.
     QLabel* Label1;
@@ -68,7 +80,7 @@ public:
     DropDownBox* ComboBox2;
     DropDownBox* ComboBox4;
     QTableView* wwDBGrid1;
-    QWidget* DBNavigator1;
+    DBNavigator* DBNavigator1;
     QPushButton* BitBtn4;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
@@ -89,5 +101,6 @@ private:
 
     UiServices& m_ui;
     EventGuard m_guard;
+    std::unique_ptr<LabelGrid> m_labelGrid;
     QString m_programFolder;
 };
