@@ -2,7 +2,9 @@
 
 #include "AppError.h"
 #include "IniFile.h"
+#include "PosDatabaseMaker.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,23 @@ void copyProgram(const QString& binFolder, const QString& folder)
         throw WriteError::unableToWrite(target);
 }
 
+// The POS database the demo reads: a generated SQLite file and the alias that names it. The
+// alias file holds the database password, so only its owner may read it.
+void createPosDatabase(const QString& root)
+{
+    PosDatabaseMaker::makeSqlite(root + QStringLiteral("/pos.sqlite"), DemoItems,
+                                 QDate::currentDate(), true);
+    const QString aliasFile = root + QStringLiteral("/Aliases.ini");
+    IniFile aliases(aliasFile);
+    const QString alias = QStringLiteral("QuarvoApp");
+    aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
+    aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
+    aliases.writeString(alias, QStringLiteral("USER NAME"), QStringLiteral("KZTDBA"));
+    aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
+    if (!QFile::setPermissions(aliasFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw WriteError::unableToWrite(aliasFile);
+}
+
 } // namespace
 
 void create(const QString& folder, const QString& binFolder)
@@ -37,6 +56,7 @@ void create(const QString& folder, const QString& binFolder)
         throw WriteError::unableToWrite(templateFolder);
 
     copyProgram(binFolder, root);
+    createPosDatabase(root);
 
     IniFile registerIni(root + QStringLiteral("/Register.ini"));
     registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "DemoFolder.h"
+#include "MakePosDb.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -39,6 +40,9 @@ std::vector<ToolCommand> toolCommands()
     return {
         {QStringLiteral("demo"), QStringLiteral("DIR"),
          QStringLiteral("lay out a complete demo program folder in DIR"), demo},
+        {QStringLiteral("make-posdb"),
+         QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO)"),
+         QStringLiteral("generate a POS database with N items"), makePosDb},
     };
 }
 
