@@ -456,7 +456,9 @@ void make(QSqlDatabase& database, int items, const QDate& today)
     }
     if (!database.commit())
         throw DatabaseError(QStringLiteral("cannot commit: %1").arg(database.lastError().text()));
-    run(database, QStringLiteral("ANALYZE"));
+    // Statistics for the query planner, so that finds use the key indexes from the start.
+    for (const char* table : {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
+        run(database, QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
 }
 
 void makeSqlite(const QString& file, int items, const QDate& today, bool replace)

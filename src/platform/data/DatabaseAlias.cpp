@@ -50,7 +50,6 @@ DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& a
         alias.database = QDir::cleanPath(QDir(programFolder).absoluteFilePath(alias.database));
     alias.host = read("HOST");
     alias.userName = read("USER NAME");
-    // Taken as written: a password may begin or end with blanks.
     alias.password = file.readString(aliasName, QStringLiteral("PASSWORD"), QString());
     alias.options = read("OPTIONS");
 

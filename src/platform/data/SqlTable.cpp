@@ -214,15 +214,14 @@ bool SqlTable::locate(const QString& field1, const QString& value1, const QStrin
                 {value1, value2});
 }
 
-QSqlQuery& SqlTable::findStatement(const QList<int>& keys, const QStringList& values)
+QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& values, QSqlError& error)
 {
     // One statement per key set and per empty/non-empty value, prepared once per connection.
     QString id;
     for (int i = 0; i < keys.size(); ++i)
         id += QString::number(keys.at(i)) + (values.at(i).isEmpty() ? QLatin1Char('e') : QLatin1Char('v'));
-    auto& statement = m_statements[id];
-    if (statement)
-        return *statement;
+    if (const auto found = m_statements.constFind(id); found != m_statements.cend())
+        return found->get();
 
     QStringList conditions;
     for (int i = 0; i < keys.size(); ++i) {
@@ -237,15 +236,14 @@ QSqlQuery& SqlTable::findStatement(const QList<int>& keys, const QStringList& va
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
                             .arg(selectList(), m_tableName, conditions.join(QStringLiteral(" AND ")),
                                  orderClause(), m_connection.dialect().limit(1));
-    statement = std::make_shared<QSqlQuery>(m_connection.database());
+    auto statement = std::make_shared<QSqlQuery>(m_connection.database());
     statement->setForwardOnly(true);
     if (!statement->prepare(sql)) {
-        const QSqlError error = statement->lastError();
-        statement.reset();
-        m_statements.remove(id);
-        throw DatabaseError(QStringLiteral("%1: %2").arg(m_componentName, m_connection.describe(error)));
+        error = statement->lastError();
+        return nullptr;
     }
-    return *statement;
+    m_statements.insert(id, statement);
+    return statement.get();
 }
 
 bool SqlTable::matchesExactly(const QSqlQuery& query, const QList<int>& keys,
@@ -269,7 +267,10 @@ bool SqlTable::find(const QList<int>& keys, const QStringList& values)
     requireOpen();
     bool found = false;
     m_connection.run(m_componentName, [&](QSqlError& error) {
-        QSqlQuery& query = findStatement(keys, values);
+        QSqlQuery* statement = findStatement(keys, values, error);
+        if (!statement)
+            return false;
+        QSqlQuery& query = *statement;
         for (int i = 0; i < keys.size(); ++i) {
             if (values.at(i).isEmpty())
                 continue;

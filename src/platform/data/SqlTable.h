@@ -81,7 +81,7 @@ private:
     int bindingIndex(const QString& field) const;
     const Binding& binding(const QString& field) const;
     bool find(const QList<int>& keys, const QStringList& values);
-    QSqlQuery& findStatement(const QList<int>& keys, const QStringList& values);
+    QSqlQuery* findStatement(const QList<int>& keys, const QStringList& values, QSqlError& error);
     bool matchesExactly(const QSqlQuery& query, const QList<int>& keys,
                         const QStringList& values) const;
     QString selectList() const;
