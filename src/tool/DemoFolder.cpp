@@ -26,11 +26,13 @@ void copyProgram(const QString& binFolder, const QString& folder)
         throw WriteError::unableToWrite(target);
 }
 
-// The POS database the demo reads: a generated SQLite file and the alias that names it. The
-// alias file holds the database password, so only its owner may read it.
-void createPosDatabase(const QString& root)
+} // namespace
+
+// The alias file holds the database password, so only its owner may read it. The password is
+// the demo's own setting.
+void createPosDatabase(const QString& root, int items)
 {
-    PosDatabaseMaker::makeSqlite(root + QStringLiteral("/pos.sqlite"), DemoItems,
+    PosDatabaseMaker::makeSqlite(root + QStringLiteral("/pos.sqlite"), items,
                                  QDate::currentDate(), true);
     const QString aliasFile = root + QStringLiteral("/Aliases.ini");
     IniFile aliases(aliasFile);
@@ -43,8 +45,6 @@ void createPosDatabase(const QString& root)
         throw WriteError::unableToWrite(aliasFile);
 }
 
-} // namespace
-
 void create(const QString& folder, const QString& binFolder)
 {
     QDir dir;
@@ -56,7 +56,7 @@ void create(const QString& folder, const QString& binFolder)
         throw WriteError::unableToWrite(templateFolder);
 
     copyProgram(binFolder, root);
-    createPosDatabase(root);
+    createPosDatabase(root, DemoItems);
 
     IniFile registerIni(root + QStringLiteral("/Register.ini"));
     registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),

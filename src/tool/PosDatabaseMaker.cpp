@@ -104,7 +104,10 @@ public:
             m_columns.append(field.name);
             m_types.append(field.type);
         }
-        m_rowsPerStatement = std::max<qsizetype>(1, 4000 / m_columns.size());
+        // SQLite inserts fastest one prepared row at a time; a server saves round trips with
+        // many rows to a statement.
+        m_rowsPerStatement =
+            dialect == Dialect::SQLite ? 1 : std::max<qsizetype>(1, 4000 / m_columns.size());
     }
 
     void add(QVariantList row)
