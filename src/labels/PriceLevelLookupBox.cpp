@@ -42,6 +42,7 @@ PriceLevelLookupBox::PriceLevelLookupBox(QWidget* parent)
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->horizontalHeader()->setSectionsClickable(false);
     m_view->verticalHeader()->setVisible(false);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setView(m_view);
@@ -91,6 +92,8 @@ void PriceLevelLookupBox::setText(const QString& code)
 
 void PriceLevelLookupBox::showPopup()
 {
+    // Grid rows one line of text high.
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     int width = 0;
     for (int i = 0; i < 3; ++i) {
         m_view->setColumnWidth(i, columnWidth(Columns[i].characters));
