@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -202,56 +203,75 @@ Sample medianChild(const QStringList& arguments, int runs = 3)
     return samples[samples.size() / 2];
 }
 
-void findLatencies(const QString& folder, int items, int finds)
+struct Database
+{
+    int items = 0;
+    QString folder;
+    std::unique_ptr<PosMasterData> data;
+};
+
+// Finds of every key kind; the databases take turns find by find, so that both see the same
+// load of the machine.
+void findLatencies(std::vector<Database>& databases, int finds)
 {
     namespace M = PosDatabaseMaker;
-    PosMasterData data(folder);
-    data.open();
     QRandomGenerator random(42);
-    auto item = [&] {
+    for (Database& db : databases) {
+        db.data = std::make_unique<PosMasterData>(db.folder);
+        db.data->open();
+    }
+    auto item = [&](int items) {
         int n = 0;
         do
             n = 1 + int(random.bounded(items));
         while (n == M::BlankLinkItem);
         return n;
     };
-    auto itemWithBarcodes = [&] { return 4 * (1 + int(random.bounded(std::max(1, items / 4)))); };
+    using Find = std::function<bool(PosMasterData&, int)>;
     const struct
     {
         const char* name;
-        std::function<bool()> find;
+        Find find;
     } kinds[] = {
-        {"tblPLU by M_PLUCODE", [&] { return data.tblPLU.locate(QStringLiteral("M_PLUCODE"), M::pluCode(item())); }},
-        {"tblPLU by M_ALU", [&] { return data.tblPLU.locate(QStringLiteral("M_ALU"), M::aluCode(item())); }},
-        {"tblPLU by M_BARCODE", [&] { return data.tblPLU.locate(QStringLiteral("M_BARCODE"), M::barcode(item())); }},
-        {"tblPLU by M_PLULINKID", [&] { return data.tblPLU.locate(QStringLiteral("M_PLULINKID"), M::linkId(item())); }},
-        {"tblPLUPrice by M_PLULINKID", [&] { return data.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item())); }},
+        {"tblPLU by M_PLUCODE", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_PLUCODE"), M::pluCode(item(items))); }},
+        {"tblPLU by M_ALU", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_ALU"), M::aluCode(item(items))); }},
+        {"tblPLU by M_BARCODE", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_BARCODE"), M::barcode(item(items))); }},
+        {"tblPLU by M_PLULINKID", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items))); }},
+        {"tblPLUPrice by M_PLULINKID", [&](PosMasterData& d, int items) { return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items))); }},
         {"tblPLUPrice by link id + level",
-         [&] { return data.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item()), QStringLiteral("M_LEVEL"), QStringLiteral("1")); }},
+         [&](PosMasterData& d, int items) { return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)), QStringLiteral("M_LEVEL"), QStringLiteral("1")); }},
         {"tblPLUbarcode by M_BARCODE",
-         [&] { return data.tblPLUbarcode.locate(QStringLiteral("M_BARCODE"), M::extraBarcode(itemWithBarcodes(), 0)); }},
-        {"tblPLU, code not found", [&] { return !data.tblPLU.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("NOPE-%1").arg(item())); }},
+         [&](PosMasterData& d, int items) { return d.tblPLUbarcode.locate(QStringLiteral("M_BARCODE"), M::extraBarcode(4 * (1 + int(random.bounded(std::max(1, items / 4)))), 0)); }},
+        {"tblPLU, code not found", [&](PosMasterData& d, int items) { return !d.tblPLU.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("NOPE-%1").arg(item(items))); }},
     };
+    out << QStringLiteral("    %1").arg(QStringLiteral("find (ms)"), -32);
+    for (const Database& db : databases)
+        out << QStringLiteral("  %1 items: p50    p99   ").arg(db.items, 8);
+    out << "\n";
     for (const auto& kind : kinds) {
-        for (int i = 0; i < 50; ++i)
-            kind.find();
-        std::vector<double> times;
-        times.reserve(finds);
+        std::vector<std::vector<double>> times(databases.size());
         int misses = 0;
-        for (int i = 0; i < finds; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!kind.find())
-                ++misses;
-            times.push_back(timer.nsecsElapsed() / 1e6);
+        for (int i = 0; i < finds + 50; ++i) {
+            for (size_t d = 0; d < databases.size(); ++d) {
+                QElapsedTimer timer;
+                timer.start();
+                if (!kind.find(*databases[d].data, databases[d].items))
+                    ++misses;
+                if (i >= 50) // after a warm-up
+                    times[d].push_back(timer.nsecsElapsed() / 1e6);
+            }
         }
-        std::sort(times.begin(), times.end());
-        out << QStringLiteral("    %1 p50 %2 ms  p99 %3 ms%4\n")
-                   .arg(QLatin1String(kind.name), -32)
-                   .arg(times[times.size() / 2], 0, 'f', 3)
-                   .arg(times[times.size() * 99 / 100], 0, 'f', 3)
-                   .arg(misses ? QStringLiteral("  (%1 unexpected results)").arg(misses) : QString());
+        out << QStringLiteral("    %1").arg(QLatin1String(kind.name), -32);
+        for (std::vector<double>& t : times) {
+            std::sort(t.begin(), t.end());
+            out << QStringLiteral("  %1 %2      ").arg(t[t.size() / 2], 13, 'f', 3).arg(t[t.size() * 99 / 100], 6, 'f', 3);
+        }
+        if (misses)
+            out << "  (" << misses << " unexpected results)";
+        out << "\n";
     }
+    for (Database& db : databases)
+        db.data.reset();
     out.flush();
 }
 
@@ -290,26 +310,37 @@ int main(int argc, char** argv)
         server = std::make_unique<Server>(startServer(work));
 
     for (const QString& backend : backends) {
+        std::vector<Database> databases;
         for (const QString& count : itemCounts) {
-            const int items = count.toInt();
-            out << backend << ", " << items << " items\n";
+            out << backend << ", " << count << " items\n";
             out.flush();
-            const QString folder = prepare(work, backend, items, server.get());
-            const Sample ready = medianChild({QStringLiteral("--ready"), folder}, 5);
-            out << QStringLiteral("    connect to ready %1 ms, peak memory %2 MB (%3 MB over the process before connecting)\n")
+            databases.push_back({count.toInt(), prepare(work, backend, count.toInt(), server.get()), nullptr});
+        }
+        // Start-up: five fresh processes per database, taking turns; the median.
+        std::vector<std::vector<Sample>> runs(databases.size());
+        for (int run = 0; run < 5; ++run) {
+            for (size_t d = 0; d < databases.size(); ++d)
+                runs[d].push_back(medianChild({QStringLiteral("--ready"), databases[d].folder}, 1));
+        }
+        for (size_t d = 0; d < databases.size(); ++d) {
+            std::sort(runs[d].begin(), runs[d].end(), [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
+            const Sample& ready = runs[d][2];
+            out << QStringLiteral("  %1 %2 items: connect to ready %3 ms, peak memory %4 MB (%5 MB over the process before connecting)\n")
+                       .arg(backend)
+                       .arg(databases[d].items)
                        .arg(ready.ms, 0, 'f', 1)
                        .arg(ready.peakKb / 1024.0, 0, 'f', 1)
                        .arg((ready.peakKb - ready.baseKb) / 1024.0, 0, 'f', 1);
             for (const char* mode : {"all", "forward"}) {
-                const Sample plain = medianChild({QStringLiteral("--plain-query"), folder, QLatin1String(mode)}, 1);
-                out << QStringLiteral("    baseline: scan-code query opened plainly (%1) %2 ms, +%3 MB\n")
+                const Sample plain = medianChild({QStringLiteral("--plain-query"), databases[d].folder, QLatin1String(mode)}, 1);
+                out << QStringLiteral("      baseline: scan-code query opened plainly (%1) %2 ms, +%3 MB\n")
                            .arg(QLatin1String(qstrcmp(mode, "all") == 0 ? "whole result" : "forward-only"))
                            .arg(plain.ms, 0, 'f', 1)
                            .arg((plain.peakKb - plain.baseKb) / 1024.0, 0, 'f', 1);
             }
-            out.flush();
-            findLatencies(folder, items, finds);
         }
+        out.flush();
+        findLatencies(databases, finds);
     }
     if (server)
         QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-stop"), {server->stateDir});
