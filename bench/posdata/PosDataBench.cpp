@@ -29,7 +29,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -62,7 +61,8 @@ struct Server
 void runAdmin(const Server& server, const QString& database, const QString& sql)
 {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
         db.setHostName(server.socket);
         db.setPort(server.port);
         db.setDatabaseName(database);
@@ -80,8 +80,8 @@ Server startServer(const QString& work)
 {
     Server server;
     server.stateDir = work + QStringLiteral("/postgres");
-    const int code = QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-start"),
-                                       {server.stateDir});
+    const int code = QProcess::execute(
+        QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-start"), {server.stateDir});
     if (code != 0)
         qFatal("the PostgreSQL server did not start");
     QFile state(server.stateDir + QStringLiteral("/postgres.env"));
@@ -113,7 +113,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
     if (backend == QLatin1String("sqlite")) {
         const QString file = folder + QStringLiteral("/pos.sqlite");
         if (!QFile::exists(file)) {
-            PosDatabaseMaker::makeSqlite(file + QStringLiteral(".part"), items, QDate::currentDate(), true);
+            PosDatabaseMaker::makeSqlite(file + QStringLiteral(".part"), items,
+                                         QDate::currentDate(), true);
             QFile::rename(file + QStringLiteral(".part"), file);
             out << "  generated " << file << " in " << timer.elapsed() / 1000.0 << " s\n";
         }
@@ -124,11 +125,13 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
         const QString name = QStringLiteral("bench_%1").arg(items);
         runAdmin(*server, QStringLiteral("postgres"),
                  QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(name));
-        PosDatabaseMaker::makePostgres(QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=quodvelin")
-                                           .arg(server->port)
-                                           .arg(name),
-                                       items, QDate::currentDate());
-        out << "  generated PostgreSQL database " << name << " in " << timer.elapsed() / 1000.0 << " s\n";
+        PosDatabaseMaker::makePostgres(
+            QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=quodvelin")
+                .arg(server->port)
+                .arg(name),
+            items, QDate::currentDate());
+        out << "  generated PostgreSQL database " << name << " in " << timer.elapsed() / 1000.0
+            << " s\n";
         // Let the server settle after the bulk load (statistics, visibility map, dirty pages), as
         // a store's database would be.
         runAdmin(*server, name, QStringLiteral("VACUUM ANALYZE"));
@@ -196,10 +199,12 @@ Sample medianChild(const QStringList& arguments, int runs = 3)
         child.waitForFinished(-1);
         const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
         if (child.exitCode() != 0 || parts.size() != 3)
-            qFatal("child %s failed: %s", qPrintable(arguments.join(' ')), child.readAllStandardError().constData());
+            qFatal("child %s failed: %s", qPrintable(arguments.join(' ')),
+                   child.readAllStandardError().constData());
         samples.push_back({parts[0].toDouble(), parts[1].toLong(), parts[2].toLong()});
     }
-    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
+    std::sort(samples.begin(), samples.end(),
+              [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
     return samples[samples.size() / 2];
 }
 
@@ -233,16 +238,42 @@ void findLatencies(std::vector<Database>& databases, int finds)
         const char* name;
         Find find;
     } kinds[] = {
-        {"tblPLU by M_PLUCODE", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_PLUCODE"), M::pluCode(item(items))); }},
-        {"tblPLU by M_ALU", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_ALU"), M::aluCode(item(items))); }},
-        {"tblPLU by M_BARCODE", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_BARCODE"), M::barcode(item(items))); }},
-        {"tblPLU by M_PLULINKID", [&](PosMasterData& d, int items) { return d.tblPLU.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items))); }},
-        {"tblPLUPrice by M_PLULINKID", [&](PosMasterData& d, int items) { return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items))); }},
+        {"tblPLU by M_PLUCODE",
+         [&](PosMasterData& d, int items) {
+             return d.tblPLU.locate(QStringLiteral("M_PLUCODE"), M::pluCode(item(items)));
+         }},
+        {"tblPLU by M_ALU",
+         [&](PosMasterData& d, int items) {
+             return d.tblPLU.locate(QStringLiteral("M_ALU"), M::aluCode(item(items)));
+         }},
+        {"tblPLU by M_BARCODE",
+         [&](PosMasterData& d, int items) {
+             return d.tblPLU.locate(QStringLiteral("M_BARCODE"), M::barcode(item(items)));
+         }},
+        {"tblPLU by M_PLULINKID",
+         [&](PosMasterData& d, int items) {
+             return d.tblPLU.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)));
+         }},
+        {"tblPLUPrice by M_PLULINKID",
+         [&](PosMasterData& d, int items) {
+             return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)));
+         }},
         {"tblPLUPrice by link id + level",
-         [&](PosMasterData& d, int items) { return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)), QStringLiteral("M_LEVEL"), QStringLiteral("1")); }},
+         [&](PosMasterData& d, int items) {
+             return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)),
+                                         QStringLiteral("M_LEVEL"), QStringLiteral("1"));
+         }},
         {"tblPLUbarcode by M_BARCODE",
-         [&](PosMasterData& d, int items) { return d.tblPLUbarcode.locate(QStringLiteral("M_BARCODE"), M::extraBarcode(4 * (1 + int(random.bounded(std::max(1, items / 4)))), 0)); }},
-        {"tblPLU, code not found", [&](PosMasterData& d, int items) { return !d.tblPLU.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("NOPE-%1").arg(item(items))); }},
+         [&](PosMasterData& d, int items) {
+             return d.tblPLUbarcode.locate(
+                 QStringLiteral("M_BARCODE"),
+                 M::extraBarcode(4 * (1 + int(random.bounded(std::max(1, items / 4)))), 0));
+         }},
+        {"tblPLU, code not found",
+         [&](PosMasterData& d, int items) {
+             return !d.tblPLU.locate(QStringLiteral("M_PLUCODE"),
+                                     QStringLiteral("NOPE-%1").arg(item(items)));
+         }},
     };
     out << QStringLiteral("    %1").arg(QStringLiteral("find (ms)"), -32);
     for (const Database& db : databases)
@@ -264,7 +295,9 @@ void findLatencies(std::vector<Database>& databases, int finds)
         out << QStringLiteral("    %1").arg(QLatin1String(kind.name), -32);
         for (std::vector<double>& t : times) {
             std::sort(t.begin(), t.end());
-            out << QStringLiteral("  %1 %2      ").arg(t[t.size() / 2], 13, 'f', 3).arg(t[t.size() * 99 / 100], 6, 'f', 3);
+            out << QStringLiteral("  %1 %2      ")
+                       .arg(t[t.size() / 2], 13, 'f', 3)
+                       .arg(t[t.size() * 99 / 100], 6, 'f', 3);
         }
         if (misses)
             out << "  (" << misses << " unexpected results)";
@@ -314,7 +347,8 @@ int main(int argc, char** argv)
         for (const QString& count : itemCounts) {
             out << backend << ", " << count << " items\n";
             out.flush();
-            databases.push_back({count.toInt(), prepare(work, backend, count.toInt(), server.get()), nullptr});
+            databases.push_back(
+                {count.toInt(), prepare(work, backend, count.toInt(), server.get()), nullptr});
         }
         // Start-up: five fresh processes per database, taking turns; the median.
         std::vector<std::vector<Sample>> runs(databases.size());
@@ -323,18 +357,23 @@ int main(int argc, char** argv)
                 runs[d].push_back(medianChild({QStringLiteral("--ready"), databases[d].folder}, 1));
         }
         for (size_t d = 0; d < databases.size(); ++d) {
-            std::sort(runs[d].begin(), runs[d].end(), [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
+            std::sort(runs[d].begin(), runs[d].end(),
+                      [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
             const Sample& ready = runs[d][2];
-            out << QStringLiteral("  %1 %2 items: connect to ready %3 ms, peak memory %4 MB (%5 MB over the process before connecting)\n")
+            out << QStringLiteral("  %1 %2 items: connect to ready %3 ms, peak memory %4 MB (%5 MB "
+                                  "over the process before connecting)\n")
                        .arg(backend)
                        .arg(databases[d].items)
                        .arg(ready.ms, 0, 'f', 1)
                        .arg(ready.peakKb / 1024.0, 0, 'f', 1)
                        .arg((ready.peakKb - ready.baseKb) / 1024.0, 0, 'f', 1);
             for (const char* mode : {"all", "forward"}) {
-                const Sample plain = medianChild({QStringLiteral("--plain-query"), databases[d].folder, QLatin1String(mode)}, 1);
-                out << QStringLiteral("      baseline: scan-code query opened plainly (%1) %2 ms, +%3 MB\n")
-                           .arg(QLatin1String(qstrcmp(mode, "all") == 0 ? "whole result" : "forward-only"))
+                const Sample plain = medianChild(
+                    {QStringLiteral("--plain-query"), databases[d].folder, QLatin1String(mode)}, 1);
+                out << QStringLiteral(
+                           "      baseline: scan-code query opened plainly (%1) %2 ms, +%3 MB\n")
+                           .arg(QLatin1String(qstrcmp(mode, "all") == 0 ? "whole result"
+                                                                        : "forward-only"))
                            .arg(plain.ms, 0, 'f', 1)
                            .arg((plain.peakKb - plain.baseKb) / 1024.0, 0, 'f', 1);
             }
@@ -343,6 +382,7 @@ int main(int argc, char** argv)
         findLatencies(databases, finds);
     }
     if (server)
-        QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-stop"), {server->stateDir});
+        QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-stop"),
+                          {server->stateDir});
     return 0;
 }

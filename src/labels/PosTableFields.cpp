@@ -138,8 +138,7 @@ QStringList initialScanQuery()
     return {
         QStringLiteral(
             "Select S.M_PlulinkID, B.M_Barcode Scan_Code, S.M_Desc Name From Mas_Stock_Barcode B"),
-        QStringLiteral(
-            "inner Join Mas_Stock S on S.m_plulinkid=B.m_plulinkid and S.M_Active='T'"),
+        QStringLiteral("inner Join Mas_Stock S on S.m_plulinkid=B.m_plulinkid and S.M_Active='T'"),
     };
 }
 

@@ -56,7 +56,8 @@ int PriceLevelLookupBox::columnWidth(int characters) const
 void PriceLevelLookupBox::loadFrom(SqlTable& priceLevels)
 {
     setLevels(priceLevels.readRows(
-        {QStringLiteral("M_CODE"), QStringLiteral("M_DESC"), QStringLiteral("M_ODESC")}, MaxLevels));
+        {QStringLiteral("M_CODE"), QStringLiteral("M_DESC"), QStringLiteral("M_ODESC")},
+        MaxLevels));
 }
 
 void PriceLevelLookupBox::setLevels(const QList<QStringList>& rows)

@@ -32,8 +32,8 @@ void copyProgram(const QString& binFolder, const QString& folder)
 // the demo's own setting.
 void createPosDatabase(const QString& root, int items)
 {
-    PosDatabaseMaker::makeSqlite(root + QStringLiteral("/pos.sqlite"), items,
-                                 QDate::currentDate(), true);
+    PosDatabaseMaker::makeSqlite(root + QStringLiteral("/pos.sqlite"), items, QDate::currentDate(),
+                                 true);
     const QString aliasFile = root + QStringLiteral("/Aliases.ini");
     IniFile aliases(aliasFile);
     const QString alias = QStringLiteral("QuarvoApp");

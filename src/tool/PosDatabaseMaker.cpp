@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
-
 #include <memory>
 
 namespace PosDatabaseMaker {
@@ -36,10 +35,10 @@ constexpr LevelRow Levels[] = {{"STAFF", "Staff", "Personnel"},
                                {"1", "Retail", "Détail"},
                                {"2", "Member", "Adhérent"}};
 
-const char* const Names[] = {"Café Crème 250g",     "Jalapeño Salsa",      "Müsli Crunchy",
-                             "Smørrebrød Mix",      "Crème Brûlée Dessert", "Gruyère Cheese",
-                             "Garlic Bread",        "Orange Juice 1L",     "Paper Towels 6pk",
-                             "Łódź Pierogi",        "Çay Black Tea",       "Señorita Tortillas"};
+const char* const Names[] = {"Café Crème 250g", "Jalapeño Salsa",       "Müsli Crunchy",
+                             "Smørrebrød Mix",  "Crème Brûlée Dessert", "Gruyère Cheese",
+                             "Garlic Bread",    "Orange Juice 1L",      "Paper Towels 6pk",
+                             "Łódź Pierogi",    "Çay Black Tea",        "Señorita Tortillas"};
 const char* const Colours[] = {"Aquamarine", "Red", "Terracotta", "Navy Blue", "Periwinkle", ""};
 const char* const Sizes[] = {"Queen Size", "S", "XXL Petite", "M", "King Sized", "500g", ""};
 const char* const Packs[] = {"PCS", "BOX", "KG", "EACH"};
@@ -52,7 +51,8 @@ QString fieldSqlType(FieldType type, int width, Dialect dialect)
     case FieldType::FixedText:
         return QStringLiteral("CHAR(%1)").arg(width);
     case FieldType::Float:
-        return dialect == Dialect::SQLite ? QStringLiteral("DOUBLE") : QStringLiteral("DOUBLE PRECISION");
+        return dialect == Dialect::SQLite ? QStringLiteral("DOUBLE")
+                                          : QStringLiteral("DOUBLE PRECISION");
     case FieldType::DateTime:
         return QStringLiteral("TIMESTAMP");
     case FieldType::SmallInt:
@@ -69,14 +69,17 @@ void run(QSqlDatabase& database, const QString& sql)
 {
     QSqlQuery query(database);
     if (!query.exec(sql))
-        throw DatabaseError(QStringLiteral("cannot run \"%1\": %2").arg(sql.left(80), query.lastError().text()));
+        throw DatabaseError(
+            QStringLiteral("cannot run \"%1\": %2").arg(sql.left(80), query.lastError().text()));
 }
 
-QString createTable(const QString& table, const FieldDefs& fields, const QString& key, Dialect dialect)
+QString createTable(const QString& table, const FieldDefs& fields, const QString& key,
+                    Dialect dialect)
 {
     QStringList columns;
     for (const FieldDef& field : fields) {
-        QString column = field.name + QLatin1Char(' ') + fieldSqlType(field.type, field.width, dialect);
+        QString column =
+            field.name + QLatin1Char(' ') + fieldSqlType(field.type, field.width, dialect);
         if (field.required)
             column += QStringLiteral(" NOT NULL");
         columns.append(column);
@@ -131,9 +134,10 @@ public:
             m_pending.size() == m_rowsPerStatement ? m_full : m_tail;
         if (!statement || m_preparedRows.value(statement.get()) != m_pending.size()) {
             statement = std::make_unique<QSqlQuery>(m_database);
-            const QString one = QLatin1Char('(') +
-                                QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                                QLatin1Char(')');
+            const QString one =
+                QLatin1Char('(') +
+                QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                QLatin1Char(')');
             const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
                                     .arg(m_table, m_columns.join(QLatin1Char(',')),
                                          QStringList(m_pending.size(), one).join(QLatin1Char(',')));
@@ -308,7 +312,9 @@ void writeItems(QSqlDatabase& database, int items, const QDate& today, Dialect d
             const char* level;
             bool present;
             double factor;
-        } rows[] = {{"1", true, 1.0}, {"2", n % 2 == 0, 0.95}, {"3", n % 3 == 0, 0.85},
+        } rows[] = {{"1", true, 1.0},
+                    {"2", n % 2 == 0, 0.95},
+                    {"3", n % 3 == 0, 0.85},
                     {"STAFF", n % 5 == 0, 0.7}};
         for (const auto& level : rows) {
             if (!level.present)
@@ -331,7 +337,8 @@ void writeItems(QSqlDatabase& database, int items, const QDate& today, Dialect d
         }
     }
     // An extra barcode whose link id names no item.
-    codes.add({QStringLiteral("2999999999993"), QStringLiteral("NO-SUCH-ITEM"), QVariant(), QVariant()});
+    codes.add(
+        {QStringLiteral("2999999999993"), QStringLiteral("NO-SUCH-ITEM"), QVariant(), QVariant()});
 
     levels.flush();
     stock.flush();
@@ -357,7 +364,9 @@ void createIndexes(QSqlDatabase& database)
     run(database, QStringLiteral("CREATE INDEX MAS_STOCK_BARCODE_IDX ON MAS_STOCK (M_BARCODE)"));
     run(database, QStringLiteral("CREATE INDEX MAS_STOCK_ALU_IDX ON MAS_STOCK (M_ALU)"));
     run(database, QStringLiteral("CREATE INDEX MAS_STOCK_LINKID_IDX ON MAS_STOCK (M_PLULINKID)"));
-    run(database, QStringLiteral("CREATE INDEX MAS_STOCK_BARCODE_LINKID_IDX ON MAS_STOCK_BARCODE (M_PLULINKID)"));
+    run(database,
+        QStringLiteral(
+            "CREATE INDEX MAS_STOCK_BARCODE_LINKID_IDX ON MAS_STOCK_BARCODE (M_PLULINKID)"));
 }
 
 Dialect dialectOf(const QSqlDatabase& database)
@@ -417,7 +426,8 @@ QChar ean13CheckDigit(const QString& twelveDigits)
 namespace {
 QString ean13(const QString& prefix, int n)
 {
-    const QString digits = prefix + QStringLiteral("%1").arg(n, 12 - int(prefix.size()), 10, QLatin1Char('0'));
+    const QString digits =
+        prefix + QStringLiteral("%1").arg(n, 12 - int(prefix.size()), 10, QLatin1Char('0'));
     return digits + ean13CheckDigit(digits);
 }
 } // namespace
@@ -448,7 +458,8 @@ void make(QSqlDatabase& database, int items, const QDate& today)
 {
     const Dialect dialect = dialectOf(database);
     if (!database.transaction())
-        throw DatabaseError(QStringLiteral("cannot start a transaction: %1").arg(database.lastError().text()));
+        throw DatabaseError(
+            QStringLiteral("cannot start a transaction: %1").arg(database.lastError().text()));
     try {
         createSchema(database, dialect);
         writeItems(database, items, today, dialect);
@@ -460,7 +471,8 @@ void make(QSqlDatabase& database, int items, const QDate& today)
     if (!database.commit())
         throw DatabaseError(QStringLiteral("cannot commit: %1").arg(database.lastError().text()));
     // Statistics for the query planner, so that finds use the key indexes from the start.
-    for (const char* table : {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
+    for (const char* table :
+         {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
         run(database, QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
 }
 
@@ -468,14 +480,16 @@ void makeSqlite(const QString& file, int items, const QDate& today, bool replace
 {
     if (QFileInfo::exists(file)) {
         if (!replace)
-            throw WriteError(QStringLiteral("%1 exists already; give --replace to write it anew").arg(file));
+            throw WriteError(
+                QStringLiteral("%1 exists already; give --replace to write it anew").arg(file));
         if (!QFile::remove(file))
             throw WriteError::unableToWrite(file);
     }
     withConnection(QStringLiteral("QSQLITE"), [&](QSqlDatabase& database) {
         database.setDatabaseName(file);
         if (!database.open())
-            throw WriteError(QStringLiteral("Unable to write to %1: %2").arg(file, database.lastError().text()));
+            throw WriteError(
+                QStringLiteral("Unable to write to %1: %2").arg(file, database.lastError().text()));
         run(database, QStringLiteral("PRAGMA journal_mode = OFF"));
         run(database, QStringLiteral("PRAGMA synchronous = OFF"));
         make(database, items, today);
@@ -491,10 +505,13 @@ void makePostgres(const QString& conninfo, int items, const QDate& today)
         for (const QString& part : parts) {
             const qsizetype equals = part.indexOf(QLatin1Char('='));
             if (equals <= 0)
-                throw DatabaseError(QStringLiteral("\"%1\" is not a key=value pair of a connection string").arg(part));
+                throw DatabaseError(
+                    QStringLiteral("\"%1\" is not a key=value pair of a connection string")
+                        .arg(part));
             const QString key = part.left(equals).trimmed();
             QString value = part.mid(equals + 1).trimmed();
-            if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+            if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) &&
+                value.endsWith(QLatin1Char('\'')))
                 value = value.mid(1, value.size() - 2);
             if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
                 database.setHostName(value);
@@ -512,11 +529,15 @@ void makePostgres(const QString& conninfo, int items, const QDate& today)
         options.append(QStringLiteral("connect_timeout=10"));
         database.setConnectOptions(options.join(QLatin1Char(';')));
         if (!database.open())
-            throw DatabaseError(QStringLiteral("cannot connect to PostgreSQL: %1").arg(database.lastError().text()));
-        for (const char* table : {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"}) {
+            throw DatabaseError(QStringLiteral("cannot connect to PostgreSQL: %1")
+                                    .arg(database.lastError().text()));
+        for (const char* table :
+             {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"}) {
             QSqlQuery probe(database);
-            if (probe.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(table))))
-                throw DatabaseError(QStringLiteral("the database holds a table %1 already; make-posdb fills an empty database only")
+            if (probe.exec(
+                    QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(table))))
+                throw DatabaseError(QStringLiteral("the database holds a table %1 already; "
+                                                   "make-posdb fills an empty database only")
                                         .arg(QLatin1String(table)));
         }
         make(database, items, today);

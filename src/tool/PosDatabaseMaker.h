@@ -25,7 +25,7 @@ void make(QSqlDatabase& database, int items, const QDate& today);
 QString pluCode(int n);
 QString aluCode(int n);
 QString barcode(int n);
-QString linkId(int n); // empty for the item with the blank link id
+QString linkId(int n);                  // empty for the item with the blank link id
 QString extraBarcode(int n, int which); // which 0 or 1; items with n % 4 == 0 have them
 bool isActive(int n);
 

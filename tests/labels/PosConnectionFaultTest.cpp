@@ -7,10 +7,8 @@
 #include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
-
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -47,7 +45,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_socket, 8) != 0 ||
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_socket, 8) != 0 ||
             ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
             ADD_FAILURE() << "cannot listen on loopback";
         m_port = ntohs(address.sin_port);
@@ -73,7 +72,8 @@ TEST_P(PosConnectionFaultTest, AMissingAliasFileOrAliasEndsTheStart)
     EXPECT_TRUE(openError(db->programFolder()).contains(QStringLiteral("alias file")));
 
     db->writeAlias({{QStringLiteral("DRIVER"), QString()}});
-    EXPECT_TRUE(openError(db->programFolder()).startsWith(QStringLiteral("Unknown database alias QuarvoApp")));
+    EXPECT_TRUE(openError(db->programFolder())
+                    .startsWith(QStringLiteral("Unknown database alias QuarvoApp")));
 }
 
 TEST_P(PosConnectionFaultTest, AnUnreachableDatabaseEndsTheStartQuickly)
@@ -81,7 +81,8 @@ TEST_P(PosConnectionFaultTest, AnUnreachableDatabaseEndsTheStartQuickly)
     if (GetParam() == Backend::SQLite) {
         db->writeAlias({{QStringLiteral("DATABASE"), QStringLiteral("missing.sqlite")}});
         const QString error = openError(db->programFolder());
-        EXPECT_TRUE(error.contains(QStringLiteral("missing.sqlite does not exist"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("missing.sqlite does not exist")))
+            << error.toStdString();
         // Opening read-only never leaves an empty database behind.
         EXPECT_FALSE(QFile::exists(db->programFolder() + QStringLiteral("/missing.sqlite")));
         return;
@@ -91,7 +92,8 @@ TEST_P(PosConnectionFaultTest, AnUnreachableDatabaseEndsTheStartQuickly)
                     {QStringLiteral("CONNECT TIMEOUT"), QStringLiteral("2")}});
     qint64 elapsed = 0;
     QString error = openError(db->programFolder(), &elapsed);
-    EXPECT_TRUE(error.contains(QStringLiteral("Database1: cannot connect to database alias QuarvoApp")))
+    EXPECT_TRUE(
+        error.contains(QStringLiteral("Database1: cannot connect to database alias QuarvoApp")))
         << error.toStdString();
     EXPECT_LT(elapsed, 8000);
 
@@ -108,7 +110,8 @@ TEST(PosPostgresConnectionTest, AWrongPasswordIsRefusedAndNeverShown)
     auto db = std::make_unique<PosTestDatabase>(Backend::PostgreSQL, 5);
     db->writeAlias({{QStringLiteral("PASSWORD"), QStringLiteral("Not-The-Password-42")}});
     const QString error = openError(db->programFolder());
-    EXPECT_TRUE(error.contains(QStringLiteral("password authentication failed for user \"KZTDBA\"")))
+    EXPECT_TRUE(
+        error.contains(QStringLiteral("password authentication failed for user \"KZTDBA\"")))
         << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Not-The-Password-42")));
     EXPECT_FALSE(error.contains(QLatin1String(PosTestDatabase::Password)));
@@ -146,8 +149,9 @@ TEST_P(PosConnectionFaultTest, TheScanQueryHoldsOnePageAndReopensWithANewText)
     EXPECT_TRUE(codes.contains(Maker::extraBarcode(12, 1)));
     EXPECT_FALSE(codes.contains(Maker::extraBarcode(20, 0))); // item 20 is inactive
 
-    data.reopenScanQuery({QStringLiteral("Select S.M_PlulinkID, S.M_ALU Scan_Code, S.M_ShortDesc Name "
-                                         "From Mas_Stock S Where S.M_Active='T' ")});
+    data.reopenScanQuery(
+        {QStringLiteral("Select S.M_PlulinkID, S.M_ALU Scan_Code, S.M_ShortDesc Name "
+                        "From Mas_Stock S Where S.M_Active='T' ")});
     ASSERT_TRUE(query.isOpen());
     EXPECT_EQ(query.fieldAsText(QStringLiteral("Scan_Code")).left(4), QStringLiteral("ALU-"));
     EXPECT_FALSE(query.fieldAsText(QStringLiteral("M_PLULINKID")).isNull());
@@ -156,7 +160,8 @@ TEST_P(PosConnectionFaultTest, TheScanQueryHoldsOnePageAndReopensWithANewText)
         data.reopenScanQuery({QStringLiteral("Select S.M_PlulinkID From Mas_Stock S")});
         FAIL() << "opened without its fields";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("qryScanPLU: field SCAN_CODE not found")));
+        EXPECT_TRUE(
+            error.message().contains(QStringLiteral("qryScanPLU: field SCAN_CODE not found")));
     }
     EXPECT_FALSE(query.isOpen());
     // The tables are untouched by the query's failure.
@@ -172,9 +177,12 @@ TEST(PosPostgresConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
 
     // The server drops the program's connection and takes no new ones.
     const QString name = db->databaseName();
-    PosTestDatabase::execAsServerAdmin(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name));
     PosTestDatabase::execAsServerAdmin(
-        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(name));
+        QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name));
+    PosTestDatabase::execAsServerAdmin(
+        QStringLiteral(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
+            .arg(name));
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(4));
@@ -187,7 +195,8 @@ TEST(PosPostgresConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
     }
 
     // Back again: the next find connects anew.
-    PosTestDatabase::execAsServerAdmin(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name));
+    PosTestDatabase::execAsServerAdmin(
+        QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name));
     ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(4)));
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_ALU")), Maker::aluCode(4));
     ASSERT_TRUE(data.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(4),
@@ -195,7 +204,9 @@ TEST(PosPostgresConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
 
     // A dropped connection while the server stays up is made again within the same find.
     PosTestDatabase::execAsServerAdmin(
-        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(name));
+        QStringLiteral(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
+            .arg(name));
     EXPECT_TRUE(data.tblPLU.locate(QStringLiteral("M_BARCODE"), Maker::barcode(5)));
 }
 

@@ -1,13 +1,12 @@
+#include "AppError.h"
 #include "DemoFolder.h"
 #include "MakePosDb.h"
 #include "PosDatabaseMaker.h"
-#include "AppError.h"
 #include "PosMasterData.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,7 +18,8 @@ TEST(PosDemoDatabaseTest, TheDemoFolderGetsADatabaseTheProgramOpens)
     QTemporaryDir dir;
     DemoFolder::createPosDatabase(dir.path(), 200);
     const QFileInfo alias(dir.filePath(QStringLiteral("Aliases.ini")));
-    EXPECT_EQ(alias.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(alias.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
 
     PosMasterData data(dir.path());
     data.open();
@@ -53,15 +53,20 @@ TEST(PosDemoDatabaseTest, MakePosDbRefusesBadArgumentsAndExistingFiles)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("pos.sqlite"));
     EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5")}), 2);
-    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("-1"), QStringLiteral("--sqlite"), file}), 2);
-    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"), file,
-                         QStringLiteral("--postgres"), QStringLiteral("dbname=x")}),
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("-1"),
+                         QStringLiteral("--sqlite"), file}),
               2);
-    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"), file}), 0);
-    EXPECT_THROW(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"), file}),
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
+                         file, QStringLiteral("--postgres"), QStringLiteral("dbname=x")}),
+              2);
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
+                         file}),
+              0);
+    EXPECT_THROW(makePosDb({QStringLiteral("--items"), QStringLiteral("5"),
+                            QStringLiteral("--sqlite"), file}),
                  WriteError);
-    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"), file,
-                         QStringLiteral("--replace")}),
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
+                         file, QStringLiteral("--replace")}),
               0);
 }
 

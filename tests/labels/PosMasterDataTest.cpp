@@ -1,12 +1,11 @@
+#include "PosMasterData.h"
+
 #include "AppError.h"
 #include "PosDatabaseMaker.h"
-#include "PosMasterData.h"
 #include "PosTestDatabase.h"
 
 #include <QDate>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -56,12 +55,14 @@ TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_STOCKPACK")), QStringLiteral("PCS")); // no padding
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_REMARK")), QString());
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_EXPIRE")), QString());
-    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(), QDate::currentDate().addDays(-12));
+    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
+              QDate::currentDate().addDays(-12));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_CS_ROW")), QStringLiteral("4"));
 
     ASSERT_TRUE(plu.locate(QStringLiteral("M_ALU"), Maker::aluCode(13)));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(13));
-    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")),
+              QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     ASSERT_TRUE(plu.locate(QStringLiteral("M_BARCODE"), Maker::barcode(14)));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(14));
     ASSERT_TRUE(plu.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(15)));
@@ -70,7 +71,8 @@ TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
     ASSERT_TRUE(plu.locate(QStringLiteral("M_PLULINKID"), QString()));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(Maker::BlankLinkItem));
 
-    ASSERT_TRUE(data->tblPLUbarcode.locate(QStringLiteral("M_BARCODE"), Maker::extraBarcode(12, 1)));
+    ASSERT_TRUE(
+        data->tblPLUbarcode.locate(QStringLiteral("M_BARCODE"), Maker::extraBarcode(12, 1)));
     EXPECT_EQ(data->tblPLUbarcode.fieldAsText(QStringLiteral("M_PLULINKID")), Maker::linkId(12));
 
     // A failed find leaves the current row where it was.
@@ -88,23 +90,23 @@ TEST_P(PosMasterDataTest, FindsPricesByLinkIdAloneOrWithTheLevel)
     // Item 30 has rows at every level; alone, its link id finds the first in key order.
     ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30)));
     EXPECT_EQ(price.fieldAsText(QStringLiteral("M_LEVEL")), QStringLiteral("1"));
-    ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30), QStringLiteral("M_LEVEL"),
-                             QStringLiteral("3")));
+    ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30),
+                             QStringLiteral("M_LEVEL"), QStringLiteral("3")));
     EXPECT_EQ(price.fieldAsText(QStringLiteral("M_LEVEL")), QStringLiteral("3"));
     EXPECT_EQ(price.fieldAsText(QStringLiteral("M_PRICE")), QStringLiteral("14.44"));
     // No offer on item 30: empty price and the zero date.
     EXPECT_EQ(price.fieldAsText(QStringLiteral("M_DISCPRICE")), QString());
     EXPECT_EQ(price.fieldAsDateTime(QStringLiteral("M_DATEFROM")).date(), QDate(1899, 12, 30));
 
-    EXPECT_FALSE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(31), QStringLiteral("M_LEVEL"),
-                              QStringLiteral("2")));
-    EXPECT_FALSE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30), QStringLiteral("M_LEVEL"),
-                              QString()));
+    EXPECT_FALSE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(31),
+                              QStringLiteral("M_LEVEL"), QStringLiteral("2")));
+    EXPECT_FALSE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30),
+                              QStringLiteral("M_LEVEL"), QString()));
     EXPECT_EQ(price.fieldAsText(QStringLiteral("M_LEVEL")), QStringLiteral("3"));
 
     // Item 21: a current first offer and a switched-off second one.
-    ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(21), QStringLiteral("M_LEVEL"),
-                             QStringLiteral("1")));
+    ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(21),
+                             QStringLiteral("M_LEVEL"), QStringLiteral("1")));
     EXPECT_EQ(price.fieldAsDateTime(QStringLiteral("M_DATEFROM")).date(), today.addDays(-7));
     EXPECT_EQ(price.fieldAsDateTime(QStringLiteral("M_DATETO")).date(), today.addDays(7));
     EXPECT_EQ(price.fieldAsText(QStringLiteral("M_DATEACTIVE")), QStringLiteral("T"));
@@ -116,12 +118,16 @@ TEST_P(PosMasterDataTest, FindsAreExactAndCaseSensitive)
 {
     if (postgres()) {
         // A collation that ignores letter case must not make the find match another case.
-        db->exec(QStringLiteral("CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
-                                "deterministic = false)"));
-        db->exec(QStringLiteral("ALTER TABLE MAS_STOCK ALTER COLUMN M_ALU TYPE VARCHAR(40) COLLATE nocase"));
+        db->exec(
+            QStringLiteral("CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
+                           "deterministic = false)"));
+        db->exec(QStringLiteral(
+            "ALTER TABLE MAS_STOCK ALTER COLUMN M_ALU TYPE VARCHAR(40) COLLATE nocase"));
     }
-    db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_ALU, M_DESC) VALUES ('CASE-TWIN', '%1', 'twin')")
-                 .arg(Maker::aluCode(12).toLower()));
+    db->exec(
+        QStringLiteral(
+            "INSERT INTO MAS_STOCK (M_PLUCODE, M_ALU, M_DESC) VALUES ('CASE-TWIN', '%1', 'twin')")
+            .arg(Maker::aluCode(12).toLower()));
     auto data = openData();
     SqlTable& plu = data->tblPLU;
 
@@ -138,16 +144,14 @@ TEST_P(PosMasterDataTest, FindsAreExactAndCaseSensitive)
 
 TEST_P(PosMasterDataTest, CodesHoldingSqlAreOnlyValues)
 {
-    db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC) VALUES ('O''NEIL;--', 'quoted')"));
+    db->exec(QStringLiteral(
+        "INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC) VALUES ('O''NEIL;--', 'quoted')"));
     auto data = openData();
     SqlTable& plu = data->tblPLU;
     const QString hostile[] = {
-        QStringLiteral("' OR '1'='1"),
-        QStringLiteral("x'; DROP TABLE MAS_STOCK; --"),
-        QStringLiteral("100012' --"),
-        QStringLiteral("\\' OR 1=1 --"),
-        QStringLiteral("?"),
-        QStringLiteral("$1"),
+        QStringLiteral("' OR '1'='1"), QStringLiteral("x'; DROP TABLE MAS_STOCK; --"),
+        QStringLiteral("100012' --"),  QStringLiteral("\\' OR 1=1 --"),
+        QStringLiteral("?"),           QStringLiteral("$1"),
     };
     for (const QString& code : hostile)
         EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), code)) << code.toStdString();
@@ -163,7 +167,8 @@ TEST_P(PosMasterDataTest, PriceLevelsAreInCodeOrder)
     const QList<QStringList> rows = data->tblPriceLevel.readRows(
         {QStringLiteral("M_CODE"), QStringLiteral("M_DESC"), QStringLiteral("M_ODESC")}, 100);
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows.at(0), (QStringList{QStringLiteral("1"), QStringLiteral("Retail"), QStringLiteral("Détail")}));
+    EXPECT_EQ(rows.at(0), (QStringList{QStringLiteral("1"), QStringLiteral("Retail"),
+                                       QStringLiteral("Détail")}));
     EXPECT_EQ(rows.at(3).at(0), QStringLiteral("STAFF"));
 }
 
@@ -180,7 +185,8 @@ TEST_P(PosMasterDataTest, NoPriceLevelsGiveAnEmptyCode)
 
 TEST_P(PosMasterDataTest, TheBarcodeTableNeedsItsTwoFields)
 {
-    db->exec(QStringLiteral("CREATE TABLE OTHER_CODES (M_BARCODE VARCHAR(40), M_NOTE VARCHAR(10))"));
+    db->exec(
+        QStringLiteral("CREATE TABLE OTHER_CODES (M_BARCODE VARCHAR(40), M_NOTE VARCHAR(10))"));
     db->exec(QStringLiteral("DROP TABLE MAS_STOCK_BARCODE"));
     db->exec(QStringLiteral("ALTER TABLE OTHER_CODES RENAME TO MAS_STOCK_BARCODE"));
     PosMasterData data(db->programFolder());
@@ -189,7 +195,8 @@ TEST_P(PosMasterDataTest, TheBarcodeTableNeedsItsTwoFields)
         data.tblPLUbarcode.open();
         FAIL() << "opened";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("tblPLUbarcode: field M_PLULINKID not found in table MAS_STOCK_BARCODE")))
+        EXPECT_TRUE(error.message().contains(QStringLiteral(
+            "tblPLUbarcode: field M_PLULINKID not found in table MAS_STOCK_BARCODE")))
             << error.message().toStdString();
     }
 }
@@ -202,7 +209,8 @@ TEST_P(PosMasterDataTest, TheBarcodeTableOpensWithAllItsColumns)
     EXPECT_EQ(names.at(0).toUpper(), QStringLiteral("M_BARCODE"));
     ASSERT_TRUE(data->tblPLUbarcode.locate(QStringLiteral("m_barcode"), Maker::extraBarcode(8, 0)));
     EXPECT_EQ(data->tblPLUbarcode.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(8));
-    EXPECT_EQ(data->tblPLUbarcode.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(), QDate::currentDate());
+    EXPECT_EQ(data->tblPLUbarcode.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
+              QDate::currentDate());
 }
 
 struct SchemaCase
@@ -245,22 +253,28 @@ TEST_P(PosSchemaTest, OpeningChecksTheDeclaredFields)
 }
 
 const SchemaCase SchemaCases[] = {
-    {"MissingField", {"ALTER TABLE MAS_STOCK DROP COLUMN M_REMARK"}, {"tblPLU", "M_REMARK", "MAS_STOCK", "not found"}},
+    {"MissingField",
+     {"ALTER TABLE MAS_STOCK DROP COLUMN M_REMARK"},
+     {"tblPLU", "M_REMARK", "MAS_STOCK", "not found"}},
     {"IncompatibleType",
      {"ALTER TABLE MAS_STOCK_PRICE DROP COLUMN M_PRICE_FROM",
       "ALTER TABLE MAS_STOCK_PRICE ADD COLUMN M_PRICE_FROM DOUBLE PRECISION"},
      {"tblPLUPrice", "M_PRICE_FROM", "MAS_STOCK_PRICE", "float", "text expected"}},
     {"DateAsNumber",
-     {"ALTER TABLE MAS_STOCK DROP COLUMN M_EXPIRE", "ALTER TABLE MAS_STOCK ADD COLUMN M_EXPIRE INTEGER"},
+     {"ALTER TABLE MAS_STOCK DROP COLUMN M_EXPIRE",
+      "ALTER TABLE MAS_STOCK ADD COLUMN M_EXPIRE INTEGER"},
      {"tblPLU", "M_EXPIRE", "date-time expected"}},
     {"WiderAndNarrowerTextIsFine",
-     {"ALTER TABLE MAS_STOCK DROP COLUMN M_REMARK", "ALTER TABLE MAS_STOCK ADD COLUMN M_REMARK VARCHAR(200)",
-      "ALTER TABLE MAS_STOCK DROP COLUMN M_SHELF", "ALTER TABLE MAS_STOCK ADD COLUMN m_shelf VARCHAR(5)"},
+     {"ALTER TABLE MAS_STOCK DROP COLUMN M_REMARK",
+      "ALTER TABLE MAS_STOCK ADD COLUMN M_REMARK VARCHAR(200)",
+      "ALTER TABLE MAS_STOCK DROP COLUMN M_SHELF",
+      "ALTER TABLE MAS_STOCK ADD COLUMN m_shelf VARCHAR(5)"},
      {}},
     {"MissingTable", {"DROP TABLE MAS_PRICELEVEL"}, {"tblPriceLevel", "MAS_PRICELEVEL"}},
     // The scan-code query opens before the barcode table and joins on the same columns.
     {"BarcodesWithoutLinkId",
-     {"DROP INDEX MAS_STOCK_BARCODE_LINKID_IDX", "ALTER TABLE MAS_STOCK_BARCODE DROP COLUMN M_PLULINKID"},
+     {"DROP INDEX MAS_STOCK_BARCODE_LINKID_IDX",
+      "ALTER TABLE MAS_STOCK_BARCODE DROP COLUMN M_PLULINKID"},
      {"qryScanPLU"}},
 };
 
@@ -271,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, PosSchemaTest,
                          ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                                             ::testing::ValuesIn(SchemaCases)),
                          [](const auto& info) {
-                             return std::string(PosTestDatabase::backendName(std::get<0>(info.param))) +
+                             return std::string(
+                                        PosTestDatabase::backendName(std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 

@@ -1,20 +1,21 @@
+#include "PriceLevelLookupBox.h"
+
 #include "PosMasterData.h"
 #include "PosTestDatabase.h"
-#include "PriceLevelLookupBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-const QList<QStringList> Levels = {{QStringLiteral("1"), QStringLiteral("Retail"), QStringLiteral("Détail")},
-                                   {QStringLiteral("2"), QStringLiteral("Member"), QString()},
-                                   {QStringLiteral("STAFF"), QStringLiteral("Staff"), QStringLiteral("Personnel")}};
+const QList<QStringList> Levels = {
+    {QStringLiteral("1"), QStringLiteral("Retail"), QStringLiteral("Détail")},
+    {QStringLiteral("2"), QStringLiteral("Member"), QString()},
+    {QStringLiteral("STAFF"), QStringLiteral("Staff"), QStringLiteral("Personnel")}};
 
 class PriceLevelLookupBoxTest : public ::testing::Test
 {
@@ -50,7 +51,8 @@ TEST_F(PriceLevelLookupBoxTest, NoKeyEmptiesItAndTheArrowsMoveThroughTheLevels)
 {
     box->setText(QStringLiteral("1"));
     box->setFocus();
-    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_X, Qt::Key_Space})
+    for (Qt::Key key :
+         {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_X, Qt::Key_Space})
         QTest::keyClick(box, key);
     QTest::keyClicks(box, QStringLiteral("abc"));
     EXPECT_EQ(box->text(), QStringLiteral("1"));

@@ -28,8 +28,9 @@ DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& a
     alias.name = aliasName;
     alias.fileName = QDir(programFolder).filePath(QLatin1String(FileName));
     if (!QFileInfo(alias.fileName).isFile())
-        throw DatabaseError(QStringLiteral("Unknown database alias %1: the alias file %2 does not exist")
-                                .arg(aliasName, alias.fileName));
+        throw DatabaseError(
+            QStringLiteral("Unknown database alias %1: the alias file %2 does not exist")
+                .arg(aliasName, alias.fileName));
 
     const IniFile file(alias.fileName);
     const auto read = [&](const char* key) {
@@ -37,8 +38,9 @@ DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& a
     };
     const QString driver = read("DRIVER");
     if (driver.isEmpty())
-        throw DatabaseError(QStringLiteral("Unknown database alias %1: %2 has no section [%1] with a DRIVER")
-                                .arg(aliasName, alias.fileName));
+        throw DatabaseError(
+            QStringLiteral("Unknown database alias %1: %2 has no section [%1] with a DRIVER")
+                .arg(aliasName, alias.fileName));
     alias.driver = qtDriverName(driver);
     if (alias.driver.isEmpty())
         throw DatabaseError(QStringLiteral("Database alias %1: unknown DRIVER \"%2\" in %3 "
@@ -58,15 +60,17 @@ DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& a
     if (!port.isEmpty()) {
         alias.port = port.toInt(&ok);
         if (!ok || alias.port <= 0 || alias.port > 65535)
-            throw DatabaseError(QStringLiteral("Database alias %1: PORT \"%2\" in %3 is not a port number")
-                                    .arg(aliasName, port, alias.fileName));
+            throw DatabaseError(
+                QStringLiteral("Database alias %1: PORT \"%2\" in %3 is not a port number")
+                    .arg(aliasName, port, alias.fileName));
     }
     const QString timeout = read("CONNECT TIMEOUT");
     if (!timeout.isEmpty()) {
         alias.connectTimeout = timeout.toInt(&ok);
         if (!ok || alias.connectTimeout <= 0)
             throw DatabaseError(
-                QStringLiteral("Database alias %1: CONNECT TIMEOUT \"%2\" in %3 is not a number of seconds")
+                QStringLiteral(
+                    "Database alias %1: CONNECT TIMEOUT \"%2\" in %3 is not a number of seconds")
                     .arg(aliasName, timeout, alias.fileName));
     }
     return alias;

@@ -23,9 +23,9 @@ struct DatabaseAlias
     static constexpr int DefaultConnectTimeout = 5;
 
     QString name;
-    QString fileName;  // the alias file it was read from
-    QString driver;    // the Qt driver name: QSQLITE, QPSQL, QODBC, QMYSQL
-    QString database;  // for SQLite an absolute path
+    QString fileName; // the alias file it was read from
+    QString driver;   // the Qt driver name: QSQLITE, QPSQL, QODBC, QMYSQL
+    QString database; // for SQLite an absolute path
     QString host;
     int port = -1;
     QString userName;

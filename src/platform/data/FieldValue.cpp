@@ -3,7 +3,6 @@
 #include "AppError.h"
 
 #include <QLocale>
-
 #include <cmath>
 
 namespace FieldValue {

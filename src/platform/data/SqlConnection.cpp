@@ -21,7 +21,8 @@ QString timeoutOptions(const QString& driver, int seconds)
     if (driver == QLatin1String("QPSQL"))
         return QStringLiteral("connect_timeout=%1").arg(seconds);
     if (driver == QLatin1String("QODBC"))
-        return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(seconds);
+        return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+            .arg(seconds);
     if (driver == QLatin1String("QMYSQL"))
         return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(seconds);
     return QString();
@@ -63,9 +64,9 @@ void SqlConnection::connect()
     if (!QSqlDatabase::isDriverAvailable(alias.driver))
         throw DatabaseError(QStringLiteral("%1: the database driver is not installed").arg(where));
     if (alias.driver == QLatin1String("QSQLITE") && !QFileInfo(alias.database).isFile())
-        throw DatabaseError(QStringLiteral("%1: the database file %2 does not exist")
-                                .arg(where, alias.database.isEmpty() ? QStringLiteral("(none)")
-                                                                     : alias.database));
+        throw DatabaseError(
+            QStringLiteral("%1: the database file %2 does not exist")
+                .arg(where, alias.database.isEmpty() ? QStringLiteral("(none)") : alias.database));
 
     m_database = QSqlDatabase::addDatabase(alias.driver, m_connectionName);
     m_database.setDatabaseName(alias.database);
@@ -116,7 +117,8 @@ bool SqlConnection::isAlive()
     return probe.exec(QStringLiteral("SELECT 1")) && probe.next();
 }
 
-void SqlConnection::run(const QString& context, const std::function<bool(QSqlError& error)>& attempt)
+void SqlConnection::run(const QString& context,
+                        const std::function<bool(QSqlError& error)>& attempt)
 {
     if (!m_alias)
         throw DatabaseError::closedDataset();

@@ -77,8 +77,9 @@ void SqlQuery::readPage(qint64 offset)
                 }
                 if (found < 0) {
                     query.finish();
-                    throw DatabaseError(QStringLiteral("%1: field %2 not found in the query's result")
-                                            .arg(m_componentName, field.name));
+                    throw DatabaseError(
+                        QStringLiteral("%1: field %2 not found in the query's result")
+                            .arg(m_componentName, field.name));
                 }
                 m_columnOf.append(found);
             }

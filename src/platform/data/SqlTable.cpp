@@ -68,9 +68,10 @@ void SqlTable::open()
             if (index < 0)
                 throw missing(name);
             if (schema.columns().at(index).kind != TableSchema::Kind::Text)
-                throw DatabaseError(QStringLiteral("%1: field %2 of table %3 is %4; text expected")
-                                        .arg(m_componentName, name, m_tableName,
-                                             TableSchema::kindName(schema.columns().at(index).kind)));
+                throw DatabaseError(
+                    QStringLiteral("%1: field %2 of table %3 is %4; text expected")
+                        .arg(m_componentName, name, m_tableName,
+                             TableSchema::kindName(schema.columns().at(index).kind)));
         }
         for (const TableSchema::Column& column : schema.columns()) {
             FieldType type = FieldType::Text;
@@ -177,15 +178,16 @@ QString SqlTable::selectList() const
 
 QString SqlTable::orderClause() const
 {
-    return m_orderColumns.isEmpty() ? QString()
-                                    : QStringLiteral(" ORDER BY ") + m_orderColumns.join(QStringLiteral(", "));
+    return m_orderColumns.isEmpty()
+               ? QString()
+               : QStringLiteral(" ORDER BY ") + m_orderColumns.join(QStringLiteral(", "));
 }
 
 void SqlTable::readFirstRow()
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
-                            .arg(selectList(), m_tableName, orderClause(),
-                                 m_connection.dialect().limit(1));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2%3%4")
+            .arg(selectList(), m_tableName, orderClause(), m_connection.dialect().limit(1));
     m_connection.run(m_componentName, [&](QSqlError& error) {
         QSqlQuery query(m_connection.database());
         query.setForwardOnly(true);
@@ -214,12 +216,14 @@ bool SqlTable::locate(const QString& field1, const QString& value1, const QStrin
                 {value1, value2});
 }
 
-QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& values, QSqlError& error)
+QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& values,
+                                   QSqlError& error)
 {
     // One statement per key set and per empty/non-empty value, prepared once per connection.
     QString id;
     for (int i = 0; i < keys.size(); ++i)
-        id += QString::number(keys.at(i)) + (values.at(i).isEmpty() ? QLatin1Char('e') : QLatin1Char('v'));
+        id += QString::number(keys.at(i)) +
+              (values.at(i).isEmpty() ? QLatin1Char('e') : QLatin1Char('v'));
     if (const auto found = m_statements.constFind(id); found != m_statements.cend())
         return found->get();
 
@@ -233,9 +237,10 @@ QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& va
             conditions.append(m_connection.dialect().exactMatch(column, placeholders));
         }
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
-                            .arg(selectList(), m_tableName, conditions.join(QStringLiteral(" AND ")),
-                                 orderClause(), m_connection.dialect().limit(1));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
+            .arg(selectList(), m_tableName, conditions.join(QStringLiteral(" AND ")), orderClause(),
+                 m_connection.dialect().limit(1));
     auto statement = std::make_shared<QSqlQuery>(m_connection.database());
     statement->setForwardOnly(true);
     if (!statement->prepare(sql)) {

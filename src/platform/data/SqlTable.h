@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 
 // A table of the POS database, read through keyed finds. It never loads the table: opening
@@ -73,8 +72,8 @@ public:
 private:
     struct Binding
     {
-        QString name;       // declared or server name
-        QString column;     // the server's column name, quoted for SQL
+        QString name;   // declared or server name
+        QString column; // the server's column name, quoted for SQL
         FieldType type;
     };
 

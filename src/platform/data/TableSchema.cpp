@@ -70,7 +70,8 @@ TableSchema TableSchema::read(const QSqlDatabase& database, const SqlDialect& di
                                 .arg(component, table, probe.lastError().text().trimmed()));
     const QSqlRecord record = probe.record();
     for (int i = 0; i < record.count(); ++i)
-        schema.m_columns.append({record.fieldName(i), kindOfMetaType(record.field(i).metaType().id())});
+        schema.m_columns.append(
+            {record.fieldName(i), kindOfMetaType(record.field(i).metaType().id())});
     probe.finish();
 
     if (dialect.kind() == SqlDialect::Kind::SQLite) {

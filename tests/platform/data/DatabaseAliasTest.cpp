@@ -1,9 +1,9 @@
-#include "AppError.h"
 #include "DatabaseAlias.h"
+
+#include "AppError.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,7 +11,10 @@ namespace {
 class DatabaseAliasTest : public ::testing::Test
 {
 protected:
-    void give(const QByteArray& text) { TestFiles::write(dir.filePath(QStringLiteral("Aliases.ini")), text); }
+    void give(const QByteArray& text)
+    {
+        TestFiles::write(dir.filePath(QStringLiteral("Aliases.ini")), text);
+    }
     QString loadError()
     {
         try {

@@ -1,8 +1,8 @@
-#include "AppError.h"
 #include "FieldValue.h"
 
-#include <QLocale>
+#include "AppError.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,13 +14,17 @@ TEST(FieldValueTest, FloatsUseTheGeneralFormatWithFifteenDigits)
         double value;
         const char* text;
     } cases[] = {
-        {12.5, "12.5"},          {3, "3"},
-        {0.1 + 0.2, "0.3"},      {-0.0, "0"},
+        {12.5, "12.5"},
+        {3, "3"},
+        {0.1 + 0.2, "0.3"},
+        {-0.0, "0"},
         {1234567.891, "1234567.891"},
         {123456789012345.0, "123456789012345"},
         {1234567890123456.0, "1.23456789012346E15"},
-        {1e20, "1E20"},          {0.0001, "0.0001"},
-        {0.000015, "1.5E-5"},    {-2.75, "-2.75"},
+        {1e20, "1E20"},
+        {0.0001, "0.0001"},
+        {0.000015, "1.5E-5"},
+        {-2.75, "-2.75"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FieldValue::formatFloat(c.value).toStdString(), c.text) << c.value;
@@ -38,8 +42,10 @@ TEST(FieldValueTest, ValuesReadAsText)
 {
     EXPECT_EQ(FieldValue::toText(QVariant(), FieldType::Float), QString());
     EXPECT_EQ(FieldValue::toText(QVariant(), FieldType::Text), QString());
-    EXPECT_EQ(FieldValue::toText(QStringLiteral(" A1  "), FieldType::Text), QStringLiteral(" A1  "));
-    EXPECT_EQ(FieldValue::toText(QStringLiteral("PCS   "), FieldType::FixedText), QStringLiteral("PCS"));
+    EXPECT_EQ(FieldValue::toText(QStringLiteral(" A1  "), FieldType::Text),
+              QStringLiteral(" A1  "));
+    EXPECT_EQ(FieldValue::toText(QStringLiteral("PCS   "), FieldType::FixedText),
+              QStringLiteral("PCS"));
     EXPECT_EQ(FieldValue::toText(7.0, FieldType::Float), QStringLiteral("7"));
     EXPECT_EQ(FieldValue::toText(qlonglong(12), FieldType::Float), QStringLiteral("12"));
     EXPECT_EQ(FieldValue::toText(42, FieldType::SmallInt), QStringLiteral("42"));

@@ -10,9 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <stdexcept>
 
@@ -45,7 +43,8 @@ ServerState serverState()
 }
 
 // Runs sql on a short-lived connection set up by configure.
-template <class Configure> void runOnce(const QString& driver, Configure configure, const QString& sql)
+template <class Configure>
+void runOnce(const QString& driver, Configure configure, const QString& sql)
 {
     const QString name = QUuid::createUuid().toString();
     {
@@ -83,14 +82,15 @@ int PosTestDatabase::postgresPort()
 void PosTestDatabase::execAsServerAdmin(const QString& sql)
 {
     const ServerState state = serverState();
-    runOnce(QStringLiteral("QPSQL"),
-            [&](QSqlDatabase& database) {
-                database.setHostName(state.socket);
-                database.setPort(state.port);
-                database.setDatabaseName(QStringLiteral("postgres"));
-                database.setUserName(QStringLiteral("postgres"));
-            },
-            sql);
+    runOnce(
+        QStringLiteral("QPSQL"),
+        [&](QSqlDatabase& database) {
+            database.setHostName(state.socket);
+            database.setPort(state.port);
+            database.setDatabaseName(QStringLiteral("postgres"));
+            database.setUserName(QStringLiteral("postgres"));
+        },
+        sql);
 }
 
 PosTestDatabase::PosTestDatabase(Backend backend, int items) : m_backend(backend)
@@ -102,11 +102,13 @@ PosTestDatabase::PosTestDatabase(Backend backend, int items) : m_backend(backend
     } else {
         const int port = postgresPort();
         m_databaseName = QStringLiteral("pos_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-        execAsServerAdmin(QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(m_databaseName));
-        PosDatabaseMaker::makePostgres(QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
-                                           .arg(port)
-                                           .arg(m_databaseName, QLatin1String(Password)),
-                                       items, today);
+        execAsServerAdmin(
+            QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(m_databaseName));
+        PosDatabaseMaker::makePostgres(
+            QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
+                .arg(port)
+                .arg(m_databaseName, QLatin1String(Password)),
+            items, today);
     }
     writeAlias();
 }
@@ -115,7 +117,8 @@ PosTestDatabase::~PosTestDatabase()
 {
     if (m_backend == Backend::PostgreSQL && !m_databaseName.isEmpty()) {
         try {
-            execAsServerAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_databaseName));
+            execAsServerAdmin(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_databaseName));
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what();
         }
@@ -152,18 +155,20 @@ void PosTestDatabase::writeAlias(const QMap<QString, QString>& changes)
 void PosTestDatabase::exec(const QString& sql)
 {
     if (m_backend == Backend::SQLite) {
-        runOnce(QStringLiteral("QSQLITE"),
-                [&](QSqlDatabase& database) { database.setDatabaseName(m_sqliteFile); }, sql);
+        runOnce(
+            QStringLiteral("QSQLITE"),
+            [&](QSqlDatabase& database) { database.setDatabaseName(m_sqliteFile); }, sql);
         return;
     }
     const int port = postgresPort();
-    runOnce(QStringLiteral("QPSQL"),
-            [&](QSqlDatabase& database) {
-                database.setHostName(QStringLiteral("127.0.0.1"));
-                database.setPort(port);
-                database.setDatabaseName(m_databaseName);
-                database.setUserName(QStringLiteral("KZTDBA"));
-                database.setPassword(QLatin1String(Password));
-            },
-            sql);
+    runOnce(
+        QStringLiteral("QPSQL"),
+        [&](QSqlDatabase& database) {
+            database.setHostName(QStringLiteral("127.0.0.1"));
+            database.setPort(port);
+            database.setDatabaseName(m_databaseName);
+            database.setUserName(QStringLiteral("KZTDBA"));
+            database.setPassword(QLatin1String(Password));
+        },
+        sql);
 }
