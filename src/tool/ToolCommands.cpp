@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "DemoFolder.h"
 #include "LabelTableLayout.h"
+#include "MakePosDb.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -54,6 +55,9 @@ std::vector<ToolCommand> toolCommands()
         {QStringLiteral("create-label-table"), QStringLiteral("FILE"),
          QStringLiteral("create an empty label table (Paradox file) FILE, e.g. .../Shelvix.DB"),
          createLabelTable},
+        {QStringLiteral("make-posdb"),
+         QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO)"),
+         QStringLiteral("generate a POS database with N items"), makePosDb},
     };
 }
 
