@@ -8,6 +8,8 @@
 #include "LabelGrid.h"
 #include "LabelPriceSplit.h"
 #include "LabelTable.h"
+#include "PosMasterData.h"
+#include "PriceLevelLookupBox.h"
 #include "ModalRunner.h"
 #include "ShellIcons.h"
 #include "WindowFont.h"
@@ -70,8 +72,11 @@ TfrmMainMenu::TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* paren
     setTabOrder();
     bindHandlers();
 
-    // The components load here, before FormCreate: the POS database connects and its tables
-    // open; a failure ends the start.
+    // The POS database connects and its tables open before FormCreate; a failure here is not
+    // caught, so it ends the start.
+    PosData = std::make_unique<PosMasterData>(m_programFolder);
+    PosData->open();
+    wwDBLookupCombo1->loadFrom(PosData->tblPriceLevel);
 
     m_guard.run([this] { FormCreate(); });
 }
@@ -92,7 +97,7 @@ void TfrmMainMenu::createControls()
     ComboBox3->addItems({QStringLiteral("PLU Code"), QStringLiteral("ALU Code"),
                          QStringLiteral("Barcode"), QStringLiteral("Multiple Barcode")});
     Label4 = place(new QLabel(QStringLiteral("Price Level : "), client), "Label4", 784, 12);
-    wwDBLookupCombo1 = place(new QComboBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
+    wwDBLookupCombo1 = place(new PriceLevelLookupBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
     Label6 = place(new QLabel(QStringLiteral("Scan Code Here : "), client), "Label6", 8, 44);
     Edit1 = place(new QLineEdit(client), "Edit1", 104, 40, 241, 21);
     Label3 = place(new QLabel(QStringLiteral("Select Description : "), client), "Label3", 568, 44);
@@ -200,9 +205,8 @@ void TfrmMainMenu::FormCreate()
         tblLabel->open();
     }
 
-    // The price-level box shows the first price level's code once the POS master data is loaded;
-    // until then it has none.
-    wwDBLookupCombo1->setCurrentIndex(wwDBLookupCombo1->count() > 0 ? 0 : -1);
+    // The price-level table is on its first record, the lowest code (none when it is empty).
+    wwDBLookupCombo1->setText(PosData->tblPriceLevel.fieldAsText(QStringLiteral("M_CODE")));
     ComboBox4->choose(0);
 }
 

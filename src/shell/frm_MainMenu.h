@@ -13,6 +13,8 @@ class DropDownBox;
 class LabelDataSource;
 class LabelGrid;
 class LabelTable;
+class PosMasterData;
+class PriceLevelLookupBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,8 @@ public:
     std::unique_ptr<IniFile> GeneralIni;
     std::unique_ptr<IniFile> LabelFormatIni;
 
+    // The POS master data: Database1 and its tables and scan-code query.
+    std::unique_ptr<PosMasterData> PosData;
     // The label work table and its data source.
     LabelTable* tblLabel;
     LabelDataSource* dsLabel;
@@ -73,7 +77,7 @@ public:
     QLabel* Label5;
     DropDownBox* ComboBox3;
     QLabel* Label4;
-    QComboBox* wwDBLookupCombo1;
+    PriceLevelLookupBox* wwDBLookupCombo1;
     QLabel* Label6;
     QLineEdit* Edit1;
     QLabel* Label3;

@@ -1,4 +1,6 @@
 #include "DBNavigator.h"
+#include "DemoFolder.h"
+#include "PriceLevelLookupBox.h"
 #include "DropDownBox.h"
 #include "ScriptedUi.h"
 #include "TestFiles.h"
@@ -36,6 +38,7 @@ protected:
                          "[GENERAL]\r\nTEMPLATE_FILE_PATH=" + dir.path().toUtf8() + "/Labels\r\n");
         TestFiles::write(folder + "Shelvix.ini",
                          "[LABEL_FORMAT]\r\n01=Shelf\r\n02=Promotion\r\n03=Peg\r\n");
+        DemoFolder::createPosDatabase(dir.path(), 20);
     }
 
     TfrmMainMenu& open()
@@ -107,6 +110,7 @@ TEST_F(MainMenuTest, loadsTheSettingsIntoTheWindow)
     EXPECT_EQ(w.ComboBox2->currentIndex(), 2);
     EXPECT_EQ(w.ComboBox3->currentText(), "Multiple Barcode");
     EXPECT_EQ(w.ComboBox4->currentText(), "Normal Price");
+    EXPECT_FALSE(w.wwDBLookupCombo1->text().isEmpty()) << "the first price level is shown";
     EXPECT_TRUE(ui.messages.shown().empty());
     EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before)
         << "choices made by the program run no change handler";
