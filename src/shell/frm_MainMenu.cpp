@@ -1,6 +1,15 @@
 #include "frm_MainMenu.h"
 
+#include "DBNavigator.h"
 #include "DropDownBox.h"
+#include "LabelClearAll.h"
+#include "LabelDataSource.h"
+#include "LabelFilter.h"
+#include "LabelGrid.h"
+#include "LabelPriceSplit.h"
+#include "LabelTable.h"
+#include "PosMasterData.h"
+#include "PriceLevelLookupBox.h"
 #include "ModalRunner.h"
 #include "ShellIcons.h"
 #include "WindowFont.h"
@@ -63,8 +72,11 @@ TfrmMainMenu::TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* paren
     setTabOrder();
     bindHandlers();
 
-    // The components load here, before FormCreate: the POS database connects and its tables
-    // open; a failure ends the start.
+    // The POS database connects and its tables open before FormCreate; a failure here is not
+    // caught, so it ends the start.
+    PosData = std::make_unique<PosMasterData>(m_programFolder);
+    PosData->open();
+    wwDBLookupCombo1->loadFrom(PosData->tblPriceLevel);
 
     m_guard.run([this] { FormCreate(); });
 }
@@ -85,7 +97,7 @@ void TfrmMainMenu::createControls()
     ComboBox3->addItems({QStringLiteral("PLU Code"), QStringLiteral("ALU Code"),
                          QStringLiteral("Barcode"), QStringLiteral("Multiple Barcode")});
     Label4 = place(new QLabel(QStringLiteral("Price Level : "), client), "Label4", 784, 12);
-    wwDBLookupCombo1 = place(new QComboBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
+    wwDBLookupCombo1 = place(new PriceLevelLookupBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
     Label6 = place(new QLabel(QStringLiteral("Scan Code Here : "), client), "Label6", 8, 44);
     Edit1 = place(new QLineEdit(client), "Edit1", 104, 40, 241, 21);
     Label3 = place(new QLabel(QStringLiteral("Select Description : "), client), "Label3", 568, 44);
@@ -98,15 +110,14 @@ void TfrmMainMenu::createControls()
     ComboBox4->addItems({QStringLiteral("Normal Price"), QStringLiteral("Offer Price 1"),
                          QStringLiteral("Offer Price 2")});
 
-    wwDBGrid1 = place(new QTableView(client), "wwDBGrid1", 0, 72, 969, 441);
-    wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    wwDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    wwDBGrid1->horizontalHeader()->setSectionsClickable(false);
-    wwDBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    wwDBGrid1->verticalHeader()->hide();
+    tblLabel = new LabelTable(this);
+    tblLabel->setObjectName(QStringLiteral("tblLabel"));
+    dsLabel = new LabelDataSource(*tblLabel, this);
+    dsLabel->setObjectName(QStringLiteral("dsLabel"));
 
-    // The record navigator over the label list takes this place.
-    DBNavigator1 = place(new QWidget(client), "DBNavigator1", 8, 520, 240, 25);
+    wwDBGrid1 = place(new QTableView(client), "wwDBGrid1", 0, 72, 969, 441);
+    m_labelGrid = std::make_unique<LabelGrid>(*wwDBGrid1, *dsLabel, m_ui);
+    DBNavigator1 = place(new DBNavigator(*dsLabel, m_ui, client), "DBNavigator1", 8, 520, 240, 25);
 
     BitBtn4 = place(new QPushButton(QStringLiteral("Clear All"), client), "BitBtn4", 656, 520, 75, 25);
     BitBtn1 = place(new QPushButton(QStringLiteral("Import"), client), "BitBtn1", 736, 520, 75, 25);
@@ -118,6 +129,9 @@ void TfrmMainMenu::createControls()
 
     for (QLabel* label : {Label1, Label5, Label4, Label6, Label3})
         label->adjustSize();
+    // A box chooses its first entry by itself; none is chosen until the settings are read.
+    for (DropDownBox* box : {ComboBox2, ComboBox3, ComboBox4})
+        box->choose(-1);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -156,6 +170,10 @@ void TfrmMainMenu::bindHandlers()
     connect(ComboBox1, &DropDownBox::closedUp, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
     connect(ComboBox2, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox2Change(); }));
     connect(BitBtn2, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn2Click(); }));
+    connect(BitBtn4, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn4Click(); }));
+    tblLabel->setBeforeInsert([this](LabelTable&) { tblLabelBeforeInsert(); });
+    tblLabel->setBeforeEdit([this](LabelTable&) { tblLabelBeforeEdit(); });
+    tblLabel->setOnCalcFields([this](LabelTable&) { tblLabelCalcFields(); });
     connect(BitBtn3, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn3Click(); }));
 }
 
@@ -181,13 +199,14 @@ void TfrmMainMenu::FormCreate()
         LabelTableMissing = 0;
 
     if (LabelTableMissing == 0) {
-        // The label table opens here on the folder of LabelTablePath, filtered with
-        // labelFilter(DefaultStore, labelFormatNumber()).
+        tblLabel->setDatabaseName(QFileInfo(LabelTablePath).absolutePath() + QLatin1Char('/'));
+        tblLabel->setFilter(labelFilter(DefaultStore, labelFormatNumber()));
+        tblLabel->setFiltered(true);
+        tblLabel->open();
     }
 
-    // The price-level box shows the first price level's code once the POS master data is loaded;
-    // until then it has none.
-    wwDBLookupCombo1->setCurrentIndex(wwDBLookupCombo1->count() > 0 ? 0 : -1);
+    // The price-level table is on its first record, the lowest code (none when it is empty).
+    wwDBLookupCombo1->setText(PosData->tblPriceLevel.fieldAsText(QStringLiteral("M_CODE")));
     ComboBox4->choose(0);
 }
 
@@ -222,9 +241,8 @@ void TfrmMainMenu::ComboBox1CloseUp()
 {
     GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_LABEL"), ComboBox1->currentIndex());
     Label2->setText(labelFormatName(labelFormatNumber()));
-    if (LabelTableMissing == 0) {
-        // The open label table takes labelFilter(DefaultStore, labelFormatNumber()) here.
-    }
+    if (LabelTableMissing == 0)
+        tblLabel->setFilter(labelFilter(DefaultStore, labelFormatNumber()));
 }
 
 void TfrmMainMenu::ComboBox2Change()
@@ -246,6 +264,23 @@ void TfrmMainMenu::BitBtn2Click()
         std::make_unique<TdlgLabelDoc>(m_ui, LabelDocContext{AppPath, labelFormatNumber()});
     dlgLabelDoc = dialog.get();
     m_ui.modals.exec(*dialog);
+}
+
+void TfrmMainMenu::BitBtn4Click()
+{
+    clearAllLabels(*tblLabel);
+}
+
+void TfrmMainMenu::tblLabelBeforeInsert()
+{
+    m_labelGrid->setSelectedIndex(0);
+}
+
+void TfrmMainMenu::tblLabelBeforeEdit() {}
+
+void TfrmMainMenu::tblLabelCalcFields()
+{
+    LabelPriceSplit::calcFields(*tblLabel);
 }
 
 void TfrmMainMenu::BitBtn3Click()

@@ -8,7 +8,13 @@
 
 #include <memory>
 
+class DBNavigator;
 class DropDownBox;
+class LabelDataSource;
+class LabelGrid;
+class LabelTable;
+class PosMasterData;
+class PriceLevelLookupBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +50,10 @@ public:
     void ComboBox1KeyPress(QChar& key);
     void BitBtn2Click();
     void BitBtn3Click();
+    void BitBtn4Click();
+    void tblLabelBeforeInsert();
+    void tblLabelBeforeEdit();
+    void tblLabelCalcFields();
 
     // Values shared with the rest of the program.
     QString AppPath;
@@ -54,6 +64,12 @@ public:
     std::unique_ptr<IniFile> GeneralIni;
     std::unique_ptr<IniFile> LabelFormatIni;
 
+    // The POS master data: Database1 and its tables and scan-code query.
+    std::unique_ptr<PosMasterData> PosData;
+    // The label work table and its data source.
+    LabelTable* tblLabel;
+    LabelDataSource* dsLabel;
+
     // Controls.
     QLabel* Label1;
     DropDownBox* ComboBox1;
@@ -61,14 +77,14 @@ public:
     QLabel* Label5;
     DropDownBox* ComboBox3;
     QLabel* Label4;
-    QComboBox* wwDBLookupCombo1;
+    PriceLevelLookupBox* wwDBLookupCombo1;
     QLabel* Label6;
     QLineEdit* Edit1;
     QLabel* Label3;
     DropDownBox* ComboBox2;
     DropDownBox* ComboBox4;
     QTableView* wwDBGrid1;
-    QWidget* DBNavigator1;
+    DBNavigator* DBNavigator1;
     QPushButton* BitBtn4;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
@@ -89,5 +105,6 @@ private:
 
     UiServices& m_ui;
     EventGuard m_guard;
+    std::unique_ptr<LabelGrid> m_labelGrid;
     QString m_programFolder;
 };

@@ -4,7 +4,9 @@
 #include "DefaultTemplates.h"
 #include "DemoLabelTable.h"
 #include "IniFile.h"
+#include "PosDatabaseMaker.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,23 @@ void copyProgram(const QString& binFolder, const QString& folder)
 
 } // namespace
 
+// The alias file holds the database password, so only its owner may read it. The password is
+// the demo's own setting.
+void createPosDatabase(const QString& root, int items)
+{
+    PosDatabaseMaker::makeSqlite(root + QStringLiteral("/pos.sqlite"), items, QDate::currentDate(),
+                                 true);
+    const QString aliasFile = root + QStringLiteral("/Aliases.ini");
+    IniFile aliases(aliasFile);
+    const QString alias = QStringLiteral("QuarvoApp");
+    aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
+    aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
+    aliases.writeString(alias, QStringLiteral("USER NAME"), QStringLiteral("KZTDBA"));
+    aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
+    if (!QFile::setPermissions(aliasFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw WriteError::unableToWrite(aliasFile);
+}
+
 void create(const QString& folder, const QString& binFolder)
 {
     QDir dir;
@@ -40,6 +59,7 @@ void create(const QString& folder, const QString& binFolder)
 
     copyProgram(binFolder, root);
     DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"), QLatin1String(StoreCode));
+    createPosDatabase(root, DemoItems);
 
     IniFile registerIni(root + QStringLiteral("/Register.ini"));
     registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),

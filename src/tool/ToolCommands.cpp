@@ -4,6 +4,7 @@
 #include "DemoFolder.h"
 #include "LabelSliceSource.h"
 #include "LabelTableLayout.h"
+#include "MakePosDb.h"
 #include "RenderCommand.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,9 @@ std::vector<ToolCommand> toolCommands()
         {QStringLiteral("create-label-table"), QStringLiteral("FILE"),
          QStringLiteral("create an empty label table (Paradox file) FILE, e.g. .../Shelvix.DB"),
          createLabelTable},
+        {QStringLiteral("make-posdb"),
+         QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO)"),
+         QStringLiteral("generate a POS database with N items"), makePosDb},
         {QStringLiteral("render"),
          QStringLiteral("DIR --out FILE [--template FILE] [--store CODE] [--format N]"),
          QStringLiteral("render a program folder's labels to the file format FILE's extension names"),

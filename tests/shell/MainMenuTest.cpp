@@ -1,9 +1,14 @@
+#include "DBNavigator.h"
+#include "DemoFolder.h"
+#include "PriceLevelLookupBox.h"
 #include "DropDownBox.h"
 #include "ScriptedUi.h"
 #include "TestFiles.h"
 #include "TestWait.h"
 #include "dlg_LabelDoc.h"
 #include "frm_MainMenu.h"
+#include "LabelTable.h"
+#include "LabelTableLayout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <sys/stat.h>
 
@@ -31,6 +38,7 @@ protected:
                          "[GENERAL]\r\nTEMPLATE_FILE_PATH=" + dir.path().toUtf8() + "/Labels\r\n");
         TestFiles::write(folder + "Shelvix.ini",
                          "[LABEL_FORMAT]\r\n01=Shelf\r\n02=Promotion\r\n03=Peg\r\n");
+        DemoFolder::createPosDatabase(dir.path(), 20);
     }
 
     TfrmMainMenu& open()
@@ -45,6 +53,31 @@ protected:
         for (int i = 0; i < box->count(); ++i)
             texts << box->itemText(i);
         return texts;
+    }
+
+    // A label table in the template folder holding rows of (scan code, store, format).
+    void giveLabelTable(const std::vector<std::array<QString, 3>>& rows)
+    {
+        QDir().mkpath(dir.path() + "/Labels");
+        LabelTableLayout::create(dir.path() + "/Labels/Shelvix.DB");
+        LabelTable writer;
+        writer.setDatabaseName(dir.path() + "/Labels/");
+        writer.open();
+        std::vector<std::vector<std::pair<LabelField*, QVariant>>> records;
+        for (const auto& [code, store, format] : rows)
+            records.push_back({{&writer.fieldByName("SCANCODE"), code},
+                               {&writer.fieldByName("LOCCODE"), store},
+                               {&writer.fieldByName("FORMAT"), format}});
+        writer.appendRows(records);
+    }
+
+    QStringList gridScanCodes(const TfrmMainMenu& w) const
+    {
+        QStringList codes;
+        const auto* model = w.wwDBGrid1->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            codes << model->index(row, 0).data().toString();
+        return codes;
     }
 
     int storedLabelPosition() const
@@ -77,6 +110,7 @@ TEST_F(MainMenuTest, loadsTheSettingsIntoTheWindow)
     EXPECT_EQ(w.ComboBox2->currentIndex(), 2);
     EXPECT_EQ(w.ComboBox3->currentText(), "Multiple Barcode");
     EXPECT_EQ(w.ComboBox4->currentText(), "Normal Price");
+    EXPECT_FALSE(w.wwDBLookupCombo1->text().isEmpty()) << "the first price level is shown";
     EXPECT_TRUE(ui.messages.shown().empty());
     EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before)
         << "choices made by the program run no change handler";
@@ -212,8 +246,7 @@ TEST_F(MainMenuTest, printWithoutALabelTableDoesNothing)
 
 TEST_F(MainMenuTest, printOpensAFreshLabelPrintDialogForTheChosenFormat)
 {
-    QDir().mkpath(dir.path() + "/Labels");
-    TestFiles::write(dir.path() + "/Labels/Shelvix.DB", "x");
+    giveLabelTable({});
     auto& w = open();
     ASSERT_EQ(w.LabelTableMissing, 0);
     w.ComboBox1->choose(1);
@@ -230,6 +263,43 @@ TEST_F(MainMenuTest, printOpensAFreshLabelPrintDialogForTheChosenFormat)
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "dlgLabelDoc"}));
     EXPECT_EQ(documents, std::vector<QString>({"Re-Print Shelf Label 02", "Re-Print Shelf Label 02"}));
     EXPECT_EQ(dlgLabelDoc, nullptr) << "the dialog is freed when it closes";
+}
+
+TEST_F(MainMenuTest, theGridShowsTheSliceOfTheStoreAndTheChosenFormat)
+{
+    giveLabelTable({{"a1", "0001", "1"}, {"b2", "0001", "2"}, {"c1", "0002", "1"},
+                    {"d1", "0001", "1"}, {"e2", "0001", "2"}, {"f", "", ""}});
+    auto& w = open();
+    EXPECT_EQ(gridScanCodes(w), QStringList({"a1", "d1"}));
+    w.ComboBox1->setFocus();
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(gridScanCodes(w), QStringList({"b2", "e2"}));
+
+    QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+    EXPECT_TRUE(gridScanCodes(w).isEmpty());
+    QTest::keyClick(w.ComboBox1, Qt::Key_Up);
+    EXPECT_EQ(gridScanCodes(w), QStringList({"a1", "d1"})) << "Clear All kept the other slices";
+    EXPECT_TRUE(ui.messages.shown().empty());
+}
+
+TEST_F(MainMenuTest, clearAllWithoutALabelTableShowsTheClosedDataSetError)
+{
+    auto& w = open();
+    QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown()[0].text, "Cannot perform this operation on a closed dataset.");
+}
+
+TEST_F(MainMenuTest, aDamagedLabelTableIsShownAndTheWindowStillOpens)
+{
+    QDir().mkpath(dir.path() + "/Labels");
+    TestFiles::write(dir.path() + "/Labels/Shelvix.DB", "not a table");
+    auto& w = open();
+    EXPECT_EQ(w.LabelTableMissing, 0);
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(w.ComboBox4->currentIndex(), -1) << "the rest of the set-up was skipped";
+    EXPECT_EQ(TestFiles::read(dir.path() + "/Labels/Shelvix.DB"), "not a table");
 }
 
 TEST_F(MainMenuTest, hasEveryControlInItsPlace)

@@ -104,4 +104,16 @@ TEST_F(StartupTest, aCopyStartedAfterTheFirstWasKilledRuns)
     EXPECT_EQ(next->exitCode(), 0);
 }
 
+TEST_F(StartupTest, aStartThatCannotReachThePosDatabaseEndsWithCodeOne)
+{
+    ASSERT_TRUE(QFile::remove(programDir.path() + "/Aliases.ini"));
+    auto process = start();
+    ASSERT_TRUE(finished(*process));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 1);
+    const QByteArray said = process->readAllStandardError();
+    EXPECT_TRUE(said.contains("Application Error: ")) << said.constData();
+    EXPECT_FALSE(lockHeld());
+}
+
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "SqlConnection.h"
+#include "SqlQuery.h"
+#include "SqlTable.h"
+
+#include <QString>
+
+// The POS master data that the main window holds for its whole life: the connection Database1
+// on the alias "QuarvoApp", the stock items tblPLU, their prices tblPLUPrice, the price levels
+// tblPriceLevel (in M_CODE order), the extra barcodes tblPLUbarcode and the scan-code query
+// qryScanPLU. Nothing here writes to the database.
+//
+// The members are declared connection first, so that the tables and the query are released
+// before it.
+class PosMasterData
+{
+public:
+    static constexpr const char* AliasName = "QuarvoApp";
+    static constexpr const char* UserName = "KZTDBA";
+
+    // programFolder holds the alias file. Nothing connects yet.
+    explicit PosMasterData(const QString& programFolder);
+    ~PosMasterData();
+    PosMasterData(const PosMasterData&) = delete;
+    PosMasterData& operator=(const PosMasterData&) = delete;
+
+    // Connects Database1, then opens tblPLU, tblPLUPrice, tblPriceLevel, qryScanPLU and
+    // tblPLUbarcode, in this order. Throws DatabaseError (an unknown alias, an unreachable
+    // server, refused credentials, a missing table or field); what opened before is closed.
+    void open();
+    void close();
+
+    // Replaces the text of qryScanPLU and opens it again.
+    void reopenScanQuery(const QStringList& text);
+
+    SqlConnection Database1;
+    SqlTable tblPLU;
+    SqlTable tblPLUPrice;
+    SqlTable tblPriceLevel;
+    SqlTable tblPLUbarcode;
+    SqlQuery qryScanPLU;
+};

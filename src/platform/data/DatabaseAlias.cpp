@@ -1,0 +1,77 @@
+#include "DatabaseAlias.h"
+
+#include "AppError.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString DatabaseAlias::qtDriverName(const QString& driver)
+{
+    const QString name = driver.trimmed().toUpper();
+    if (name == QLatin1String("SQLITE") || name == QLatin1String("QSQLITE"))
+        return QStringLiteral("QSQLITE");
+    if (name == QLatin1String("POSTGRESQL") || name == QLatin1String("POSTGRES") ||
+        name == QLatin1String("QPSQL"))
+        return QStringLiteral("QPSQL");
+    if (name == QLatin1String("ODBC") || name == QLatin1String("QODBC"))
+        return QStringLiteral("QODBC");
+    if (name == QLatin1String("MYSQL") || name == QLatin1String("MARIADB") ||
+        name == QLatin1String("QMYSQL"))
+        return QStringLiteral("QMYSQL");
+    return QString();
+}
+
+DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& aliasName)
+{
+    DatabaseAlias alias;
+    alias.name = aliasName;
+    alias.fileName = QDir(programFolder).filePath(QLatin1String(FileName));
+    if (!QFileInfo(alias.fileName).isFile())
+        throw DatabaseError(
+            QStringLiteral("Unknown database alias %1: the alias file %2 does not exist")
+                .arg(aliasName, alias.fileName));
+
+    const IniFile file(alias.fileName);
+    const auto read = [&](const char* key) {
+        return file.readString(aliasName, QLatin1String(key), QString()).trimmed();
+    };
+    const QString driver = read("DRIVER");
+    if (driver.isEmpty())
+        throw DatabaseError(
+            QStringLiteral("Unknown database alias %1: %2 has no section [%1] with a DRIVER")
+                .arg(aliasName, alias.fileName));
+    alias.driver = qtDriverName(driver);
+    if (alias.driver.isEmpty())
+        throw DatabaseError(QStringLiteral("Database alias %1: unknown DRIVER \"%2\" in %3 "
+                                           "(use SQLITE, POSTGRESQL, ODBC or MYSQL)")
+                                .arg(aliasName, driver, alias.fileName));
+
+    alias.database = read("DATABASE");
+    if (alias.driver == QLatin1String("QSQLITE") && !alias.database.isEmpty())
+        alias.database = QDir::cleanPath(QDir(programFolder).absoluteFilePath(alias.database));
+    alias.host = read("HOST");
+    alias.userName = read("USER NAME");
+    alias.password = file.readString(aliasName, QStringLiteral("PASSWORD"), QString());
+    alias.options = read("OPTIONS");
+
+    bool ok = true;
+    const QString port = read("PORT");
+    if (!port.isEmpty()) {
+        alias.port = port.toInt(&ok);
+        if (!ok || alias.port <= 0 || alias.port > 65535)
+            throw DatabaseError(
+                QStringLiteral("Database alias %1: PORT \"%2\" in %3 is not a port number")
+                    .arg(aliasName, port, alias.fileName));
+    }
+    const QString timeout = read("CONNECT TIMEOUT");
+    if (!timeout.isEmpty()) {
+        alias.connectTimeout = timeout.toInt(&ok);
+        if (!ok || alias.connectTimeout <= 0)
+            throw DatabaseError(
+                QStringLiteral(
+                    "Database alias %1: CONNECT TIMEOUT \"%2\" in %3 is not a number of seconds")
+                    .arg(aliasName, timeout, alias.fileName));
+    }
+    return alias;
+}

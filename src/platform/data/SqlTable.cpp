@@ -1,0 +1,365 @@
+#include "SqlTable.h"
+
+#include "AppError.h"
+#include "FieldValue.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+bool isPlainName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+SqlTable::SqlTable(SqlConnection& connection, QString componentName, QString tableName,
+                   FieldDefs fields)
+    : m_connection(connection), m_componentName(std::move(componentName)),
+      m_tableName(std::move(tableName)), m_fields(std::move(fields))
+{
+    // Table names are part of the program, never outside input; keep them plain all the same.
+    Q_ASSERT(isPlainName(m_tableName));
+    m_connection.addStatementOwner(this);
+}
+
+SqlTable::~SqlTable()
+{
+    close();
+    m_connection.removeStatementOwner(this);
+}
+
+void SqlTable::open()
+{
+    if (m_open)
+        return;
+    if (!m_connection.isOpen())
+        throw DatabaseError(QStringLiteral("%1: the database %2 is not connected")
+                                .arg(m_componentName, m_connection.componentName()));
+    const QSqlDatabase database = m_connection.database();
+    const TableSchema schema =
+        TableSchema::read(database, m_connection.dialect(), m_tableName, m_componentName);
+    QSqlDriver* driver = database.driver();
+    const auto quoted = [driver](const QString& name) {
+        return driver->escapeIdentifier(name, QSqlDriver::FieldName);
+    };
+    const auto missing = [this](const QString& field) {
+        return DatabaseError(QStringLiteral("%1: field %2 not found in table %3")
+                                 .arg(m_componentName, field, m_tableName));
+    };
+
+    QList<Binding> bindings;
+    if (m_fields.isEmpty()) {
+        for (const QString& name : std::as_const(m_requiredFields)) {
+            const int index = schema.indexOf(name);
+            if (index < 0)
+                throw missing(name);
+            if (schema.columns().at(index).kind != TableSchema::Kind::Text)
+                throw DatabaseError(
+                    QStringLiteral("%1: field %2 of table %3 is %4; text expected")
+                        .arg(m_componentName, name, m_tableName,
+                             TableSchema::kindName(schema.columns().at(index).kind)));
+        }
+        for (const TableSchema::Column& column : schema.columns()) {
+            FieldType type = FieldType::Text;
+            switch (column.kind) {
+            case TableSchema::Kind::Float:
+                type = FieldType::Float;
+                break;
+            case TableSchema::Kind::Integer:
+                type = FieldType::Integer;
+                break;
+            case TableSchema::Kind::DateTime:
+                type = FieldType::DateTime;
+                break;
+            case TableSchema::Kind::Blob:
+                type = FieldType::Blob;
+                break;
+            default:
+                break;
+            }
+            bindings.append({column.name, quoted(column.name), type});
+        }
+    } else {
+        for (const FieldDef& field : std::as_const(m_fields)) {
+            const int index = schema.indexOf(field.name);
+            if (index < 0)
+                throw missing(field.name);
+            const TableSchema::Column& column = schema.columns().at(index);
+            if (!TableSchema::compatible(field.type, column.kind))
+                throw DatabaseError(
+                    QStringLiteral("%1: field %2 of table %3 is %4 in the database; %5 expected")
+                        .arg(m_componentName, field.name, m_tableName,
+                             TableSchema::kindName(column.kind), FieldDef::typeName(field.type)));
+            bindings.append({field.name, quoted(column.name), field.type});
+        }
+    }
+
+    QStringList order;
+    const QStringList orderNames = m_orderFields.isEmpty() ? schema.primaryKey() : m_orderFields;
+    for (const QString& name : orderNames) {
+        const int index = schema.indexOf(name);
+        if (index < 0)
+            throw missing(name);
+        order.append(quoted(schema.columns().at(index).name));
+    }
+    if (order.isEmpty() && !m_connection.dialect().implicitOrder().isEmpty())
+        order.append(m_connection.dialect().implicitOrder());
+
+    m_bindings = bindings;
+    m_orderColumns = order;
+    m_open = true;
+    try {
+        readFirstRow();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void SqlTable::close()
+{
+    releaseStatements();
+    m_open = false;
+    m_row.clear();
+    m_bindings.clear();
+    m_orderColumns.clear();
+}
+
+void SqlTable::releaseStatements()
+{
+    m_statements.clear();
+}
+
+void SqlTable::requireOpen() const
+{
+    if (!m_open)
+        throw DatabaseError::closedDataset();
+}
+
+int SqlTable::bindingIndex(const QString& field) const
+{
+    for (int i = 0; i < m_bindings.size(); ++i) {
+        if (m_bindings.at(i).name.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const SqlTable::Binding& SqlTable::binding(const QString& field) const
+{
+    requireOpen();
+    const int index = bindingIndex(field);
+    if (index < 0)
+        throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_componentName, field));
+    return m_bindings.at(index);
+}
+
+QString SqlTable::selectList() const
+{
+    QStringList columns;
+    for (const Binding& binding : m_bindings)
+        columns.append(binding.column);
+    return columns.join(QStringLiteral(", "));
+}
+
+QString SqlTable::orderClause() const
+{
+    return m_orderColumns.isEmpty()
+               ? QString()
+               : QStringLiteral(" ORDER BY ") + m_orderColumns.join(QStringLiteral(", "));
+}
+
+void SqlTable::readFirstRow()
+{
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2%3%4")
+            .arg(selectList(), m_tableName, orderClause(), m_connection.dialect().limit(1));
+    m_connection.run(m_componentName, [&](QSqlError& error) {
+        QSqlQuery query(m_connection.database());
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) {
+            error = query.lastError();
+            return false;
+        }
+        m_row.clear();
+        if (query.next()) {
+            for (int i = 0; i < m_bindings.size(); ++i)
+                m_row.append(query.value(i));
+        }
+        return true;
+    });
+}
+
+bool SqlTable::locate(const QString& field, const QString& value)
+{
+    return find({bindingIndex(binding(field).name)}, {value});
+}
+
+bool SqlTable::locate(const QString& field1, const QString& value1, const QString& field2,
+                      const QString& value2)
+{
+    return find({bindingIndex(binding(field1).name), bindingIndex(binding(field2).name)},
+                {value1, value2});
+}
+
+QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& values,
+                                   QSqlError& error)
+{
+    // One statement per key set and per empty/non-empty value, prepared once per connection.
+    QString id;
+    for (int i = 0; i < keys.size(); ++i)
+        id += QString::number(keys.at(i)) +
+              (values.at(i).isEmpty() ? QLatin1Char('e') : QLatin1Char('v'));
+    if (const auto found = m_statements.constFind(id); found != m_statements.cend())
+        return found->get();
+
+    QStringList conditions;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString& column = m_bindings.at(keys.at(i)).column;
+        if (values.at(i).isEmpty()) {
+            conditions.append(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column));
+        } else {
+            int placeholders = 0;
+            conditions.append(m_connection.dialect().exactMatch(column, placeholders));
+        }
+    }
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
+            .arg(selectList(), m_tableName, conditions.join(QStringLiteral(" AND ")), orderClause(),
+                 m_connection.dialect().limit(1));
+    auto statement = std::make_shared<QSqlQuery>(m_connection.database());
+    statement->setForwardOnly(true);
+    if (!statement->prepare(sql)) {
+        error = statement->lastError();
+        return nullptr;
+    }
+    m_statements.insert(id, statement);
+    return statement.get();
+}
+
+bool SqlTable::matchesExactly(const QSqlQuery& query, const QList<int>& keys,
+                              const QStringList& values) const
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        const Binding& key = m_bindings.at(keys.at(i));
+        const QString stored = query.value(keys.at(i)).toString();
+        if (key.type == FieldType::FixedText) {
+            if (withoutTrailingBlanks(stored) != withoutTrailingBlanks(values.at(i)))
+                return false;
+        } else if (stored != values.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlTable::find(const QList<int>& keys, const QStringList& values)
+{
+    requireOpen();
+    bool found = false;
+    m_connection.run(m_componentName, [&](QSqlError& error) {
+        QSqlQuery* statement = findStatement(keys, values, error);
+        if (!statement)
+            return false;
+        QSqlQuery& query = *statement;
+        for (int i = 0; i < keys.size(); ++i) {
+            if (values.at(i).isEmpty())
+                continue;
+            int placeholders = 0;
+            m_connection.dialect().exactMatch(QString(), placeholders);
+            for (int p = 0; p < placeholders; ++p)
+                query.addBindValue(values.at(i));
+        }
+        if (!query.exec()) {
+            error = query.lastError();
+            releaseStatements(); // prepared again after a reconnection
+            return false;
+        }
+        found = false;
+        // The server already compared exactly; checking again guards drivers that cannot.
+        while (query.next()) {
+            if (!matchesExactly(query, keys, values))
+                continue;
+            m_row.clear();
+            for (int i = 0; i < m_bindings.size(); ++i)
+                m_row.append(query.value(i));
+            found = true;
+            break;
+        }
+        query.finish();
+        return true;
+    });
+    return found;
+}
+
+QString SqlTable::fieldAsText(const QString& field) const
+{
+    const Binding& b = binding(field);
+    if (m_row.isEmpty())
+        return QString();
+    return FieldValue::toText(m_row.at(bindingIndex(b.name)), b.type);
+}
+
+QDateTime SqlTable::fieldAsDateTime(const QString& field) const
+{
+    const Binding& b = binding(field);
+    if (m_row.isEmpty())
+        return FieldValue::zeroDate();
+    return FieldValue::toDateTime(m_row.at(bindingIndex(b.name)));
+}
+
+QStringList SqlTable::fieldNames() const
+{
+    QStringList names;
+    for (const Binding& b : m_bindings)
+        names.append(b.name);
+    return names;
+}
+
+QList<QStringList> SqlTable::readRows(const QStringList& fields, int maxRows)
+{
+    requireOpen();
+    QList<int> indexes;
+    QStringList columns;
+    for (const QString& field : fields) {
+        const Binding& b = binding(field);
+        indexes.append(bindingIndex(b.name));
+        columns.append(b.column);
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
+                            .arg(columns.join(QStringLiteral(", ")), m_tableName, orderClause(),
+                                 m_connection.dialect().limit(maxRows));
+    QList<QStringList> rows;
+    m_connection.run(m_componentName, [&](QSqlError& error) {
+        QSqlQuery query(m_connection.database());
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) {
+            error = query.lastError();
+            return false;
+        }
+        rows.clear();
+        while (rows.size() < maxRows && query.next()) {
+            QStringList row;
+            for (int i = 0; i < indexes.size(); ++i)
+                row.append(FieldValue::toText(query.value(i), m_bindings.at(indexes.at(i)).type));
+            rows.append(row);
+        }
+        query.finish();
+        return true;
+    });
+    return rows;
+}

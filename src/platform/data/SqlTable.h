@@ -1,0 +1,102 @@
+#pragma once
+
+#include "FieldDef.h"
+#include "SqlConnection.h"
+#include "TableSchema.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+// A table of the POS database, read through keyed finds. It never loads the table: opening
+// checks the schema and reads the first row, and each find asks the server for the first
+// matching row only. The row found is the current row; fields are read from it.
+//
+// A table that declares fields opens with exactly those (names matched without regard to case,
+// types checked; text widths are not). A table that declares none opens with every column the
+// server has, and may still name columns it needs.
+//
+// The table's own order is its order fields when given, else its primary key; without either,
+// SQLite's insertion order or the server's order.
+class SqlTable : public SqlStatementOwner
+{
+public:
+    SqlTable(SqlConnection& connection, QString componentName, QString tableName,
+             FieldDefs fields = {});
+    ~SqlTable();
+    SqlTable(const SqlTable&) = delete;
+    SqlTable& operator=(const SqlTable&) = delete;
+
+    // Columns that must exist (for a table without declared fields).
+    void setRequiredFields(const QStringList& names) { m_requiredFields = names; }
+    // The order of the table's rows (e.g. "M_CODE" for the price levels).
+    void setOrderFields(const QStringList& names) { m_orderFields = names; }
+
+    const QString& componentName() const { return m_componentName; }
+    const QString& tableName() const { return m_tableName; }
+
+    // Checks the schema and moves to the first row. Throws DatabaseError naming the table and
+    // the field that is missing or of an incompatible type.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    // Finds the first row, in the table's order, whose field equals value exactly (letter case
+    // counts). An empty value also matches an empty (null) field. Returns whether one was found;
+    // when not, the current row stays as it was.
+    bool locate(const QString& field, const QString& value);
+    bool locate(const QString& field1, const QString& value1, const QString& field2,
+                const QString& value2);
+
+    // Whether there is a current row (false on an empty table).
+    bool hasRow() const { return !m_row.isEmpty(); }
+
+    // The field of the current row as text; empty when the table is empty.
+    QString fieldAsText(const QString& field) const;
+    // The field of the current row as a date-time; the zero date when empty.
+    QDateTime fieldAsDateTime(const QString& field) const;
+
+    // The fields the table opened with (declared names, else the server's names).
+    QStringList fieldNames() const;
+
+    // The first rows of the table, in its order, as text, at most maxRows: for short lists such
+    // as the price levels.
+    QList<QStringList> readRows(const QStringList& fields, int maxRows);
+
+    void releaseStatements() override;
+
+private:
+    struct Binding
+    {
+        QString name;   // declared or server name
+        QString column; // the server's column name, quoted for SQL
+        FieldType type;
+    };
+
+    int bindingIndex(const QString& field) const;
+    const Binding& binding(const QString& field) const;
+    bool find(const QList<int>& keys, const QStringList& values);
+    QSqlQuery* findStatement(const QList<int>& keys, const QStringList& values, QSqlError& error);
+    bool matchesExactly(const QSqlQuery& query, const QList<int>& keys,
+                        const QStringList& values) const;
+    QString selectList() const;
+    QString orderClause() const;
+    void readFirstRow();
+    void requireOpen() const;
+
+    SqlConnection& m_connection;
+    QString m_componentName;
+    QString m_tableName;
+    FieldDefs m_fields;
+    QStringList m_requiredFields;
+    QStringList m_orderFields;
+    QList<Binding> m_bindings;
+    QStringList m_orderColumns;
+    bool m_open = false;
+    QList<QVariant> m_row;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+};

@@ -1,0 +1,57 @@
+#include "MakePosDb.h"
+
+#include "PosDatabaseMaker.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+int usage()
+{
+    QTextStream(stderr) << "usage: shelvix-tool make-posdb --items N (--sqlite FILE [--replace] | "
+                           "--postgres CONNINFO)\n";
+    return 2;
+}
+
+} // namespace
+
+int makePosDb(const QStringList& arguments)
+{
+    int items = -1;
+    QString sqlite;
+    QString postgres;
+    bool replace = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& option = arguments.at(i);
+        const bool hasValue = i + 1 < arguments.size();
+        if (option == QLatin1String("--items") && hasValue) {
+            bool ok = false;
+            items = arguments.at(++i).toInt(&ok);
+            if (!ok || items < 0)
+                return usage();
+        } else if (option == QLatin1String("--sqlite") && hasValue) {
+            sqlite = arguments.at(++i);
+        } else if (option == QLatin1String("--postgres") && hasValue) {
+            postgres = arguments.at(++i);
+        } else if (option == QLatin1String("--replace")) {
+            replace = true;
+        } else {
+            return usage();
+        }
+    }
+    if (items < 0 || sqlite.isEmpty() == postgres.isEmpty())
+        return usage();
+
+    QElapsedTimer timer;
+    timer.start();
+    const QDate today = QDate::currentDate();
+    if (!sqlite.isEmpty())
+        PosDatabaseMaker::makeSqlite(sqlite, items, today, replace);
+    else
+        PosDatabaseMaker::makePostgres(postgres, items, today);
+    QTextStream(stdout) << "POS database with " << items << " items written in "
+                        << timer.elapsed() / 1000.0 << " s\n";
+    return 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// shelvix-tool make-posdb --items N (--sqlite FILE [--replace] | --postgres CONNINFO)
+int makePosDb(const QStringList& arguments);

@@ -1,0 +1,547 @@
+#include "PosDatabaseMaker.h"
+
+#include "AppError.h"
+#include "PosTableFields.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <memory>
+
+namespace PosDatabaseMaker {
+
+namespace {
+
+enum class Dialect
+{
+    SQLite,
+    PostgreSQL
+};
+
+struct LevelRow
+{
+    const char* code;
+    const char* name;
+    const char* otherName;
+};
+
+// Inserted out of code order: the program lists them by M_CODE.
+constexpr LevelRow Levels[] = {{"STAFF", "Staff", "Personnel"},
+                               {"3", "Wholesale", "Grossiste"},
+                               {"1", "Retail", "Détail"},
+                               {"2", "Member", "Adhérent"}};
+
+const char* const Names[] = {"Café Crème 250g", "Jalapeño Salsa",       "Müsli Crunchy",
+                             "Smørrebrød Mix",  "Crème Brûlée Dessert", "Gruyère Cheese",
+                             "Garlic Bread",    "Orange Juice 1L",      "Paper Towels 6pk",
+                             "Łódź Pierogi",    "Çay Black Tea",        "Señorita Tortillas"};
+const char* const Colours[] = {"Aquamarine", "Red", "Terracotta", "Navy Blue", "Periwinkle", ""};
+const char* const Sizes[] = {"Queen Size", "S", "XXL Petite", "M", "King Sized", "500g", ""};
+const char* const Packs[] = {"PCS", "BOX", "KG", "EACH"};
+
+QString fieldSqlType(FieldType type, int width, Dialect dialect)
+{
+    switch (type) {
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(width);
+    case FieldType::FixedText:
+        return QStringLiteral("CHAR(%1)").arg(width);
+    case FieldType::Float:
+        return dialect == Dialect::SQLite ? QStringLiteral("DOUBLE")
+                                          : QStringLiteral("DOUBLE PRECISION");
+    case FieldType::DateTime:
+        return QStringLiteral("TIMESTAMP");
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Blob:
+        return dialect == Dialect::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
+    }
+    return QStringLiteral("VARCHAR(40)");
+}
+
+void run(QSqlDatabase& database, const QString& sql)
+{
+    QSqlQuery query(database);
+    if (!query.exec(sql))
+        throw DatabaseError(
+            QStringLiteral("cannot run \"%1\": %2").arg(sql.left(80), query.lastError().text()));
+}
+
+QString createTable(const QString& table, const FieldDefs& fields, const QString& key,
+                    Dialect dialect)
+{
+    QStringList columns;
+    for (const FieldDef& field : fields) {
+        QString column =
+            field.name + QLatin1Char(' ') + fieldSqlType(field.type, field.width, dialect);
+        if (field.required)
+            column += QStringLiteral(" NOT NULL");
+        columns.append(column);
+    }
+    columns.append(QStringLiteral("PRIMARY KEY (%1)").arg(key));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", ")));
+}
+
+FieldDefs barcodeFields()
+{
+    return {{QStringLiteral("M_BARCODE"), FieldType::Text, 40, true},
+            {QStringLiteral("M_PLULINKID"), FieldType::Text, 56, true},
+            {QStringLiteral("M_PLUCODE"), FieldType::Text, 15, false},
+            {QStringLiteral("M_UPDATE"), FieldType::DateTime, 0, false}};
+}
+
+// Collects rows and inserts them many to a statement, in one transaction.
+class RowWriter
+{
+public:
+    RowWriter(QSqlDatabase& database, QString table, const FieldDefs& fields, Dialect dialect)
+        : m_database(database), m_table(std::move(table)), m_dialect(dialect)
+    {
+        for (const FieldDef& field : fields) {
+            m_columns.append(field.name);
+            m_types.append(field.type);
+        }
+        // SQLite inserts fastest one prepared row at a time; a server saves round trips with
+        // many rows to a statement.
+        m_rowsPerStatement =
+            dialect == Dialect::SQLite ? 1 : std::max<qsizetype>(1, 4000 / m_columns.size());
+    }
+
+    void add(QVariantList row)
+    {
+        Q_ASSERT(row.size() == m_columns.size());
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            // SQLite keeps date-times as ISO text.
+            if (m_dialect == Dialect::SQLite && row.at(i).typeId() == QMetaType::QDateTime)
+                row[i] = row.at(i).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        m_pending.append(row);
+        if (m_pending.size() == m_rowsPerStatement)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        std::unique_ptr<QSqlQuery>& statement =
+            m_pending.size() == m_rowsPerStatement ? m_full : m_tail;
+        if (!statement || m_preparedRows.value(statement.get()) != m_pending.size()) {
+            statement = std::make_unique<QSqlQuery>(m_database);
+            const QString one =
+                QLatin1Char('(') +
+                QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                QLatin1Char(')');
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                    .arg(m_table, m_columns.join(QLatin1Char(',')),
+                                         QStringList(m_pending.size(), one).join(QLatin1Char(',')));
+            if (!statement->prepare(sql))
+                throw DatabaseError(QStringLiteral("cannot prepare the rows of %1: %2")
+                                        .arg(m_table, statement->lastError().text()));
+            m_preparedRows.insert(statement.get(), m_pending.size());
+        }
+        for (const QVariantList& row : std::as_const(m_pending)) {
+            for (const QVariant& value : row)
+                statement->addBindValue(value);
+        }
+        if (!statement->exec())
+            throw DatabaseError(QStringLiteral("cannot write the rows of %1: %2")
+                                    .arg(m_table, statement->lastError().text()));
+        m_pending.clear();
+    }
+
+private:
+    QSqlDatabase& m_database;
+    QString m_table;
+    Dialect m_dialect;
+    QStringList m_columns;
+    QList<FieldType> m_types;
+    qsizetype m_rowsPerStatement = 1;
+    QList<QVariantList> m_pending;
+    std::unique_ptr<QSqlQuery> m_full;
+    std::unique_ptr<QSqlQuery> m_tail;
+    QHash<const QSqlQuery*, qsizetype> m_preparedRows;
+};
+
+QVariant at(const QDate& date)
+{
+    return QDateTime(date, QTime(0, 0));
+}
+
+QVariantList emptyRow(const FieldDefs& fields)
+{
+    QVariantList row;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        row.append(QVariant());
+    return row;
+}
+
+int indexOf(const FieldDefs& fields, const char* name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name == QLatin1String(name))
+            return i;
+    }
+    Q_ASSERT(false);
+    return -1;
+}
+
+// Sets named columns of a row.
+class RowBuilder
+{
+public:
+    explicit RowBuilder(const FieldDefs& fields) : m_fields(fields), m_row(emptyRow(fields)) {}
+    RowBuilder& set(const char* name, const QVariant& value)
+    {
+        m_row[indexOf(m_fields, name)] = value;
+        return *this;
+    }
+    QVariantList row() const { return m_row; }
+
+private:
+    const FieldDefs& m_fields;
+    QVariantList m_row;
+};
+
+double roundedCents(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+QVariantList stockRow(const FieldDefs& fields, int n, const QDate& today)
+{
+    RowBuilder row(fields);
+    const QString name = QString::fromUtf8(Names[n % std::size(Names)]);
+    const double cost = n == 5 ? 0.1 + 0.2 : roundedCents(0.5 + (n % 50) * 0.37);
+    row.set("M_PLUCODE", pluCode(n))
+        .set("M_SHORTDESC", name.left(20))
+        .set("M_DESC", QStringLiteral("%1 #%2").arg(name).arg(n).left(40))
+        .set("M_ODESC", QStringLiteral("%1 (autre) #%2").arg(name).arg(n).left(40))
+        .set("M_BARCODE", barcode(n))
+        .set("M_LINKCODE", pluCode(n))
+        .set("M_ALU", aluCode(n))
+        .set("M_UNITCOST", cost)
+        .set("M_RECVPACK", QLatin1String(Packs[n % std::size(Packs)]))
+        .set("M_SALEPACK", QLatin1String(Packs[n % std::size(Packs)]))
+        .set("M_STOCKPACK", QLatin1String(Packs[n % std::size(Packs)]))
+        .set("M_RECVUNIT", 1.0)
+        .set("M_SALEUNIT", 1.0)
+        .set("M_ORDQTY", double(n % 12))
+        .set("M_MINLEVEL", 2.0)
+        .set("M_NORMLEVEL", 10.5)
+        .set("M_MAXLEVEL", 50.0)
+        .set("M_ACTIVE", isActive(n) ? QStringLiteral("T") : QStringLiteral("F"))
+        .set("M_DISCOUNT", QStringLiteral("T"))
+        .set("M_CREATE", at(today.addDays(-(n % 365))))
+        .set("M_UPDATE", n % 2 ? QVariant() : at(today.addDays(-(n % 30))))
+        .set("M_TYPE", QStringLiteral("S"))
+        .set("M_CS_ROW", n % 8)
+        .set("M_CS_COL", n % 5)
+        .set("M_GROUP", QStringLiteral("G%1").arg(n % 5))
+        .set("M_DEPARTMENT", QStringLiteral("D%1").arg(n % 3))
+        .set("M_CATEGORY", QStringLiteral("C%1").arg(n % 7))
+        .set("M_BRAND", QStringLiteral("B%1").arg(n % 4))
+        .set("M_PLULINKID", linkId(n))
+        .set("M_COLOR", QLatin1String(Colours[n % std::size(Colours)]))
+        .set("M_SIZE", QLatin1String(Sizes[n % std::size(Sizes)]))
+        .set("M_QTY_PER_RCPT", n % 3)
+        .set("M_USER", QStringLiteral("ADMIN"));
+    return row.row();
+}
+
+// Offer dates: 1 current, 2 past, 3 future, 4 switched off (current dates, flag "F").
+void setOffer(RowBuilder& row, int kind, double price, const QDate& today, bool second)
+{
+    const char* from = second ? "M_DATEFROM2" : "M_DATEFROM";
+    const char* to = second ? "M_DATETO2" : "M_DATETO";
+    const char* active = second ? "M_DATEACTIVE2" : "M_DATEACTIVE";
+    const char* offer = second ? "M_DISCPRICE2" : "M_DISCPRICE";
+    QDate first;
+    QDate last;
+    switch (kind) {
+    case 1:
+    case 4:
+        first = today.addDays(-7);
+        last = today.addDays(7);
+        break;
+    case 2:
+        first = today.addDays(-60);
+        last = today.addDays(-30);
+        break;
+    case 3:
+        first = today.addDays(30);
+        last = today.addDays(60);
+        break;
+    default:
+        return; // no offer: the fields stay empty
+    }
+    row.set(from, at(first))
+        .set(to, at(last))
+        .set(active, kind == 4 ? QStringLiteral("F") : QStringLiteral("T"))
+        .set(offer, roundedCents(price * (second ? 0.8 : 0.9)));
+}
+
+void writeItems(QSqlDatabase& database, int items, const QDate& today, Dialect dialect)
+{
+    const FieldDefs stockFields = PosTableFields::stock();
+    const FieldDefs priceFields = PosTableFields::stockPrice();
+    const FieldDefs levelFields = PosTableFields::priceLevel();
+    const FieldDefs codeFields = barcodeFields();
+    RowWriter stock(database, QStringLiteral("MAS_STOCK"), stockFields, dialect);
+    RowWriter prices(database, QStringLiteral("MAS_STOCK_PRICE"), priceFields, dialect);
+    RowWriter levels(database, QStringLiteral("MAS_PRICELEVEL"), levelFields, dialect);
+    RowWriter codes(database, QStringLiteral("MAS_STOCK_BARCODE"), codeFields, dialect);
+
+    for (const LevelRow& level : Levels)
+        levels.add({QLatin1String(level.code), QString::fromUtf8(level.name),
+                    QString::fromUtf8(level.otherName)});
+
+    for (int n = 1; n <= items; ++n) {
+        stock.add(stockRow(stockFields, n, today));
+        if (linkId(n).isEmpty())
+            continue; // no prices or barcodes can belong to it
+        const double base = roundedCents(1.99 + (n % 97) * 0.5);
+        const struct
+        {
+            const char* level;
+            bool present;
+            double factor;
+        } rows[] = {{"1", true, 1.0},
+                    {"2", n % 2 == 0, 0.95},
+                    {"3", n % 3 == 0, 0.85},
+                    {"STAFF", n % 5 == 0, 0.7}};
+        for (const auto& level : rows) {
+            if (!level.present)
+                continue;
+            const double price = roundedCents(base * level.factor);
+            RowBuilder row(priceFields);
+            row.set("M_PLUCODE", pluCode(n))
+                .set("M_LINKCODE", pluCode(n))
+                .set("M_LEVEL", QLatin1String(level.level))
+                .set("M_PRICE", price)
+                .set("M_PLULINKID", linkId(n))
+                .set("M_UPDATE_PRICE", at(today.addDays(-(n % 90))));
+            setOffer(row, n % 5, price, today, false);
+            setOffer(row, (n / 5) % 5, price, today, true);
+            prices.add(row.row());
+        }
+        if (n % 4 == 0) {
+            for (int which = 0; which < 2; ++which)
+                codes.add({extraBarcode(n, which), linkId(n), pluCode(n), at(today)});
+        }
+    }
+    // An extra barcode whose link id names no item.
+    codes.add(
+        {QStringLiteral("2999999999993"), QStringLiteral("NO-SUCH-ITEM"), QVariant(), QVariant()});
+
+    levels.flush();
+    stock.flush();
+    prices.flush();
+    codes.flush();
+}
+
+void createSchema(QSqlDatabase& database, Dialect dialect)
+{
+    run(database, createTable(QStringLiteral("MAS_PRICELEVEL"), PosTableFields::priceLevel(),
+                              QStringLiteral("M_CODE"), dialect));
+    run(database, createTable(QStringLiteral("MAS_STOCK"), PosTableFields::stock(),
+                              QStringLiteral("M_PLUCODE"), dialect));
+    run(database, createTable(QStringLiteral("MAS_STOCK_PRICE"), PosTableFields::stockPrice(),
+                              QStringLiteral("M_PLULINKID, M_LEVEL"), dialect));
+    run(database, createTable(QStringLiteral("MAS_STOCK_BARCODE"), barcodeFields(),
+                              QStringLiteral("M_BARCODE"), dialect));
+}
+
+void createIndexes(QSqlDatabase& database)
+{
+    // The keys the label list finds items by, and the scan-code query's join.
+    run(database, QStringLiteral("CREATE INDEX MAS_STOCK_BARCODE_IDX ON MAS_STOCK (M_BARCODE)"));
+    run(database, QStringLiteral("CREATE INDEX MAS_STOCK_ALU_IDX ON MAS_STOCK (M_ALU)"));
+    run(database, QStringLiteral("CREATE INDEX MAS_STOCK_LINKID_IDX ON MAS_STOCK (M_PLULINKID)"));
+    run(database,
+        QStringLiteral(
+            "CREATE INDEX MAS_STOCK_BARCODE_LINKID_IDX ON MAS_STOCK_BARCODE (M_PLULINKID)"));
+}
+
+Dialect dialectOf(const QSqlDatabase& database)
+{
+    if (database.driverName() == QLatin1String("QSQLITE"))
+        return Dialect::SQLite;
+    if (database.driverName() == QLatin1String("QPSQL"))
+        return Dialect::PostgreSQL;
+    throw DatabaseError(QStringLiteral("make-posdb writes SQLite and PostgreSQL databases only"));
+}
+
+QString uniqueName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("posdb-maker-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// Runs work on a connection that is removed afterwards.
+template <class Work> void withConnection(const QString& driver, Work work)
+{
+    const QString name = uniqueName();
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(driver, name);
+        try {
+            work(database);
+        } catch (...) {
+            database.close();
+            database = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+QString pluCode(int n)
+{
+    return QString::number(100000 + n);
+}
+
+QString aluCode(int n)
+{
+    return QStringLiteral("ALU-%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+QChar ean13CheckDigit(const QString& twelveDigits)
+{
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += twelveDigits.at(i).digitValue() * (i % 2 ? 3 : 1);
+    return QLatin1Char(char('0' + (10 - sum % 10) % 10));
+}
+
+namespace {
+QString ean13(const QString& prefix, int n)
+{
+    const QString digits =
+        prefix + QStringLiteral("%1").arg(n, 12 - int(prefix.size()), 10, QLatin1Char('0'));
+    return digits + ean13CheckDigit(digits);
+}
+} // namespace
+
+QString barcode(int n)
+{
+    return ean13(QStringLiteral("200"), n);
+}
+
+QString extraBarcode(int n, int which)
+{
+    return ean13(which == 0 ? QStringLiteral("210") : QStringLiteral("220"), n);
+}
+
+QString linkId(int n)
+{
+    if (n == BlankLinkItem)
+        return QString();
+    return QStringLiteral("LNK-%1-%2").arg(pluCode(n)).arg(n % 97, 2, 10, QLatin1Char('0'));
+}
+
+bool isActive(int n)
+{
+    return n % 10 != 0;
+}
+
+void make(QSqlDatabase& database, int items, const QDate& today)
+{
+    const Dialect dialect = dialectOf(database);
+    if (!database.transaction())
+        throw DatabaseError(
+            QStringLiteral("cannot start a transaction: %1").arg(database.lastError().text()));
+    try {
+        createSchema(database, dialect);
+        writeItems(database, items, today, dialect);
+        createIndexes(database);
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    if (!database.commit())
+        throw DatabaseError(QStringLiteral("cannot commit: %1").arg(database.lastError().text()));
+    // Statistics for the query planner, so that finds use the key indexes from the start.
+    for (const char* table :
+         {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
+        run(database, QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
+}
+
+void makeSqlite(const QString& file, int items, const QDate& today, bool replace)
+{
+    if (QFileInfo::exists(file)) {
+        if (!replace)
+            throw WriteError(
+                QStringLiteral("%1 exists already; give --replace to write it anew").arg(file));
+        if (!QFile::remove(file))
+            throw WriteError::unableToWrite(file);
+    }
+    withConnection(QStringLiteral("QSQLITE"), [&](QSqlDatabase& database) {
+        database.setDatabaseName(file);
+        if (!database.open())
+            throw WriteError(
+                QStringLiteral("Unable to write to %1: %2").arg(file, database.lastError().text()));
+        run(database, QStringLiteral("PRAGMA journal_mode = OFF"));
+        run(database, QStringLiteral("PRAGMA synchronous = OFF"));
+        make(database, items, today);
+    });
+}
+
+void makePostgres(const QString& conninfo, int items, const QDate& today)
+{
+    withConnection(QStringLiteral("QPSQL"), [&](QSqlDatabase& database) {
+        // "key=value" pairs; values may be quoted with single quotes.
+        QStringList options;
+        const QStringList parts = conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& part : parts) {
+            const qsizetype equals = part.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                throw DatabaseError(
+                    QStringLiteral("\"%1\" is not a key=value pair of a connection string")
+                        .arg(part));
+            const QString key = part.left(equals).trimmed();
+            QString value = part.mid(equals + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) &&
+                value.endsWith(QLatin1Char('\'')))
+                value = value.mid(1, value.size() - 2);
+            if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
+                database.setHostName(value);
+            else if (key == QLatin1String("port"))
+                database.setPort(value.toInt());
+            else if (key == QLatin1String("dbname"))
+                database.setDatabaseName(value);
+            else if (key == QLatin1String("user"))
+                database.setUserName(value);
+            else if (key == QLatin1String("password"))
+                database.setPassword(value);
+            else
+                options.append(key + QLatin1Char('=') + value);
+        }
+        options.append(QStringLiteral("connect_timeout=10"));
+        database.setConnectOptions(options.join(QLatin1Char(';')));
+        if (!database.open())
+            throw DatabaseError(QStringLiteral("cannot connect to PostgreSQL: %1")
+                                    .arg(database.lastError().text()));
+        for (const char* table :
+             {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"}) {
+            QSqlQuery probe(database);
+            if (probe.exec(
+                    QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(table))))
+                throw DatabaseError(QStringLiteral("the database holds a table %1 already; "
+                                                   "make-posdb fills an empty database only")
+                                        .arg(QLatin1String(table)));
+        }
+        make(database, items, today);
+    });
+}
+
+} // namespace PosDatabaseMaker

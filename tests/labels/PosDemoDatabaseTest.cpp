@@ -1,0 +1,73 @@
+#include "AppError.h"
+#include "DemoFolder.h"
+#include "MakePosDb.h"
+#include "PosDatabaseMaker.h"
+#include "PosMasterData.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Maker = PosDatabaseMaker;
+
+TEST(PosDemoDatabaseTest, TheDemoFolderGetsADatabaseTheProgramOpens)
+{
+    QTemporaryDir dir;
+    DemoFolder::createPosDatabase(dir.path(), 200);
+    const QFileInfo alias(dir.filePath(QStringLiteral("Aliases.ini")));
+    EXPECT_EQ(alias.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    PosMasterData data(dir.path());
+    data.open();
+    EXPECT_EQ(data.tblPriceLevel.readRows({QStringLiteral("M_CODE")}, 10).size(), 4);
+    // An inactive item is found by its code; every barcode is a valid EAN-13.
+    ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_BARCODE"), Maker::barcode(20)));
+    EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_ACTIVE")), QStringLiteral("F"));
+    const QString code = data.tblPLU.fieldAsText(QStringLiteral("M_BARCODE"));
+    ASSERT_EQ(code.size(), 13);
+    EXPECT_EQ(Maker::ean13CheckDigit(code.left(12)), code.back());
+    // Offers: current, past, future and switched off among the first items.
+    QSet<QString> flags;
+    for (int n = 1; n <= 10; ++n) {
+        if (data.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(n)))
+            flags.insert(data.tblPLUPrice.fieldAsText(QStringLiteral("M_DATEACTIVE")));
+    }
+    EXPECT_TRUE(flags.contains(QStringLiteral("T")));
+    EXPECT_TRUE(flags.contains(QStringLiteral("F")));
+    EXPECT_TRUE(flags.contains(QString()));
+}
+
+TEST(PosDemoDatabaseTest, Ean13CheckDigits)
+{
+    EXPECT_EQ(Maker::ean13CheckDigit(QStringLiteral("400638133393")), QLatin1Char('1'));
+    EXPECT_EQ(Maker::ean13CheckDigit(QStringLiteral("978020137962")), QLatin1Char('4'));
+    EXPECT_EQ(Maker::barcode(1), QStringLiteral("2000000000015"));
+}
+
+TEST(PosDemoDatabaseTest, MakePosDbRefusesBadArgumentsAndExistingFiles)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pos.sqlite"));
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5")}), 2);
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("-1"),
+                         QStringLiteral("--sqlite"), file}),
+              2);
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
+                         file, QStringLiteral("--postgres"), QStringLiteral("dbname=x")}),
+              2);
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
+                         file}),
+              0);
+    EXPECT_THROW(makePosDb({QStringLiteral("--items"), QStringLiteral("5"),
+                            QStringLiteral("--sqlite"), file}),
+                 WriteError);
+    EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
+                         file, QStringLiteral("--replace")}),
+              0);
+}
+
+} // namespace

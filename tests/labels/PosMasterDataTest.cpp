@@ -1,0 +1,293 @@
+#include "PosMasterData.h"
+
+#include "AppError.h"
+#include "PosDatabaseMaker.h"
+#include "PosTestDatabase.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Backend = PosTestDatabase::Backend;
+namespace Maker = PosDatabaseMaker;
+
+class PosMasterDataTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override { db = std::make_unique<PosTestDatabase>(GetParam()); }
+
+    std::unique_ptr<PosMasterData> openData()
+    {
+        auto data = std::make_unique<PosMasterData>(db->programFolder());
+        data->open();
+        return data;
+    }
+
+    QString openError()
+    {
+        try {
+            openData();
+        } catch (const DatabaseError& error) {
+            return error.message();
+        }
+        return QStringLiteral("<opened>");
+    }
+
+    bool postgres() const { return GetParam() == Backend::PostgreSQL; }
+
+    std::unique_ptr<PosTestDatabase> db;
+};
+
+TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
+{
+    auto data = openData();
+    SqlTable& plu = data->tblPLU;
+
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("Café Crème 250g #12"));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("m_color")), QStringLiteral("Aquamarine"));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_SIZE")), QStringLiteral("500g"));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_UNITCOST")), QStringLiteral("4.94"));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_NORMLEVEL")), QStringLiteral("10.5"));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_ORDQTY")), QStringLiteral("0"));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_STOCKPACK")), QStringLiteral("PCS")); // no padding
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_REMARK")), QString());
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_EXPIRE")), QString());
+    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
+              QDate::currentDate().addDays(-12));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_CS_ROW")), QStringLiteral("4"));
+
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_ALU"), Maker::aluCode(13)));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(13));
+    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")),
+              QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_BARCODE"), Maker::barcode(14)));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(14));
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(15)));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(15));
+    // The blank link id is a key like any other.
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_PLULINKID"), QString()));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(Maker::BlankLinkItem));
+
+    ASSERT_TRUE(
+        data->tblPLUbarcode.locate(QStringLiteral("M_BARCODE"), Maker::extraBarcode(12, 1)));
+    EXPECT_EQ(data->tblPLUbarcode.fieldAsText(QStringLiteral("M_PLULINKID")), Maker::linkId(12));
+
+    // A failed find leaves the current row where it was.
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("999999")));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(Maker::BlankLinkItem));
+    EXPECT_THROW(plu.fieldAsText(QStringLiteral("M_NOSUCH")), DatabaseError);
+}
+
+TEST_P(PosMasterDataTest, FindsPricesByLinkIdAloneOrWithTheLevel)
+{
+    auto data = openData();
+    SqlTable& price = data->tblPLUPrice;
+    const QDate today = QDate::currentDate();
+
+    // Item 30 has rows at every level; alone, its link id finds the first in key order.
+    ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30)));
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_LEVEL")), QStringLiteral("1"));
+    ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30),
+                             QStringLiteral("M_LEVEL"), QStringLiteral("3")));
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_LEVEL")), QStringLiteral("3"));
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_PRICE")), QStringLiteral("14.44"));
+    // No offer on item 30: empty price and the zero date.
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_DISCPRICE")), QString());
+    EXPECT_EQ(price.fieldAsDateTime(QStringLiteral("M_DATEFROM")).date(), QDate(1899, 12, 30));
+
+    EXPECT_FALSE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(31),
+                              QStringLiteral("M_LEVEL"), QStringLiteral("2")));
+    EXPECT_FALSE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30),
+                              QStringLiteral("M_LEVEL"), QString()));
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_LEVEL")), QStringLiteral("3"));
+
+    // Item 21: a current first offer and a switched-off second one.
+    ASSERT_TRUE(price.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(21),
+                             QStringLiteral("M_LEVEL"), QStringLiteral("1")));
+    EXPECT_EQ(price.fieldAsDateTime(QStringLiteral("M_DATEFROM")).date(), today.addDays(-7));
+    EXPECT_EQ(price.fieldAsDateTime(QStringLiteral("M_DATETO")).date(), today.addDays(7));
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_DATEACTIVE")), QStringLiteral("T"));
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_DATEACTIVE2")), QStringLiteral("F"));
+    EXPECT_EQ(price.fieldAsText(QStringLiteral("M_DISCPRICE")), QStringLiteral("11.24"));
+}
+
+TEST_P(PosMasterDataTest, FindsAreExactAndCaseSensitive)
+{
+    if (postgres()) {
+        // A collation that ignores letter case must not make the find match another case.
+        db->exec(
+            QStringLiteral("CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
+                           "deterministic = false)"));
+        db->exec(QStringLiteral(
+            "ALTER TABLE MAS_STOCK ALTER COLUMN M_ALU TYPE VARCHAR(40) COLLATE nocase"));
+    }
+    db->exec(
+        QStringLiteral(
+            "INSERT INTO MAS_STOCK (M_PLUCODE, M_ALU, M_DESC) VALUES ('CASE-TWIN', '%1', 'twin')")
+            .arg(Maker::aluCode(12).toLower()));
+    auto data = openData();
+    SqlTable& plu = data->tblPLU;
+
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_ALU"), Maker::aluCode(12).toLower()));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), QStringLiteral("CASE-TWIN"));
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_ALU"), Maker::aluCode(12)));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(12));
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_ALU"), Maker::aluCode(13).toLower()));
+    // No partial keys, and blanks take part in the comparison.
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12).left(5)));
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12) + QLatin1Char(' ')));
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), QLatin1Char(' ') + Maker::pluCode(12)));
+}
+
+TEST_P(PosMasterDataTest, CodesHoldingSqlAreOnlyValues)
+{
+    db->exec(QStringLiteral(
+        "INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC) VALUES ('O''NEIL;--', 'quoted')"));
+    auto data = openData();
+    SqlTable& plu = data->tblPLU;
+    const QString hostile[] = {
+        QStringLiteral("' OR '1'='1"), QStringLiteral("x'; DROP TABLE MAS_STOCK; --"),
+        QStringLiteral("100012' --"),  QStringLiteral("\\' OR 1=1 --"),
+        QStringLiteral("?"),           QStringLiteral("$1"),
+    };
+    for (const QString& code : hostile)
+        EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), code)) << code.toStdString();
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("O'NEIL;--")));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("quoted"));
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
+}
+
+TEST_P(PosMasterDataTest, PriceLevelsAreInCodeOrder)
+{
+    auto data = openData();
+    EXPECT_EQ(data->tblPriceLevel.fieldAsText(QStringLiteral("M_CODE")), QStringLiteral("1"));
+    const QList<QStringList> rows = data->tblPriceLevel.readRows(
+        {QStringLiteral("M_CODE"), QStringLiteral("M_DESC"), QStringLiteral("M_ODESC")}, 100);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.at(0), (QStringList{QStringLiteral("1"), QStringLiteral("Retail"),
+                                       QStringLiteral("Détail")}));
+    EXPECT_EQ(rows.at(3).at(0), QStringLiteral("STAFF"));
+}
+
+TEST_P(PosMasterDataTest, NoPriceLevelsGiveAnEmptyCode)
+{
+    db->exec(QStringLiteral("DELETE FROM MAS_PRICELEVEL"));
+    auto data = openData();
+    EXPECT_FALSE(data->tblPriceLevel.hasRow());
+    EXPECT_EQ(data->tblPriceLevel.fieldAsText(QStringLiteral("M_CODE")), QString());
+    EXPECT_TRUE(data->tblPriceLevel.readRows({QStringLiteral("M_CODE")}, 10).isEmpty());
+    EXPECT_FALSE(data->tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30),
+                                          QStringLiteral("M_LEVEL"), QString()));
+}
+
+TEST_P(PosMasterDataTest, TheBarcodeTableNeedsItsTwoFields)
+{
+    db->exec(
+        QStringLiteral("CREATE TABLE OTHER_CODES (M_BARCODE VARCHAR(40), M_NOTE VARCHAR(10))"));
+    db->exec(QStringLiteral("DROP TABLE MAS_STOCK_BARCODE"));
+    db->exec(QStringLiteral("ALTER TABLE OTHER_CODES RENAME TO MAS_STOCK_BARCODE"));
+    PosMasterData data(db->programFolder());
+    data.Database1.open();
+    try {
+        data.tblPLUbarcode.open();
+        FAIL() << "opened";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral(
+            "tblPLUbarcode: field M_PLULINKID not found in table MAS_STOCK_BARCODE")))
+            << error.message().toStdString();
+    }
+}
+
+TEST_P(PosMasterDataTest, TheBarcodeTableOpensWithAllItsColumns)
+{
+    auto data = openData();
+    const QStringList names = data->tblPLUbarcode.fieldNames();
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names.at(0).toUpper(), QStringLiteral("M_BARCODE"));
+    ASSERT_TRUE(data->tblPLUbarcode.locate(QStringLiteral("m_barcode"), Maker::extraBarcode(8, 0)));
+    EXPECT_EQ(data->tblPLUbarcode.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(8));
+    EXPECT_EQ(data->tblPLUbarcode.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
+              QDate::currentDate());
+}
+
+struct SchemaCase
+{
+    const char* name;
+    std::vector<const char*> statements;
+    std::vector<const char*> expected; // parts of the error; none: it opens
+};
+
+void PrintTo(const SchemaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PosSchemaTest : public ::testing::TestWithParam<std::tuple<Backend, SchemaCase>>
+{
+};
+
+TEST_P(PosSchemaTest, OpeningChecksTheDeclaredFields)
+{
+    const auto& [backend, c] = GetParam();
+    PosTestDatabase db(backend, 5);
+    for (const char* statement : c.statements)
+        db.exec(QLatin1String(statement));
+    PosMasterData data(db.programFolder());
+    if (c.expected.empty()) {
+        EXPECT_NO_THROW(data.open());
+        return;
+    }
+    try {
+        data.open();
+        FAIL() << "opened";
+    } catch (const DatabaseError& error) {
+        for (const char* part : c.expected)
+            EXPECT_TRUE(error.message().contains(QLatin1String(part)))
+                << error.message().toStdString() << " lacks " << part;
+    }
+    EXPECT_FALSE(data.Database1.isOpen());
+    EXPECT_FALSE(data.tblPLU.isOpen());
+}
+
+const SchemaCase SchemaCases[] = {
+    {"MissingField",
+     {"ALTER TABLE MAS_STOCK DROP COLUMN M_REMARK"},
+     {"tblPLU", "M_REMARK", "MAS_STOCK", "not found"}},
+    {"IncompatibleType",
+     {"ALTER TABLE MAS_STOCK_PRICE DROP COLUMN M_PRICE_FROM",
+      "ALTER TABLE MAS_STOCK_PRICE ADD COLUMN M_PRICE_FROM DOUBLE PRECISION"},
+     {"tblPLUPrice", "M_PRICE_FROM", "MAS_STOCK_PRICE", "float", "text expected"}},
+    {"DateAsNumber",
+     {"ALTER TABLE MAS_STOCK DROP COLUMN M_EXPIRE",
+      "ALTER TABLE MAS_STOCK ADD COLUMN M_EXPIRE INTEGER"},
+     {"tblPLU", "M_EXPIRE", "date-time expected"}},
+    {"WiderAndNarrowerTextIsFine",
+     {"ALTER TABLE MAS_STOCK DROP COLUMN M_REMARK",
+      "ALTER TABLE MAS_STOCK ADD COLUMN M_REMARK VARCHAR(200)",
+      "ALTER TABLE MAS_STOCK DROP COLUMN M_SHELF",
+      "ALTER TABLE MAS_STOCK ADD COLUMN m_shelf VARCHAR(5)"},
+     {}},
+    {"MissingTable", {"DROP TABLE MAS_PRICELEVEL"}, {"tblPriceLevel", "MAS_PRICELEVEL"}},
+    // The scan-code query opens before the barcode table and joins on the same columns.
+    {"BarcodesWithoutLinkId",
+     {"DROP INDEX MAS_STOCK_BARCODE_LINKID_IDX",
+      "ALTER TABLE MAS_STOCK_BARCODE DROP COLUMN M_PLULINKID"},
+     {"qryScanPLU"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, PosMasterDataTest,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, PosSchemaTest,
+                         ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                                            ::testing::ValuesIn(SchemaCases)),
+                         [](const auto& info) {
+                             return std::string(
+                                        PosTestDatabase::backendName(std::get<0>(info.param))) +
+                                    "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "DatabaseAlias.h"
+
+#include "AppError.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseAliasTest : public ::testing::Test
+{
+protected:
+    void give(const QByteArray& text)
+    {
+        TestFiles::write(dir.filePath(QStringLiteral("Aliases.ini")), text);
+    }
+    QString loadError()
+    {
+        try {
+            DatabaseAlias::load(dir.path(), QStringLiteral("QuarvoApp"));
+        } catch (const DatabaseError& error) {
+            return error.message();
+        }
+        return QStringLiteral("<no error>");
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DatabaseAliasTest, ReadsEveryKey)
+{
+    give("[Other]\nDRIVER=ODBC\n[quarvoapp]\nDRIVER=PostgreSQL\nDATABASE=pos\nHOST=db.local\n"
+         "PORT=5433\nUSER NAME=someone\nPASSWORD=s3cret\nOPTIONS=sslmode=require\n"
+         "CONNECT TIMEOUT=3\n");
+    const DatabaseAlias alias = DatabaseAlias::load(dir.path(), QStringLiteral("QuarvoApp"));
+    EXPECT_EQ(alias.driver, QStringLiteral("QPSQL"));
+    EXPECT_EQ(alias.database, QStringLiteral("pos"));
+    EXPECT_EQ(alias.host, QStringLiteral("db.local"));
+    EXPECT_EQ(alias.port, 5433);
+    EXPECT_EQ(alias.userName, QStringLiteral("someone"));
+    EXPECT_EQ(alias.password, QStringLiteral("s3cret"));
+    EXPECT_EQ(alias.options, QStringLiteral("sslmode=require"));
+    EXPECT_EQ(alias.connectTimeout, 3);
+}
+
+TEST_F(DatabaseAliasTest, ASqliteFileIsFoundInTheProgramFolder)
+{
+    give("[QuarvoApp]\nDRIVER=SQLITE\nDATABASE=data/pos.sqlite\n");
+    const DatabaseAlias alias = DatabaseAlias::load(dir.path(), QStringLiteral("QuarvoApp"));
+    EXPECT_EQ(alias.driver, QStringLiteral("QSQLITE"));
+    EXPECT_EQ(alias.database, dir.filePath(QStringLiteral("data/pos.sqlite")));
+    EXPECT_EQ(alias.connectTimeout, DatabaseAlias::DefaultConnectTimeout);
+}
+
+TEST_F(DatabaseAliasTest, BadAliasesAreClearErrors)
+{
+    EXPECT_TRUE(loadError().contains(QStringLiteral("alias file"))) << loadError().toStdString();
+    EXPECT_TRUE(loadError().contains(QStringLiteral("does not exist")));
+
+    give("[Other]\nDRIVER=SQLITE\n");
+    EXPECT_TRUE(loadError().startsWith(QStringLiteral("Unknown database alias QuarvoApp")))
+        << loadError().toStdString();
+
+    give("[QuarvoApp]\nDRIVER=Paradox\nPASSWORD=hidden\n");
+    EXPECT_TRUE(loadError().contains(QStringLiteral("unknown DRIVER \"Paradox\"")));
+    EXPECT_FALSE(loadError().contains(QStringLiteral("hidden")));
+
+    give("[QuarvoApp]\nDRIVER=POSTGRESQL\nPORT=x5432\n");
+    EXPECT_TRUE(loadError().contains(QStringLiteral("PORT \"x5432\"")));
+
+    give("[QuarvoApp]\nDRIVER=POSTGRESQL\nCONNECT TIMEOUT=0\n");
+    EXPECT_TRUE(loadError().contains(QStringLiteral("CONNECT TIMEOUT")));
+}
+
+} // namespace

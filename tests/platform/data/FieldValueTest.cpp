@@ -1,0 +1,86 @@
+#include "FieldValue.h"
+
+#include "AppError.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FieldValueTest, FloatsUseTheGeneralFormatWithFifteenDigits)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {12.5, "12.5"},
+        {3, "3"},
+        {0.1 + 0.2, "0.3"},
+        {-0.0, "0"},
+        {1234567.891, "1234567.891"},
+        {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1.23456789012346E15"},
+        {1e20, "1E20"},
+        {0.0001, "0.0001"},
+        {0.000015, "1.5E-5"},
+        {-2.75, "-2.75"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldValue::formatFloat(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(FieldValueTest, FloatsFollowTheRegionalDecimalSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString text = FieldValue::formatFloat(12.5);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(text, QStringLiteral("12,5"));
+}
+
+TEST(FieldValueTest, ValuesReadAsText)
+{
+    EXPECT_EQ(FieldValue::toText(QVariant(), FieldType::Float), QString());
+    EXPECT_EQ(FieldValue::toText(QVariant(), FieldType::Text), QString());
+    EXPECT_EQ(FieldValue::toText(QStringLiteral(" A1  "), FieldType::Text),
+              QStringLiteral(" A1  "));
+    EXPECT_EQ(FieldValue::toText(QStringLiteral("PCS   "), FieldType::FixedText),
+              QStringLiteral("PCS"));
+    EXPECT_EQ(FieldValue::toText(7.0, FieldType::Float), QStringLiteral("7"));
+    EXPECT_EQ(FieldValue::toText(qlonglong(12), FieldType::Float), QStringLiteral("12"));
+    EXPECT_EQ(FieldValue::toText(42, FieldType::SmallInt), QStringLiteral("42"));
+    EXPECT_EQ(FieldValue::toText(QDateTime(QDate(2026, 3, 4), QTime(0, 0)), FieldType::DateTime),
+              QStringLiteral("04/03/2026"));
+    EXPECT_EQ(FieldValue::toText(QStringLiteral("2026-03-04 10:30:05"), FieldType::DateTime),
+              QStringLiteral("04/03/2026 10:30:05"));
+}
+
+TEST(FieldValueTest, DateTimesReadFromServerValuesAndIsoText)
+{
+    const QDateTime expected(QDate(2026, 3, 4), QTime(10, 30, 5));
+    EXPECT_EQ(FieldValue::toDateTime(expected), expected);
+    EXPECT_EQ(FieldValue::toDateTime(QDate(2026, 3, 4)), QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(FieldValue::toDateTime(QStringLiteral("2026-03-04 10:30:05")), expected);
+    EXPECT_EQ(FieldValue::toDateTime(QStringLiteral("2026-03-04T10:30:05.000")), expected);
+    EXPECT_EQ(FieldValue::toDateTime(QStringLiteral("2026-03-04")).date(), QDate(2026, 3, 4));
+}
+
+TEST(FieldValueTest, AnEmptyDateTimeIsTheZeroDate)
+{
+    const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    EXPECT_EQ(FieldValue::toDateTime(QVariant()), zero);
+    EXPECT_EQ(FieldValue::toDateTime(QString()), zero);
+    EXPECT_LT(zero, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
+TEST(FieldValueTest, TextThatIsNoDateIsAConversionError)
+{
+    try {
+        FieldValue::toDateTime(QStringLiteral("soon"));
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("'soon' is not a valid date and time"));
+    }
+}
+
+} // namespace
