@@ -32,7 +32,10 @@ void LivePreview::refresh()
     const PageSetup& setup = layout.page;
     const double pageWidth = std::max(1, setup.pageWidth());
     const double pageHeight = std::max(1, setup.pageHeight());
-    const double fit = std::min((width() - 8) / pageWidth, (height() - 8) / pageHeight);
+    // Drawn at twice the size and scaled down smoothly, so that small type stays legible.
+    constexpr double Oversample = 2;
+    const double fit =
+        Oversample * std::min((width() - 8) / pageWidth, (height() - 8) / pageHeight);
     if (fit <= 0)
         return;
     const double dpi = fit * Units::MicrometresPerInch;
@@ -56,13 +59,13 @@ void LivePreview::refresh()
 
     // Margins dashed, each column's labels outlined.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(0x60, 0x90, 0xd0), 1, Qt::DashLine));
+    painter.setPen(QPen(QColor(0x60, 0x90, 0xd0), Oversample, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     const QRectF printable(setup.marginLeft * fit, setup.marginTop * fit,
                            (pageWidth - setup.marginLeft - setup.marginRight) * fit,
                            (pageHeight - setup.marginTop - setup.marginBottom) * fit);
     painter.drawRect(printable);
-    painter.setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 1));
+    painter.setPen(QPen(QColor(0xc0, 0xc0, 0xc0), Oversample));
     if (detail.height > 0) {
         const int rows = std::max(0, static_cast<int>(setup.printableHeight() / detail.height));
         for (int column = 0; column < layout.columns.count; ++column) {
@@ -74,8 +77,12 @@ void LivePreview::refresh()
                                         layout.columns.width * fit, detail.height * fit));
         }
     }
-    painter.setPen(Qt::black);
-    painter.drawRect(QRectF(0, 0, m_image.width() - 1, m_image.height() - 1));
+    painter.end();
+    m_image = m_image.scaled(m_image.size() / Oversample, Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    QPainter frame(&m_image);
+    frame.setPen(Qt::black);
+    frame.drawRect(QRectF(0, 0, m_image.width() - 1, m_image.height() - 1));
     update();
 }
 

@@ -129,8 +129,15 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
                 e.caption = v;
         });
     });
-    connect(m_family, &QFontComboBox::activated, this, [this] {
-        edit(QStringLiteral("Font"), [v = m_family->currentFont().family()](ReportElement& e) {
+    // The family as typed or chosen: a template may name a font this machine does not have.
+    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        edit(QStringLiteral("Font"), [v = m_family->currentText().trimmed()](ReportElement& e) {
+            if (isText(e) && !v.isEmpty())
+                e.font.family = v;
+        });
+    });
+    connect(m_family, &QFontComboBox::textActivated, this, [this](const QString& family) {
+        edit(QStringLiteral("Font"), [v = family](ReportElement& e) {
             if (isText(e))
                 e.font.family = v;
         });
@@ -300,6 +307,7 @@ void PropertyPanel::refresh()
     m_field->setCurrentText(e.fieldName);
     m_caption->setText(e.caption);
     m_family->setCurrentFont(QFont(e.font.family));
+    m_family->setEditText(e.font.family);
     m_size->setValue(e.font.pointSize);
     m_bold->setChecked(e.font.bold);
     m_italic->setChecked(e.font.italic);

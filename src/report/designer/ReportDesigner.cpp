@@ -67,6 +67,8 @@ ReportDesigner::ReportDesigner(Report& report, MessageService& messages, QWidget
     auto* propertyScroll = new QScrollArea;
     propertyScroll->setWidget(m_properties);
     propertyScroll->setWidgetResizable(true);
+    propertyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propertyScroll->setMinimumWidth(m_properties->sizeHint().width() + 24);
     tabs->addTab(propertyScroll, QStringLiteral("Properties"));
     tabs->addTab(m_pageSetup, QStringLiteral("Page setup"));
 
@@ -91,8 +93,13 @@ ReportDesigner::ReportDesigner(Report& report, MessageService& messages, QWidget
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(buildToolBar());
-    layout->addWidget(split, 1);
+    layout->setSpacing(2);
+    auto* body = new QHBoxLayout;
+    buildToolBars(layout, body);
+    body->addWidget(split, 1);
+    layout->addLayout(body, 1);
+    split->setSizes({900, 420});
+    side->setSizes({480, 420});
 
     chooseFileName = [this](const QString& current) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save Template As"), current,
@@ -119,12 +126,18 @@ ReportDesigner::~ReportDesigner()
     m_document->undoStack().blockSignals(true);
 }
 
-QWidget* ReportDesigner::buildToolBar()
+void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
 {
-    auto* bar = new QToolBar;
-    bar->setObjectName(QStringLiteral("designerToolBar"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [this, bar](const QString& name, const QString& text, QKeySequence key,
+    auto toolBar = [](const QString& name, Qt::Orientation orientation) {
+        auto* bar = new QToolBar;
+        bar->setObjectName(name);
+        bar->setOrientation(orientation);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return bar;
+    };
+    QToolBar* bar = toolBar(QStringLiteral("designerToolBar"), Qt::Horizontal);
+    top->addWidget(bar);
+    auto add = [this, &bar](const QString& name, const QString& text, QKeySequence key,
                            std::function<void()> run) {
         QAction* action = bar->addAction(text);
         action->setObjectName(name);
@@ -154,17 +167,29 @@ QWidget* ReportDesigner::buildToolBar()
             m_canvas->setFocus();
         };
     };
-    bar->addWidget(new QLabel(QStringLiteral(" Add: ")));
+    QToolBar* const mainBar = bar;
+    bar = toolBar(QStringLiteral("palette"), Qt::Vertical);
+    body->addWidget(bar);
+    auto* paletteTitle = new QLabel(QStringLiteral("Add"));
+    paletteTitle->setAlignment(Qt::AlignCenter);
+    bar->addWidget(paletteTitle);
     add(QStringLiteral("addCaption"), QStringLiteral("Caption"), {}, place(ElementKind::Caption));
     add(QStringLiteral("addField"), QStringLiteral("Field text"), {}, place(ElementKind::FieldText));
     add(QStringLiteral("addBarcode"), QStringLiteral("Barcode"), {}, place(ElementKind::Barcode));
     add(QStringLiteral("addLine"), QStringLiteral("Line"), {}, place(ElementKind::Line));
     add(QStringLiteral("addBox"), QStringLiteral("Box"), {}, place(ElementKind::Box));
-    bar->addSeparator();
+    bar = mainBar;
     add(QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence::Copy, [&doc] { doc.copySelection(); });
     add(QStringLiteral("paste"), QStringLiteral("Paste"), QKeySequence::Paste, [&doc, step] { doc.paste(step); });
     add(QStringLiteral("delete"), QStringLiteral("Delete"), QKeySequence::Delete, [&doc] { doc.deleteSelection(); });
     bar->addSeparator();
+    add(QStringLiteral("bringForward"), QStringLiteral("Bring forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [&doc] { doc.bringForward(); });
+    add(QStringLiteral("sendBack"), QStringLiteral("Send back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [&doc] { doc.sendBackward(); });
+    bar->addSeparator();
+    QToolBar* const arrangeBar = toolBar(QStringLiteral("arrangeBar"), Qt::Horizontal);
+    top->addWidget(arrangeBar);
+    bar = arrangeBar;
+    bar->addWidget(new QLabel(QStringLiteral(" Align: ")));
     using DesignEdits::Align;
     auto align = [&doc](Align how, const QString& text) {
         return [&doc, how, text] {
@@ -177,6 +202,7 @@ QWidget* ReportDesigner::buildToolBar()
     add(QStringLiteral("alignTop"), QStringLiteral("Top"), {}, align(Align::Top, QStringLiteral("Align tops")));
     add(QStringLiteral("alignMiddle"), QStringLiteral("Middle"), {}, align(Align::VerticalCentre, QStringLiteral("Align middles")));
     add(QStringLiteral("alignBottom"), QStringLiteral("Bottom"), {}, align(Align::Bottom, QStringLiteral("Align bottoms")));
+    bar->addSeparator();
     add(QStringLiteral("spaceAcross"), QStringLiteral("Space across"), {}, [&doc] {
         doc.changeElements(QStringLiteral("Space across"),
                            DesignEdits::distributed(doc.selectedElements(), Qt::Horizontal));
@@ -185,10 +211,7 @@ QWidget* ReportDesigner::buildToolBar()
         doc.changeElements(QStringLiteral("Space down"),
                            DesignEdits::distributed(doc.selectedElements(), Qt::Vertical));
     });
-    bar->addSeparator();
-    add(QStringLiteral("bringForward"), QStringLiteral("Forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [&doc] { doc.bringForward(); });
-    add(QStringLiteral("sendBack"), QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [&doc] { doc.sendBackward(); });
-    bar->addSeparator();
+    bar = mainBar;
 
     QAction* grid = add(QStringLiteral("grid"), QStringLiteral("Grid"), {}, [] {});
     grid->setCheckable(true);
@@ -198,6 +221,18 @@ QWidget* ReportDesigner::buildToolBar()
     snap->setCheckable(true);
     snap->setChecked(m_preferences.snapToGrid);
     connect(snap, &QAction::toggled, m_canvas, &DesignCanvas::setSnapToGrid);
+    auto* gridSize = new QComboBox;
+    gridSize->setObjectName(QStringLiteral("gridSize"));
+    gridSize->setToolTip(QStringLiteral("Grid spacing"));
+    for (Micrometres size : {250, 500, 1000, 2000, 5000}) {
+        gridSize->addItem(QStringLiteral("%1 mm").arg(QLocale().toString(size / 1000.0)), size);
+        if (size == m_canvas->gridSize())
+            gridSize->setCurrentIndex(gridSize->count() - 1);
+    }
+    connect(gridSize, &QComboBox::activated, this,
+            [this, gridSize] { m_canvas->setGridSize(gridSize->currentData().toInt()); });
+    bar->addWidget(gridSize);
+    bar->addSeparator();
     m_zoom = new QComboBox;
     m_zoom->setObjectName(QStringLiteral("zoom"));
     m_zoom->addItem(QStringLiteral("Fit"), DesignerPreferences::FitZoom);
@@ -206,7 +241,6 @@ QWidget* ReportDesigner::buildToolBar()
     connect(m_zoom, &QComboBox::activated, this, [this] { setZoom(m_zoom->currentData().toInt()); });
     bar->addWidget(new QLabel(QStringLiteral(" Zoom ")));
     bar->addWidget(m_zoom);
-    return bar;
 }
 
 void ReportDesigner::setZoom(int percent)

@@ -12,6 +12,8 @@ class MessageService;
 class PageSetupPanel;
 class PropertyPanel;
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QScrollArea;
 class Report;
 
@@ -55,7 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* buildToolBar();
+    void buildToolBars(QVBoxLayout* top, QHBoxLayout* body);
     void savePreferences();
     void updateTitle();
 
