@@ -333,8 +333,14 @@ void DesignCanvas::dragTo(const QPointF& point)
         const auto anchor = std::find_if(m_before.begin(), m_before.end(),
                                          [&](const ReportElement& e) { return e.name == m_anchor; });
         const ReportElement& a = anchor != m_before.end() ? *anchor : m_before.front();
-        const Micrometres moveX = snap(a.left + dx) - a.left;
-        const Micrometres moveY = snap(a.top + dy) - a.top;
+        Micrometres moveX = snap(a.left + dx) - a.left;
+        Micrometres moveY = snap(a.top + dy) - a.top;
+        // No element goes past the label's left or top edge (templates hold no negative
+        // positions).
+        for (const ReportElement& e : m_before) {
+            moveX = std::max(moveX, -e.left);
+            moveY = std::max(moveY, -e.top);
+        }
         for (ReportElement& e : live) {
             e.left += moveX;
             e.top += moveY;
@@ -345,11 +351,11 @@ void DesignCanvas::dragTo(const QPointF& point)
         Micrometres left = b.left, top = b.top;
         Micrometres right = b.left + b.width, bottom = b.top + b.height;
         if (m_handle.left)
-            left = std::min(snap(b.left + dx), right);
+            left = std::clamp(snap(b.left + dx), 0, right);
         if (m_handle.right)
             right = std::max(snap(right + dx), left);
         if (m_handle.top)
-            top = std::min(snap(b.top + dy), bottom);
+            top = std::clamp(snap(b.top + dy), 0, bottom);
         if (m_handle.bottom)
             bottom = std::max(snap(bottom + dy), top);
         e.left = left;

@@ -40,9 +40,11 @@ Micrometres stepped(Micrometres value, int direction, Micrometres grid, bool sna
 QList<ReportElement> nudged(QList<ReportElement> elements, int dx, int dy, Micrometres grid,
                             bool snap, bool fine)
 {
+    // Elements stay on the label's side of its left and top edges (templates hold no negative
+    // positions).
     for (ReportElement& e : elements) {
-        e.left = stepped(e.left, dx, grid, snap, fine);
-        e.top = stepped(e.top, dy, grid, snap, fine);
+        e.left = std::max(0, stepped(e.left, dx, grid, snap, fine));
+        e.top = std::max(0, stepped(e.top, dy, grid, snap, fine));
     }
     return elements;
 }

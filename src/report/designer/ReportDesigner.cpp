@@ -11,6 +11,8 @@
 #include "PageSetupPanel.h"
 #include "PropertyPanel.h"
 #include "Report.h"
+#include "TemplateError.h"
+#include "TemplateReader.h"
 #include "TemplateWriter.h"
 
 #include <QAction>
@@ -285,7 +287,17 @@ bool ReportDesigner::save()
     if (m_report.templateFileName().isEmpty())
         return saveAs();
     try {
-        TemplateWriter::write(m_document->layout(), m_report.templateFileName());
+        // The file must load again: a layout the template reader would refuse (a label taller
+        // than the printable height, a column without an edge) is not written at all, so the
+        // template on disk stays usable.
+        const ReportLayout& layout = m_document->layout();
+        try {
+            TemplateReader::parse(TemplateWriter::toText(layout), m_report.templateFileName());
+        } catch (const TemplateError& error) {
+            throw AppError(QStringLiteral("The label layout cannot be saved: %1.")
+                               .arg(error.problem()));
+        }
+        TemplateWriter::write(layout, m_report.templateFileName());
     } catch (const AppError& error) {
         m_messages.show({MessageService::Icon::Error, Caption, error.message(),
                          MessageService::Buttons::Ok});

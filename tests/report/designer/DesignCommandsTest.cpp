@@ -302,6 +302,16 @@ TEST(Snapping, GoesToTheNearestGridLine)
     EXPECT_EQ(DesignEdits::snapped(1260, 250), 1250);
 }
 
+TEST(Nudging, StopsAtTheLabelsLeftAndTopEdges)
+{
+    ReportElement e;
+    e.left = 50;
+    e.top = 0;
+    const QList<ReportElement> moved = DesignEdits::nudged({e}, -1, -1, 1000, false, true);
+    EXPECT_EQ(moved[0].left, 0);
+    EXPECT_EQ(moved[0].top, 0);
+}
+
 TEST(Resizing, NeverMakesASizeBelowZero)
 {
     ReportElement e;

@@ -200,6 +200,35 @@ TEST_F(DesignerWindow, MouseDragIsOneSnappedStep)
     EXPECT_EQ(element("ppLabel4").left, 2646);
 }
 
+TEST_F(DesignerWindow, DragStopsAtTheLabelsEdge)
+{
+    DesignCanvas& canvas = designer->canvas();
+    const QPointF start = inside("ppDBText3");
+    mouse(QEvent::MouseButtonPress, start);
+    mouse(QEvent::MouseMove, start - QPointF(400, 400));
+    mouse(QEvent::MouseButtonRelease, start - QPointF(400, 400));
+    EXPECT_EQ(element("ppDBText3").left, 0);
+    EXPECT_EQ(element("ppDBText3").top, 0);
+    EXPECT_GT(canvas.zoomPercent(), 0);
+}
+
+// A layout that the template reader would refuse is not written: the file on disk stays one
+// that loads.
+TEST_F(DesignerWindow, RefusesToSaveALayoutThatWouldNotLoad)
+{
+    const QByteArray original = TestFiles::read(templateFile);
+    PageDesign page = designer->document().pageDesign();
+    page.bandHeight = 290000; // taller than the printable height of 284.3 mm
+    designer->document().setPageDesign(page);
+    EXPECT_FALSE(designer->save());
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_TRUE(ui.messages.shown()[0].text.startsWith("The label layout cannot be saved: "))
+        << ui.messages.shown()[0].text.toStdString();
+    EXPECT_EQ(TestFiles::read(templateFile), original);
+    EXPECT_TRUE(designer->isWindowModified());
+}
+
 TEST_F(DesignerWindow, RubberBandSelectsWhatItTouches)
 {
     DesignCanvas& canvas = designer->canvas();
