@@ -102,7 +102,8 @@ QPointF DesignCanvas::toWidget(Micrometres x, Micrometres y) const
 
 QPointF DesignCanvas::toLabel(const QPointF& point) const
 {
-    return {(point.x() - RulerSize - Padding) / scale(), (point.y() - RulerSize - Padding) / scale()};
+    return {(point.x() - RulerSize - Padding) / scale(),
+            (point.y() - RulerSize - Padding) / scale()};
 }
 
 QRectF DesignCanvas::elementRect(const ReportElement& e) const
@@ -142,8 +143,7 @@ QString DesignCanvas::elementAt(const QPointF& point) const
 void DesignCanvas::relayout()
 {
     const ReportLayout& layout = m_document.layout();
-    const QPointF corner =
-        toWidget(layout.columns.width, layout.band(BandKind::Detail).height);
+    const QPointF corner = toWidget(layout.columns.width, layout.band(BandKind::Detail).height);
     setFixedSize(static_cast<int>(corner.x()) + Padding + 1,
                  static_cast<int>(corner.y()) + Padding + 1);
 }
@@ -229,8 +229,8 @@ void DesignCanvas::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xa0, 0xa0, 0xa0));
     const ReportLayout& layout = m_document.layout();
-    const QRectF label(toWidget(0, 0), toWidget(layout.columns.width,
-                                                 layout.band(BandKind::Detail).height));
+    const QRectF label(toWidget(0, 0),
+                       toWidget(layout.columns.width, layout.band(BandKind::Detail).height));
     painter.fillRect(label.translated(3, 3), QColor(0x70, 0x70, 0x70));
     painter.fillRect(label, Qt::white);
     if (m_gridVisible)
@@ -330,8 +330,9 @@ void DesignCanvas::dragTo(const QPointF& point)
     QList<ReportElement> live = m_before;
     if (m_drag == Drag::Move) {
         // The pressed element's corner lands on the grid; the others keep their distance to it.
-        const auto anchor = std::find_if(m_before.begin(), m_before.end(),
-                                         [&](const ReportElement& e) { return e.name == m_anchor; });
+        const auto anchor =
+            std::find_if(m_before.begin(), m_before.end(),
+                         [&](const ReportElement& e) { return e.name == m_anchor; });
         const ReportElement& a = anchor != m_before.end() ? *anchor : m_before.front();
         Micrometres moveX = snap(a.left + dx) - a.left;
         Micrometres moveY = snap(a.top + dy) - a.top;
@@ -371,13 +372,12 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
     m_currentPoint = event->position();
     if (m_drag == Drag::Move || m_drag == Drag::Resize) {
         // A click that wobbles a pixel is not a move.
-        if (!m_moved && (m_currentPoint - m_pressPoint).manhattanLength() <
-                            QApplication::startDragDistance())
+        if (!m_moved &&
+            (m_currentPoint - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
             return;
         m_moved = true;
         dragTo(m_currentPoint);
-    }
-    else if (m_drag == Drag::RubberBand) {
+    } else if (m_drag == Drag::RubberBand) {
         const QRectF band = QRectF(m_pressPoint, m_currentPoint).normalized();
         QStringList selection = m_selectionBefore;
         for (const ReportElement& e : m_document.elements())
@@ -395,9 +395,8 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
         return;
     if ((m_drag == Drag::Move || m_drag == Drag::Resize) && m_moved) {
         dragTo(event->position());
-        m_document.commitDrag(m_drag == Drag::Move ? QStringLiteral("Move")
-                                                   : QStringLiteral("Resize"),
-                              m_before);
+        m_document.commitDrag(
+            m_drag == Drag::Move ? QStringLiteral("Move") : QStringLiteral("Resize"), m_before);
     } else if (m_drag == Drag::RubberBand) {
         mouseMoveEvent(event);
     }

@@ -182,8 +182,8 @@ void DesignDocument::insertElements(const QString& text, QList<ReportElement> ad
     for (ReportElement& e : added)
         placed.append({index++, std::move(e)});
     if (!placed.isEmpty())
-        m_undo.push(new ElementInsertCommand(*this, text, ElementInsertCommand::Mode::Insert,
-                                             placed));
+        m_undo.push(
+            new ElementInsertCommand(*this, text, ElementInsertCommand::Mode::Insert, placed));
 }
 
 void DesignDocument::deleteSelection()
@@ -216,8 +216,8 @@ void DesignDocument::moveSelection(int step)
     }
     if (after != before)
         m_undo.push(new ElementOrderCommand(
-            *this, step > 0 ? QStringLiteral("Bring forward") : QStringLiteral("Send back"),
-            before, after));
+            *this, step > 0 ? QStringLiteral("Bring forward") : QStringLiteral("Send back"), before,
+            after));
 }
 
 void DesignDocument::bringForward()

@@ -101,15 +101,12 @@ QList<ReportElement> distributed(QList<ReportElement> elements, Qt::Orientation 
     if (elements.size() < 3)
         return elements;
     const bool across = orientation == Qt::Horizontal;
-    auto start = [across](ReportElement& e) -> Micrometres& {
-        return across ? e.left : e.top;
-    };
+    auto start = [across](ReportElement& e) -> Micrometres& { return across ? e.left : e.top; };
     auto length = [across](const ReportElement& e) { return across ? e.width : e.height; };
     QList<int> order(elements.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return start(elements[a]) < start(elements[b]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return start(elements[a]) < start(elements[b]); });
     ReportElement& first = elements[order.front()];
     ReportElement& last = elements[order.back()];
     const Micrometres from = start(first) + length(first);

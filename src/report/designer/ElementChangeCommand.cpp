@@ -3,8 +3,8 @@
 #include "DesignDocument.h"
 
 ElementChangeCommand::ElementChangeCommand(DesignDocument& document, const QString& text,
-                                           QList<ReportElement> before,
-                                           QList<ReportElement> after, int mergeId)
+                                           QList<ReportElement> before, QList<ReportElement> after,
+                                           int mergeId)
     : QUndoCommand(text), m_document(document), m_before(std::move(before)),
       m_after(std::move(after)), m_mergeId(mergeId)
 {

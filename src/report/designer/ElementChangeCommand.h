@@ -11,9 +11,8 @@ class DesignDocument;
 class ElementChangeCommand : public QUndoCommand
 {
 public:
-    ElementChangeCommand(DesignDocument& document, const QString& text,
-                         QList<ReportElement> before, QList<ReportElement> after,
-                         int mergeId = -1);
+    ElementChangeCommand(DesignDocument& document, const QString& text, QList<ReportElement> before,
+                         QList<ReportElement> after, int mergeId = -1);
 
     void undo() override;
     void redo() override;

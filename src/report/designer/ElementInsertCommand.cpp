@@ -2,8 +2,8 @@
 
 #include "DesignDocument.h"
 
-ElementInsertCommand::ElementInsertCommand(DesignDocument& document, const QString& text,
-                                           Mode mode, QList<Placed> elements)
+ElementInsertCommand::ElementInsertCommand(DesignDocument& document, const QString& text, Mode mode,
+                                           QList<Placed> elements)
     : QUndoCommand(text), m_document(document), m_mode(mode), m_elements(std::move(elements))
 {
 }

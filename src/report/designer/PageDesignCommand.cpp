@@ -2,10 +2,9 @@
 
 #include "DesignDocument.h"
 
-PageDesignCommand::PageDesignCommand(DesignDocument& document, PageDesign before,
-                                     PageDesign after)
-    : QUndoCommand(QStringLiteral("Page setup")), m_document(document),
-      m_before(std::move(before)), m_after(std::move(after))
+PageDesignCommand::PageDesignCommand(DesignDocument& document, PageDesign before, PageDesign after)
+    : QUndoCommand(QStringLiteral("Page setup")), m_document(document), m_before(std::move(before)),
+      m_after(std::move(after))
 {
 }
 

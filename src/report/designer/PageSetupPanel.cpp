@@ -21,7 +21,8 @@ Micrometres micrometres(double millimetres)
 
 QString millimetreText(Micrometres value)
 {
-    return QString::number(value / 1000.0, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return QString::number(value / 1000.0, 'f', 3)
+        .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
 const QPageSize::PageSizeId Papers[] = {QPageSize::A4, QPageSize::A5, QPageSize::A3,
@@ -73,8 +74,8 @@ PageSetupPanel::PageSetupPanel(DesignDocument& document, QWidget* parent)
     connect(m_paper, &QComboBox::activated, this, [this] {
         const int id = m_paper->currentData().toInt();
         if (id >= 0) {
-            const QSizeF size = QPageSize::size(static_cast<QPageSize::PageSizeId>(id),
-                                                QPageSize::Millimeter);
+            const QSizeF size =
+                QPageSize::size(static_cast<QPageSize::PageSizeId>(id), QPageSize::Millimeter);
             m_paperWidth->setValue(size.width());
             m_paperHeight->setValue(size.height());
         }
@@ -133,8 +134,8 @@ void PageSetupPanel::apply()
         page.paperName = QStringLiteral("Custom");
         page.paperSizeCode = 256; // a user-defined size
     }
-    page.orientation = m_orientation->currentIndex() == 1 ? Orientation::Landscape
-                                                          : Orientation::Portrait;
+    page.orientation =
+        m_orientation->currentIndex() == 1 ? Orientation::Landscape : Orientation::Portrait;
     page.marginLeft = micrometres(m_margins[0]->value());
     page.marginTop = micrometres(m_margins[1]->value());
     page.marginRight = micrometres(m_margins[2]->value());
@@ -160,9 +161,9 @@ void PageSetupPanel::apply()
 void PageSetupPanel::refresh()
 {
     const PageDesign design = m_document.pageDesign();
-    const QList<QObject*> all{m_paper, m_paperWidth, m_paperHeight, m_orientation, m_margins[0],
-                              m_margins[1], m_margins[2], m_margins[3], m_columns, m_positions,
-                              m_columnWidth, m_bandHeight};
+    const QList<QObject*> all{m_paper,      m_paperWidth, m_paperHeight, m_orientation,
+                              m_margins[0], m_margins[1], m_margins[2],  m_margins[3],
+                              m_columns,    m_positions,  m_columnWidth, m_bandHeight};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QObject* o : all)
         blockers.push_back(std::make_unique<QSignalBlocker>(o));

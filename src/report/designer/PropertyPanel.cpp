@@ -29,9 +29,12 @@ struct NamedColour
     ColorRef colour;
 };
 const NamedColour Colours[] = {
-    {"Window text", ColorRef::windowText()},     {"Black", ColorRef::black()},
-    {"White", ColorRef::white()},                {"Red", ColorRef::fixed(0xc00000)},
-    {"Green", ColorRef::fixed(0x008000)},        {"Blue", ColorRef::fixed(0x0000c0)},
+    {"Window text", ColorRef::windowText()},
+    {"Black", ColorRef::black()},
+    {"White", ColorRef::white()},
+    {"Red", ColorRef::fixed(0xc00000)},
+    {"Green", ColorRef::fixed(0x008000)},
+    {"Blue", ColorRef::fixed(0x0000c0)},
     {"Grey", ColorRef::fixed(0x808080)},
 };
 
@@ -72,16 +75,20 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
     form->addRow(QStringLiteral("Height"), m_height);
     layout->addWidget(m_geometry);
     connect(m_left, &QDoubleSpinBox::editingFinished, this, [this] {
-        edit(QStringLiteral("Left"), [v = micrometres(m_left->value())](ReportElement& e) { e.left = v; });
+        edit(QStringLiteral("Left"),
+             [v = micrometres(m_left->value())](ReportElement& e) { e.left = v; });
     });
     connect(m_top, &QDoubleSpinBox::editingFinished, this, [this] {
-        edit(QStringLiteral("Top"), [v = micrometres(m_top->value())](ReportElement& e) { e.top = v; });
+        edit(QStringLiteral("Top"),
+             [v = micrometres(m_top->value())](ReportElement& e) { e.top = v; });
     });
     connect(m_width, &QDoubleSpinBox::editingFinished, this, [this] {
-        edit(QStringLiteral("Width"), [v = micrometres(m_width->value())](ReportElement& e) { e.width = v; });
+        edit(QStringLiteral("Width"),
+             [v = micrometres(m_width->value())](ReportElement& e) { e.width = v; });
     });
     connect(m_height, &QDoubleSpinBox::editingFinished, this, [this] {
-        edit(QStringLiteral("Height"), [v = micrometres(m_height->value())](ReportElement& e) { e.height = v; });
+        edit(QStringLiteral("Height"),
+             [v = micrometres(m_height->value())](ReportElement& e) { e.height = v; });
     });
 
     m_text = group(QStringLiteral("Text"), form);
@@ -103,7 +110,8 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
     fillColours(m_colour);
     m_alignment = new QComboBox;
     m_alignment->setObjectName(QStringLiteral("alignment"));
-    m_alignment->addItems({QStringLiteral("Left"), QStringLiteral("Centre"), QStringLiteral("Right")});
+    m_alignment->addItems(
+        {QStringLiteral("Left"), QStringLiteral("Centre"), QStringLiteral("Right")});
     m_opaque = new QCheckBox(QStringLiteral("Opaque white background"));
     form->addRow(QStringLiteral("Field"), m_field);
     form->addRow(QStringLiteral("Caption"), m_caption);
@@ -205,16 +213,18 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
     form->addRow(QString(), m_digits);
     layout->addWidget(m_barcode);
     connect(m_barcodeField, &QComboBox::activated, this, [this] {
-        edit(QStringLiteral("Barcode field"), [v = m_barcodeField->currentText()](ReportElement& e) {
-            if (e.kind == ElementKind::Barcode)
-                e.fieldName = v;
-        });
+        edit(QStringLiteral("Barcode field"),
+             [v = m_barcodeField->currentText()](ReportElement& e) {
+                 if (e.kind == ElementKind::Barcode)
+                     e.fieldName = v;
+             });
     });
     connect(m_moduleWidth, &QDoubleSpinBox::editingFinished, this, [this] {
-        edit(QStringLiteral("Module width"), [v = micrometres(m_moduleWidth->value())](ReportElement& e) {
-            if (e.kind == ElementKind::Barcode)
-                e.barcode.barWidth = v;
-        });
+        edit(QStringLiteral("Module width"),
+             [v = micrometres(m_moduleWidth->value())](ReportElement& e) {
+                 if (e.kind == ElementKind::Barcode)
+                     e.barcode.barWidth = v;
+             });
     });
     connect(m_ratio, &QSpinBox::editingFinished, this, [this] {
         edit(QStringLiteral("Ratio"), [v = m_ratio->value()](ReportElement& e) {
@@ -285,9 +295,10 @@ void PropertyPanel::refresh()
     m_name->setText(selected.size() == 1
                         ? e.name
                         : QStringLiteral("%1 and %2 more").arg(e.name).arg(selected.size() - 1));
-    const QList<QWidget*> all{m_left, m_top, m_width, m_height, m_field, m_caption,
-                              m_family, m_size, m_bold, m_italic, m_colour, m_alignment,
-                              m_opaque, m_barcodeField, m_moduleWidth, m_ratio, m_digits, m_pen};
+    const QList<QWidget*> all{m_left,    m_top,       m_width,  m_height,       m_field,
+                              m_caption, m_family,    m_size,   m_bold,         m_italic,
+                              m_colour,  m_alignment, m_opaque, m_barcodeField, m_moduleWidth,
+                              m_ratio,   m_digits,    m_pen};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget* w : all)
         blockers.push_back(std::make_unique<QSignalBlocker>(w));

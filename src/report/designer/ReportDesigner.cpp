@@ -33,9 +33,9 @@ namespace {
 QStringList fieldNames(const DBPipeline* pipeline)
 {
     QStringList names;
-    const QList<PipelineField> fields =
-        pipeline && !pipeline->fields().isEmpty() ? pipeline->fields()
-                                                  : BuiltInLabelLayout::declaredFields();
+    const QList<PipelineField> fields = pipeline && !pipeline->fields().isEmpty()
+                                            ? pipeline->fields()
+                                            : BuiltInLabelLayout::declaredFields();
     for (const PipelineField& field : fields)
         names << field.fieldAlias;
     return names;
@@ -104,8 +104,9 @@ ReportDesigner::ReportDesigner(Report& report, MessageService& messages, QWidget
     side->setSizes({480, 420});
 
     chooseFileName = [this](const QString& current) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Template As"), current,
-                                            QStringLiteral("Report templates (*.rtm);;All files (*)"));
+        return QFileDialog::getSaveFileName(
+            this, QStringLiteral("Save Template As"), current,
+            QStringLiteral("Report templates (*.rtm);;All files (*)"));
     };
     connect(&m_document->undoStack(), &QUndoStack::cleanChanged, this,
             &ReportDesigner::updateTitle);
@@ -140,19 +141,21 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     QToolBar* bar = toolBar(QStringLiteral("designerToolBar"), Qt::Horizontal);
     top->addWidget(bar);
     auto add = [this, &bar](const QString& name, const QString& text, QKeySequence key,
-                           std::function<void()> run) {
+                            std::function<void()> run) {
         QAction* action = bar->addAction(text);
         action->setObjectName(name);
         if (!key.isEmpty()) {
             action->setShortcut(key);
-            action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+            action->setToolTip(
+                QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         }
         connect(action, &QAction::triggered, this, std::move(run));
         return action;
     };
     DesignDocument& doc = *m_document;
     add(QStringLiteral("save"), QStringLiteral("Save"), QKeySequence::Save, [this] { save(); });
-    add(QStringLiteral("saveAs"), QStringLiteral("Save As"), QKeySequence::SaveAs, [this] { saveAs(); });
+    add(QStringLiteral("saveAs"), QStringLiteral("Save As"), QKeySequence::SaveAs,
+        [this] { saveAs(); });
     bar->addSeparator();
     QAction* undo = doc.undoStack().createUndoAction(this, QStringLiteral("Undo"));
     undo->setShortcut(QKeySequence::Undo);
@@ -176,17 +179,23 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     paletteTitle->setAlignment(Qt::AlignCenter);
     bar->addWidget(paletteTitle);
     add(QStringLiteral("addCaption"), QStringLiteral("Caption"), {}, place(ElementKind::Caption));
-    add(QStringLiteral("addField"), QStringLiteral("Field text"), {}, place(ElementKind::FieldText));
+    add(QStringLiteral("addField"), QStringLiteral("Field text"), {},
+        place(ElementKind::FieldText));
     add(QStringLiteral("addBarcode"), QStringLiteral("Barcode"), {}, place(ElementKind::Barcode));
     add(QStringLiteral("addLine"), QStringLiteral("Line"), {}, place(ElementKind::Line));
     add(QStringLiteral("addBox"), QStringLiteral("Box"), {}, place(ElementKind::Box));
     bar = mainBar;
-    add(QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence::Copy, [&doc] { doc.copySelection(); });
-    add(QStringLiteral("paste"), QStringLiteral("Paste"), QKeySequence::Paste, [&doc, step] { doc.paste(step); });
-    add(QStringLiteral("delete"), QStringLiteral("Delete"), QKeySequence::Delete, [&doc] { doc.deleteSelection(); });
+    add(QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence::Copy,
+        [&doc] { doc.copySelection(); });
+    add(QStringLiteral("paste"), QStringLiteral("Paste"), QKeySequence::Paste,
+        [&doc, step] { doc.paste(step); });
+    add(QStringLiteral("delete"), QStringLiteral("Delete"), QKeySequence::Delete,
+        [&doc] { doc.deleteSelection(); });
     bar->addSeparator();
-    add(QStringLiteral("bringForward"), QStringLiteral("Bring forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [&doc] { doc.bringForward(); });
-    add(QStringLiteral("sendBack"), QStringLiteral("Send back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [&doc] { doc.sendBackward(); });
+    add(QStringLiteral("bringForward"), QStringLiteral("Bring forward"),
+        QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [&doc] { doc.bringForward(); });
+    add(QStringLiteral("sendBack"), QStringLiteral("Send back"),
+        QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [&doc] { doc.sendBackward(); });
     bar->addSeparator();
     QToolBar* const arrangeBar = toolBar(QStringLiteral("arrangeBar"), Qt::Horizontal);
     top->addWidget(arrangeBar);
@@ -198,12 +207,18 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
             doc.changeElements(text, DesignEdits::aligned(doc.selectedElements(), how));
         };
     };
-    add(QStringLiteral("alignLeft"), QStringLiteral("Left"), {}, align(Align::Left, QStringLiteral("Align left")));
-    add(QStringLiteral("alignCentre"), QStringLiteral("Centre"), {}, align(Align::HorizontalCentre, QStringLiteral("Align centres")));
-    add(QStringLiteral("alignRight"), QStringLiteral("Right"), {}, align(Align::Right, QStringLiteral("Align right")));
-    add(QStringLiteral("alignTop"), QStringLiteral("Top"), {}, align(Align::Top, QStringLiteral("Align tops")));
-    add(QStringLiteral("alignMiddle"), QStringLiteral("Middle"), {}, align(Align::VerticalCentre, QStringLiteral("Align middles")));
-    add(QStringLiteral("alignBottom"), QStringLiteral("Bottom"), {}, align(Align::Bottom, QStringLiteral("Align bottoms")));
+    add(QStringLiteral("alignLeft"), QStringLiteral("Left"), {},
+        align(Align::Left, QStringLiteral("Align left")));
+    add(QStringLiteral("alignCentre"), QStringLiteral("Centre"), {},
+        align(Align::HorizontalCentre, QStringLiteral("Align centres")));
+    add(QStringLiteral("alignRight"), QStringLiteral("Right"), {},
+        align(Align::Right, QStringLiteral("Align right")));
+    add(QStringLiteral("alignTop"), QStringLiteral("Top"), {},
+        align(Align::Top, QStringLiteral("Align tops")));
+    add(QStringLiteral("alignMiddle"), QStringLiteral("Middle"), {},
+        align(Align::VerticalCentre, QStringLiteral("Align middles")));
+    add(QStringLiteral("alignBottom"), QStringLiteral("Bottom"), {},
+        align(Align::Bottom, QStringLiteral("Align bottoms")));
     bar->addSeparator();
     add(QStringLiteral("spaceAcross"), QStringLiteral("Space across"), {}, [&doc] {
         doc.changeElements(QStringLiteral("Space across"),
@@ -240,7 +255,8 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     m_zoom->addItem(QStringLiteral("Fit"), DesignerPreferences::FitZoom);
     for (int percent : {50, 75, 100, 150, 200, 300, 400, 600})
         m_zoom->addItem(QStringLiteral("%1 %").arg(percent), percent);
-    connect(m_zoom, &QComboBox::activated, this, [this] { setZoom(m_zoom->currentData().toInt()); });
+    connect(m_zoom, &QComboBox::activated, this,
+            [this] { setZoom(m_zoom->currentData().toInt()); });
     bar->addWidget(new QLabel(QStringLiteral(" Zoom ")));
     bar->addWidget(m_zoom);
 }
@@ -294,13 +310,13 @@ bool ReportDesigner::save()
         try {
             TemplateReader::parse(TemplateWriter::toText(layout), m_report.templateFileName());
         } catch (const TemplateError& error) {
-            throw AppError(QStringLiteral("The label layout cannot be saved: %1.")
-                               .arg(error.problem()));
+            throw AppError(
+                QStringLiteral("The label layout cannot be saved: %1.").arg(error.problem()));
         }
         TemplateWriter::write(layout, m_report.templateFileName());
     } catch (const AppError& error) {
-        m_messages.show({MessageService::Icon::Error, Caption, error.message(),
-                         MessageService::Buttons::Ok});
+        m_messages.show(
+            {MessageService::Icon::Error, Caption, error.message(), MessageService::Buttons::Ok});
         return false;
     }
     m_report.setLayout(m_document->layout());
@@ -311,7 +327,8 @@ bool ReportDesigner::save()
 
 bool ReportDesigner::saveAs()
 {
-    const QString fileName = chooseFileName ? chooseFileName(m_report.templateFileName()) : QString();
+    const QString fileName =
+        chooseFileName ? chooseFileName(m_report.templateFileName()) : QString();
     if (fileName.isEmpty())
         return false;
     const QString previous = m_report.templateFileName();
@@ -343,11 +360,11 @@ void ReportDesigner::done(int result)
 {
     if (m_document->isModified()) {
         const QString file = QFileInfo(m_report.templateFileName()).fileName();
-        const MessageService::Answer answer = m_messages.show(
-            {MessageService::Icon::Confirmation, Caption,
-             QStringLiteral("Save changes to %1?")
-                 .arg(file.isEmpty() ? QStringLiteral("the label layout") : file),
-             MessageService::Buttons::YesNoCancel});
+        const MessageService::Answer answer =
+            m_messages.show({MessageService::Icon::Confirmation, Caption,
+                             QStringLiteral("Save changes to %1?")
+                                 .arg(file.isEmpty() ? QStringLiteral("the label layout") : file),
+                             MessageService::Buttons::YesNoCancel});
         if (answer == MessageService::Answer::Cancel)
             return;
         if (answer == MessageService::Answer::Yes && !save())

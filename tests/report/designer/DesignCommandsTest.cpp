@@ -2,8 +2,8 @@
 #include "DesignDocument.h"
 #include "DesignEdits.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,14 +62,16 @@ TEST_P(DesignCommands, IsOneStepThatUndoesAndRedoesExactly)
 }
 
 const CommandCase Cases[] = {
-    {"MoveByChange", {"ppDBText2"},
+    {"MoveByChange",
+     {"ppDBText2"},
      [](DesignDocument& d) {
          QList<ReportElement> moved = d.selectedElements();
          moved[0].left += 1500;
          d.changeElements("Move", moved);
      },
      [](const DesignDocument& d) { EXPECT_EQ(named(d, "ppDBText2").left, 3175 + 1500); }},
-    {"FontOfTwo", {"ppLabel2", "ppLabel4"},
+    {"FontOfTwo",
+     {"ppLabel2", "ppLabel4"},
      [](DesignDocument& d) {
          d.editSelection("Bold", [](ReportElement& e) { e.font.bold = true; });
      },
@@ -78,63 +80,74 @@ const CommandCase Cases[] = {
          EXPECT_TRUE(named(d, "ppLabel4").font.bold);
          EXPECT_FALSE(named(d, "ppDBText3").font.bold);
      }},
-    {"AddCaption", {},
+    {"AddCaption",
+     {},
      [](DesignDocument& d) { d.addElement(ElementKind::Caption, 2000, 2000); },
      [](const DesignDocument& d) {
          EXPECT_EQ(named(d, "ppLabel1").caption, "Caption");
          EXPECT_EQ(d.selection(), QStringList{"ppLabel1"});
      }},
-    {"AddFieldText", {},
+    {"AddFieldText",
+     {},
      [](DesignDocument& d) { d.addElement(ElementKind::FieldText, 0, 0); },
      [](const DesignDocument& d) { EXPECT_EQ(named(d, "ppDBText1").fieldName, "NAME"); }},
-    {"AddBarcode", {},
+    {"AddBarcode",
+     {},
      [](DesignDocument& d) { d.addElement(ElementKind::Barcode, 0, 0); },
      [](const DesignDocument& d) {
          EXPECT_EQ(named(d, "ppDBBarCode2").barcode.symbology, "EAN-13");
      }},
-    {"AddLine", {},
+    {"AddLine",
+     {},
      [](DesignDocument& d) { d.addElement(ElementKind::Line, 0, 0); },
      [](const DesignDocument& d) { EXPECT_EQ(named(d, "ppLine1").kind, ElementKind::Line); }},
-    {"AddBox", {},
+    {"AddBox",
+     {},
      [](DesignDocument& d) { d.addElement(ElementKind::Box, 0, 0); },
      [](const DesignDocument& d) { EXPECT_EQ(named(d, "ppShape1").kind, ElementKind::Box); }},
-    {"DeleteTwo", {"ppLabel3", "ppDBText2"},
+    {"DeleteTwo",
+     {"ppLabel3", "ppDBText2"},
      [](DesignDocument& d) { d.deleteSelection(); },
      [](const DesignDocument& d) {
          EXPECT_EQ(d.elements().size(), 9);
          EXPECT_EQ(d.element("ppLabel3"), nullptr);
          EXPECT_EQ(d.element("ppDBText2"), nullptr);
      }},
-    {"BringForward", {"ppDBText2"},
+    {"BringForward",
+     {"ppDBText2"},
      [](DesignDocument& d) { d.bringForward(); },
      [](const DesignDocument& d) {
          EXPECT_EQ(order(d).mid(0, 2), (QStringList{"ppDBText3", "ppDBText2"}));
      }},
-    {"SendBack", {"ppDBText6"},
+    {"SendBack",
+     {"ppDBText6"},
      [](DesignDocument& d) { d.sendBackward(); },
      [](const DesignDocument& d) {
          EXPECT_EQ(order(d).mid(9), (QStringList{"ppDBText6", "ppLabel4"}));
      }},
-    {"AlignLeft", {"ppDBText2", "ppLabel2"},
+    {"AlignLeft",
+     {"ppDBText2", "ppLabel2"},
      [](DesignDocument& d) {
-         d.changeElements("Align", DesignEdits::aligned(d.selectedElements(),
-                                                         DesignEdits::Align::Left));
+         d.changeElements("Align",
+                          DesignEdits::aligned(d.selectedElements(), DesignEdits::Align::Left));
      },
      [](const DesignDocument& d) {
          EXPECT_EQ(named(d, "ppDBText2").left, 2646);
          EXPECT_EQ(named(d, "ppLabel2").left, 2646);
      }},
-    {"AlignBottom", {"ppDBText3", "ppDBText4", "ppDBText9"},
+    {"AlignBottom",
+     {"ppDBText3", "ppDBText4", "ppDBText9"},
      [](DesignDocument& d) {
-         d.changeElements("Align", DesignEdits::aligned(d.selectedElements(),
-                                                         DesignEdits::Align::Bottom));
+         d.changeElements("Align",
+                          DesignEdits::aligned(d.selectedElements(), DesignEdits::Align::Bottom));
      },
      [](const DesignDocument& d) {
          const Micrometres bottom = 10054 + 16669;
          for (const char* name : {"ppDBText3", "ppDBText4", "ppDBText9"})
              EXPECT_EQ(named(d, name).top + named(d, name).height, bottom) << name;
      }},
-    {"SpaceDown", {"ppDBText2", "ppDBText3", "ppLabel2"},
+    {"SpaceDown",
+     {"ppDBText2", "ppDBText3", "ppLabel2"},
      [](DesignDocument& d) {
          d.changeElements("Space", DesignEdits::distributed(d.selectedElements(), Qt::Vertical));
      },
@@ -144,7 +157,8 @@ const CommandCase Cases[] = {
          EXPECT_EQ(named(d, "ppDBText3").top, 5027 + gap);
          EXPECT_EQ(named(d, "ppLabel2").top, 30956);
      }},
-    {"CopyPaste", {"ppLabel3", "ppDBText5"},
+    {"CopyPaste",
+     {"ppLabel3", "ppDBText5"},
      [](DesignDocument& d) {
          d.copySelection();
          d.paste(2000);
@@ -156,7 +170,8 @@ const CommandCase Cases[] = {
          EXPECT_FALSE(named(d, "ppDBText1").transparent);
          EXPECT_EQ(d.selection(), (QStringList{"ppLabel1", "ppDBText1"}));
      }},
-    {"PageSetup", {},
+    {"PageSetup",
+     {},
      [](DesignDocument& d) {
          PageDesign design = d.pageDesign();
          design.page.orientation = Orientation::Landscape;
@@ -170,7 +185,8 @@ const CommandCase Cases[] = {
          EXPECT_EQ(d.layout().columns.positions.size(), 4);
          EXPECT_EQ(d.layout().band(BandKind::Detail).height, 40000);
      }},
-    {"DragOfManyMoves", {"ppDBText8", "ppLabel3"},
+    {"DragOfManyMoves",
+     {"ppDBText8", "ppLabel3"},
      [](DesignDocument& d) {
          const QList<ReportElement> before = d.selectedElements();
          for (int step = 1; step <= 10; ++step) {

@@ -19,13 +19,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("designer.png");
+    const QString output =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("designer.png");
     QTemporaryDir dir;
 
     QList<LabelRows::Label> labels = LabelRows::numbered(8);
-    const char* names[] = {"MILO 1KG TIN", "JASMINE RICE 5KG", "COCONUT MILK 400ML",
-                           "KICAP MANIS 340ML", "TEH TARIK 3IN1", "SARDINES 425G",
-                           "ROTI GARDENIA", "MINERAL WATER 1.5L"};
+    const char* names[] = {"MILO 1KG TIN",      "JASMINE RICE 5KG",  "COCONUT MILK 400ML",
+                           "KICAP MANIS 340ML", "TEH TARIK 3IN1",    "SARDINES 425G",
+                           "ROTI GARDENIA",     "MINERAL WATER 1.5L"};
     const char* dollars[] = {"24", "21", "3", "5", "12", "6", "3", "1"};
     const char* cents[] = {".90", ".50", ".20", ".45", ".80", ".30", ".60", ".10"};
     for (int i = 0; i < labels.size(); ++i) {
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
     report.setDataPipeline(&pipeline);
     report.setTemplateFileName(dir.filePath(QStringLiteral("Label.rtm")));
 
-    ReportDesigner designer(report, messages, nullptr, dir.filePath(QStringLiteral("designer.ini")));
+    ReportDesigner designer(report, messages, nullptr,
+                            dir.filePath(QStringLiteral("designer.ini")));
     // Without a window manager nothing maximises the window: give it the screen.
     designer.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     designer.document().setSelection({QStringLiteral("ppDBText9")});

@@ -275,12 +275,12 @@ TEST_P(UnsavedChanges, AreAskedAboutOnClose)
     EXPECT_EQ(report.layout().band(BandKind::Detail).elements.size(), c.fileChanged ? 12 : 11);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, UnsavedChanges,
-                         ::testing::Values(CloseCase{"Yes", MessageService::Answer::Yes, true, true},
-                                           CloseCase{"No", MessageService::Answer::No, true, false},
-                                           CloseCase{"Cancel", MessageService::Answer::Cancel,
-                                                     false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsavedChanges,
+    ::testing::Values(CloseCase{"Yes", MessageService::Answer::Yes, true, true},
+                      CloseCase{"No", MessageService::Answer::No, true, false},
+                      CloseCase{"Cancel", MessageService::Answer::Cancel, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignerWindow, FailedSaveOnCloseKeepsTheWindowOpen)
 {
@@ -306,8 +306,7 @@ TEST_F(DesignerWindow, ClosingUnchangedAsksNothingAndKeepsPreferences)
     EXPECT_TRUE(ui.messages.shown().empty());
     EXPECT_FALSE(designer->isVisible());
 
-    const DesignerPreferences kept =
-        DesignerPreferences::load(dir.filePath("config/designer.ini"));
+    const DesignerPreferences kept = DesignerPreferences::load(dir.filePath("config/designer.ini"));
     EXPECT_EQ(kept.zoomPercent, DesignerPreferences::FitZoom);
     EXPECT_FALSE(kept.snapToGrid);
     EXPECT_EQ(kept.gridSize, 500);
