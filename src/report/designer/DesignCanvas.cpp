@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -440,5 +441,17 @@ void DesignCanvas::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    event->accept();
+}
+
+void DesignCanvas::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl+wheel zooms in steps of a quarter; the plain wheel scrolls.
+    if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const double factor = event->angleDelta().y() > 0 ? 1.25 : 0.8;
+    setZoomPercent(std::round(m_zoom * factor));
     event->accept();
 }

@@ -46,8 +46,9 @@ void LivePreview::refresh()
     m_labels = 0;
 
     const ReportBand& detail = layout.band(BandKind::Detail);
-    if (m_pipeline && detail.height > 0 && layout.columns.width > 0 &&
-        setup.printableHeight() >= detail.height) {
+    const bool fits =
+        detail.height > 0 && layout.columns.width > 0 && setup.printableHeight() >= detail.height;
+    if (m_pipeline && fits) {
         PageBuilder builder(layout, *m_pipeline);
         Page page;
         if (builder.buildNext(page)) {
@@ -76,6 +77,14 @@ void LivePreview::refresh()
                 painter.drawRect(QRectF(left * fit, (setup.marginTop + row * detail.height) * fit,
                                         layout.columns.width * fit, detail.height * fit));
         }
+    }
+    if (!fits) {
+        QFont font = painter.font();
+        font.setPixelSize(static_cast<int>(12 * Oversample));
+        painter.setFont(font);
+        painter.setPen(Qt::darkRed);
+        painter.drawText(printable, Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("The label does not fit the page's printable height"));
     }
     painter.end();
     m_image = m_image.scaled(m_image.size() / Oversample, Qt::IgnoreAspectRatio,

@@ -255,6 +255,19 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     m_zoom->addItem(QStringLiteral("Fit"), DesignerPreferences::FitZoom);
     for (int percent : {50, 75, 100, 150, 200, 300, 400, 600})
         m_zoom->addItem(QStringLiteral("%1 %").arg(percent), percent);
+    connect(m_canvas, &DesignCanvas::zoomChanged, this, [this](double percent) {
+        // Zoomed with the wheel: the combo box shows the new zoom, the fit is left.
+        if (m_settingZoom)
+            return;
+        m_fit = false;
+        const int value = static_cast<int>(percent);
+        int index = m_zoom->findData(value);
+        if (index < 0) {
+            m_zoom->addItem(QStringLiteral("%1 %").arg(value), value);
+            index = m_zoom->count() - 1;
+        }
+        m_zoom->setCurrentIndex(index);
+    });
     connect(m_zoom, &QComboBox::activated, this,
             [this] { setZoom(m_zoom->currentData().toInt()); });
     bar->addWidget(new QLabel(QStringLiteral(" Zoom ")));
@@ -264,7 +277,9 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
 void ReportDesigner::setZoom(int percent)
 {
     m_fit = percent == DesignerPreferences::FitZoom;
+    m_settingZoom = true;
     m_canvas->setZoomPercent(m_fit ? m_canvas->fitZoom(m_scroll->viewport()->size()) : percent);
+    m_settingZoom = false;
     const int index = m_zoom->findData(m_fit ? DesignerPreferences::FitZoom : percent);
     if (index >= 0)
         m_zoom->setCurrentIndex(index);
@@ -277,16 +292,23 @@ void ReportDesigner::setZoom(int percent)
 void ReportDesigner::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (m_fit)
-        m_canvas->setZoomPercent(m_canvas->fitZoom(m_scroll->viewport()->size()));
+    refit();
+}
+
+void ReportDesigner::refit()
+{
+    if (!m_fit)
+        return;
+    m_settingZoom = true;
+    m_canvas->setZoomPercent(m_canvas->fitZoom(m_scroll->viewport()->size()));
+    m_settingZoom = false;
 }
 
 void ReportDesigner::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_preview->refresh();
-    if (m_fit)
-        m_canvas->setZoomPercent(m_canvas->fitZoom(m_scroll->viewport()->size()));
+    refit();
     m_canvas->setFocus();
 }
 

@@ -59,6 +59,8 @@ protected:
 private:
     void buildToolBars(QVBoxLayout* top, QHBoxLayout* body);
     void savePreferences();
+    // In fit mode, fits the label to the canvas area's present size.
+    void refit();
     void updateTitle();
 
     Report& m_report;
@@ -73,4 +75,5 @@ private:
     LivePreview* m_preview = nullptr;
     QComboBox* m_zoom = nullptr;
     bool m_fit = false;
+    bool m_settingZoom = false;
 };

@@ -12,9 +12,11 @@
 #include "TemplateWriter.h"
 #include "TestFiles.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -227,6 +229,19 @@ TEST_F(DesignerWindow, RefusesToSaveALayoutThatWouldNotLoad)
         << ui.messages.shown()[0].text.toStdString();
     EXPECT_EQ(TestFiles::read(templateFile), original);
     EXPECT_TRUE(designer->isWindowModified());
+}
+
+TEST_F(DesignerWindow, CtrlWheelZoomsAndLeavesFit)
+{
+    designer->setZoom(100);
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, designer->canvas().mapToGlobal(at), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&designer->canvas(), &wheel);
+    EXPECT_EQ(designer->canvas().zoomPercent(), 125);
+    auto* zoom = designer->findChild<QComboBox*>("zoom");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->currentData().toInt(), 125);
 }
 
 TEST_F(DesignerWindow, RubberBandSelectsWhatItTouches)
