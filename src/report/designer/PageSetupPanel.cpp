@@ -124,9 +124,17 @@ void PageSetupPanel::apply()
 {
     PageDesign design = m_document.pageDesign();
     PageSetup& page = design.page;
-    const int id = m_paper->currentData().toInt();
+    int id = m_paper->currentData().toInt();
     page.paperWidth = micrometres(m_paperWidth->value());
     page.paperHeight = micrometres(m_paperHeight->value());
+    if (id >= 0) {
+        // A size typed in that is not the named paper's makes the paper a custom one.
+        const QSizeF named =
+            QPageSize::size(static_cast<QPageSize::PageSizeId>(id), QPageSize::Millimeter);
+        if (std::abs(micrometres(named.width()) - page.paperWidth) > 500 ||
+            std::abs(micrometres(named.height()) - page.paperHeight) > 500)
+            id = -1;
+    }
     if (id >= 0) {
         page.paperName = QPageSize::name(static_cast<QPageSize::PageSizeId>(id));
         page.paperSizeCode = QPageSize::windowsId(static_cast<QPageSize::PageSizeId>(id));

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv)
     designer.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     designer.document().setSelection({QStringLiteral("ppDBText9")});
     designer.setZoom(DesignerPreferences::FitZoom);
+    // "page-setup" as a second argument shows the page setup tab.
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("page-setup"))
+        designer.findChild<QTabWidget*>()->setCurrentIndex(1);
 
     QTimer::singleShot(1500, &designer, [&] {
         QProcess::execute(QStringLiteral("import"),

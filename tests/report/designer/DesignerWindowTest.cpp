@@ -14,10 +14,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,6 +244,27 @@ TEST_F(DesignerWindow, CtrlWheelZoomsAndLeavesFit)
     auto* zoom = designer->findChild<QComboBox*>("zoom");
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->currentData().toInt(), 125);
+}
+
+TEST_F(DesignerWindow, PageSetupSpreadsNewColumnsAsOneStep)
+{
+    auto* columns = designer->findChild<QSpinBox*>("columns");
+    auto* width = designer->findChild<QDoubleSpinBox*>("paperWidth");
+    ASSERT_TRUE(columns && width);
+    columns->setValue(2);
+    const PageDesign page = designer->document().pageDesign();
+    EXPECT_EQ(page.columns.count, 2);
+    // 197.3 mm between the margins: 65.766 mm labels at the left margin and at the right one.
+    EXPECT_EQ(page.columns.positions, (QList<Micrometres>{6350, 137884}));
+    EXPECT_EQ(designer->document().undoStack().count(), 1);
+
+    width->setValue(100);
+    emit width->editingFinished();
+    EXPECT_EQ(designer->document().layout().page.paperName, "Custom");
+    EXPECT_EQ(designer->document().layout().page.paperWidth, 100000);
+    designer->document().undoStack().undo();
+    designer->document().undoStack().undo();
+    EXPECT_EQ(designer->document().layout(), report.layout());
 }
 
 TEST_F(DesignerWindow, RubberBandSelectsWhatItTouches)
