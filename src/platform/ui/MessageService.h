@@ -8,8 +8,8 @@ class MessageService
 {
 public:
     enum class Icon { Error, Warning, Information, Confirmation };
-    enum class Buttons { Ok, YesNo };
-    enum class Answer { Ok, Yes, No };
+    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
 
     struct Message
     {

@@ -32,16 +32,24 @@ QMessageBox::Icon boxIcon(MessageService::Icon icon)
 
 MessageService::Answer WidgetMessageService::show(const Message& message)
 {
-    const bool question = message.buttons == Buttons::YesNo;
+    const bool question = message.buttons != Buttons::Ok;
+    const bool cancel = message.buttons == Buttons::YesNoCancel;
     if (!canShowWindows()) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(message.title),
                      qUtf8Printable(message.text));
-        return question ? Answer::No : Answer::Ok;
+        // Without a screen nothing is thrown away unasked: a three-way question is cancelled.
+        return cancel ? Answer::Cancel : question ? Answer::No : Answer::Ok;
     }
-    QMessageBox box(boxIcon(message.icon), message.title, message.text,
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (question)
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    if (cancel)
+        buttons |= QMessageBox::Cancel;
+    QMessageBox box(boxIcon(message.icon), message.title, message.text, buttons);
     const int chosen = box.exec();
     if (!question)
         return Answer::Ok;
-    return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    if (chosen == QMessageBox::Yes)
+        return Answer::Yes;
+    return chosen == QMessageBox::No ? Answer::No : Answer::Cancel;
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ReportElement.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class DesignDocument;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFontComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+// The properties of the selection: position and size in millimetres; for text, the field (from
+// the pipeline's field list) or the caption, font, colour, alignment and background; for
+// barcodes, the field, symbology, module width, ratio and digits; for lines and boxes, the pen.
+// The panel shows the first selected element; a change applies to every selected element it
+// fits, as one undo step.
+class PropertyPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PropertyPanel(DesignDocument& document, QStringList fieldNames, QWidget* parent = nullptr);
+
+    // Shows the selection's first element (after a change or a new selection).
+    void refresh();
+
+private:
+    QDoubleSpinBox* millimetres(const QString& name, double maximum);
+    void edit(const QString& text, const std::function<void(ReportElement&)>& change);
+    void fillColours(QComboBox* box);
+
+    DesignDocument& m_document;
+    QStringList m_fieldNames;
+    QLabel* m_name = nullptr;
+    QGroupBox* m_geometry = nullptr;
+    QDoubleSpinBox* m_left = nullptr;
+    QDoubleSpinBox* m_top = nullptr;
+    QDoubleSpinBox* m_width = nullptr;
+    QDoubleSpinBox* m_height = nullptr;
+
+    QGroupBox* m_text = nullptr;
+    QComboBox* m_field = nullptr;
+    QLineEdit* m_caption = nullptr;
+    QFontComboBox* m_family = nullptr;
+    QDoubleSpinBox* m_size = nullptr;
+    QCheckBox* m_bold = nullptr;
+    QCheckBox* m_italic = nullptr;
+    QComboBox* m_colour = nullptr;
+    QComboBox* m_alignment = nullptr;
+    QCheckBox* m_opaque = nullptr;
+
+    QGroupBox* m_barcode = nullptr;
+    QComboBox* m_barcodeField = nullptr;
+    QComboBox* m_symbology = nullptr;
+    QDoubleSpinBox* m_moduleWidth = nullptr;
+    QSpinBox* m_ratio = nullptr;
+    QCheckBox* m_digits = nullptr;
+
+    QGroupBox* m_shape = nullptr;
+    QDoubleSpinBox* m_pen = nullptr;
+};

@@ -1,0 +1,67 @@
+// Opens the designer on the built-in label layout over a few label rows in a real window, and
+// writes a picture of the screen (for the README): designer_screenshot OUTPUT.png
+#include "BuiltInLabelLayout.h"
+#include "DBPipeline.h"
+#include "DesignDocument.h"
+#include "LabelRows.h"
+#include "Report.h"
+#include "ReportDesigner.h"
+#include "WidgetMessageService.h"
+#include "WidgetModalRunner.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QString output =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("designer.png");
+    QTemporaryDir dir;
+
+    QList<LabelRows::Label> labels = LabelRows::numbered(8);
+    const char* names[] = {"MILO 1KG TIN",      "JASMINE RICE 5KG",  "COCONUT MILK 400ML",
+                           "KICAP MANIS 340ML", "TEH TARIK 3IN1",    "SARDINES 425G",
+                           "ROTI GARDENIA",     "MINERAL WATER 1.5L"};
+    const char* dollars[] = {"24", "21", "3", "5", "12", "6", "3", "1"};
+    const char* cents[] = {".90", ".50", ".20", ".45", ".80", ".30", ".60", ".10"};
+    for (int i = 0; i < labels.size(); ++i) {
+        labels[i].name = QString::fromLatin1(names[i]);
+        labels[i].dollars = QString::fromLatin1(dollars[i]);
+        labels[i].cents = QString::fromLatin1(cents[i]);
+        labels[i].orderQty = QString::number(i * 3);
+    }
+    auto source = LabelRows::source(labels);
+    DBPipeline pipeline;
+    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    pipeline.setDataSource(source.get());
+
+    WidgetModalRunner modals;
+    WidgetMessageService messages;
+    Report report(modals);
+    report.setLayout(BuiltInLabelLayout::create());
+    report.setDataPipeline(&pipeline);
+    report.setTemplateFileName(dir.filePath(QStringLiteral("Label.rtm")));
+
+    ReportDesigner designer(report, messages, nullptr,
+                            dir.filePath(QStringLiteral("designer.ini")));
+    // Without a window manager nothing maximises the window: give it the screen.
+    designer.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    designer.document().setSelection({QStringLiteral("ppDBText9")});
+    designer.setZoom(DesignerPreferences::FitZoom);
+    // "page-setup" as a second argument shows the page setup tab.
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("page-setup"))
+        designer.findChild<QTabWidget*>()->setCurrentIndex(1);
+
+    QTimer::singleShot(1500, &designer, [&] {
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), output});
+        designer.done(QDialog::Accepted);
+    });
+    return modals.exec(designer) == QDialog::Accepted ? 0 : 1;
+}
