@@ -7,8 +7,10 @@
 #include "LabelReportSource.h"
 #include "PreviewDialog.h"
 #include "Report.h"
+#include "ReportDesigner.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "ModalRunner.h"
 #include "RadioGroup.h"
 #include "ReportIni.h"
 #include "StrictInteger.h"
@@ -184,7 +186,11 @@ void TdlgLabelDoc::BitBtn1Click(QAbstractButton* Sender)
         ppReport->setDeviceType(Sender == BitBtn1 ? Report::ScreenDevice : Report::PrinterDevice);
         ppReport->setAllowPrintToFile(true);
         ppReport->print();
+        return;
     }
+    // The designer, the same for Preview and Print; it saves back to the template file.
+    ReportDesigner ppDesigner(*ppReport, m_ui.messages, this);
+    m_ui.modals.exec(ppDesigner);
 }
 
 void TdlgLabelDoc::ppReportPreviewFormCreate(PreviewDialog& preview)

@@ -6,11 +6,13 @@
 #include "LabelTableLayout.h"
 #include "PreviewDialog.h"
 #include "PrintDialog.h"
+#include "Report.h"
 #include "ScriptedUi.h"
 #include "TestFiles.h"
 #include "dlg_LabelDoc.h"
 #include "frm_MainMenu.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -115,6 +117,31 @@ TEST_F(LabelPrintTest, printToAFileWritesAPdfThatAnotherReaderReads)
     const QByteArray info = pdfinfo.readAllStandardOutput();
     EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().constData();
     EXPECT_TRUE(info.contains("Pages:           2")) << info.constData();
+}
+
+TEST_F(LabelPrintTest, withReportDesignerTickedPreviewAndPrintOpenTheDesigner)
+{
+    TfrmMainMenu window(ui.services, dir.path());
+    for (QPushButton* TdlgLabelDoc::*button : {&TdlgLabelDoc::BitBtn1, &TdlgLabelDoc::BitBtn3}) {
+        ui.modals.onNext([button](QDialog& shown) {
+            auto& dialog = dynamic_cast<TdlgLabelDoc&>(shown);
+            dialog.CBoxReport->setCurrentIndex(1);
+            dialog.cbDesign->setChecked(true);
+            QTest::mouseClick(dialog.*button, Qt::LeftButton);
+            return dialog.result();
+        });
+        QString designedFile;
+        ui.modals.onNext([&](QDialog& shown) {
+            EXPECT_EQ(shown.objectName(), "ReportDesigner");
+            designedFile = dlgLabelDoc->ppReport->templateFileName();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(designedFile, folder + "Reports/Misc/Re-Print Shelf Label 02 1.rtm");
+    }
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "ReportDesigner",
+                                                       "dlgLabelDoc", "ReportDesigner"}));
+    EXPECT_TRUE(ui.messages.shown().empty());
 }
 
 } // namespace
