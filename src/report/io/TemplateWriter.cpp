@@ -59,7 +59,7 @@ void writeElement(QTextStream& out, const ReportElement& e)
     if (e.kind == ElementKind::Line || e.kind == ElementKind::Box)
         out << "    pen " << e.penWidth << '\n';
     if (e.kind == ElementKind::Barcode) {
-        const BarcodeSpec& b = e.barcode;
+        const BarcodeSettings& b = e.barcode;
         out << "    symbology " << TemplateFormat::quote(b.symbology) << '\n';
         out << "    bar-width " << b.barWidth << '\n';
         out << "    wide-ratio " << b.wideToNarrowRatio << '\n';

@@ -33,11 +33,11 @@ PageBuilder::PageBuilder(const ReportLayout& layout, DBPipeline& pipeline)
     m_rowsPerColumn = detail > 0 ? qMax(1, available / detail) : 1;
 }
 
-int PageBuilder::addStyle(std::vector<TextStyle>& styles, const FontSpec& font, QRgb colour,
+int PageBuilder::addStyle(std::vector<TextStyle>& styles, const FontSettings& font, QRgb colour,
                           TextAlignment alignment)
 {
     for (size_t i = 0; i < styles.size(); ++i)
-        if (styles[i].spec == font && styles[i].colour == colour &&
+        if (styles[i].settings == font && styles[i].colour == colour &&
             styles[i].alignment == alignment)
             return static_cast<int>(i);
     styles.push_back({font, TextStyle::makeFont(font), colour, alignment});

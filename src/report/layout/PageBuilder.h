@@ -47,7 +47,7 @@ private:
     };
 
     CompiledBand compile(const ReportBand& band, std::vector<TextStyle>& styles);
-    int addStyle(std::vector<TextStyle>& styles, const FontSpec& font, QRgb colour,
+    int addStyle(std::vector<TextStyle>& styles, const FontSettings& font, QRgb colour,
                  TextAlignment alignment);
     void placeBand(const CompiledBand& band, Micrometres left, Micrometres top, qint64 record,
                    Page& page) const;

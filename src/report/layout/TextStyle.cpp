@@ -1,12 +1,12 @@
 #include "TextStyle.h"
 
-QFont TextStyle::makeFont(const FontSpec& spec)
+QFont TextStyle::makeFont(const FontSettings& settings)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(settings.family);
+    font.setPointSizeF(settings.pointSize);
+    font.setBold(settings.bold);
+    font.setItalic(settings.italic);
+    font.setUnderline(settings.underline);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;

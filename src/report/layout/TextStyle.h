@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "FontSettings.h"
 #include "ReportElement.h"
 
 #include <QFont>
@@ -9,10 +9,10 @@
 // A resolved text style of a page: font, colour and alignment of text runs.
 struct TextStyle
 {
-    FontSpec spec;
+    FontSettings settings;
     QFont font;
     QRgb colour = 0xff000000;
     TextAlignment alignment = TextAlignment::Left;
 
-    static QFont makeFont(const FontSpec& spec);
+    static QFont makeFont(const FontSettings& settings);
 };

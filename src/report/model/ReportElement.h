@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BarcodeSpec.h"
+#include "BarcodeSettings.h"
 #include "ColorRef.h"
-#include "FontSpec.h"
+#include "FontSettings.h"
 #include "Micrometres.h"
 
 #include <QString>
@@ -34,7 +34,7 @@ struct ReportElement
     Micrometres top = 0;
     Micrometres width = 0;
     Micrometres height = 0;
-    FontSpec font;
+    FontSettings font;
     ColorRef colour;
     TextAlignment alignment = TextAlignment::Left;
     bool transparent = true;
@@ -42,7 +42,7 @@ struct ReportElement
     bool autoSize = false;
     bool wordWrap = false;
     Micrometres penWidth = 265; // lines and boxes
-    BarcodeSpec barcode;
+    BarcodeSettings barcode;
 
     bool operator==(const ReportElement&) const = default;
 };

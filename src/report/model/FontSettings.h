@@ -3,7 +3,7 @@
 #include <QString>
 
 // The font of a text element or of a barcode's digits.
-struct FontSpec
+struct FontSettings
 {
     QString family = QStringLiteral("Arial");
     double pointSize = 10;
@@ -11,5 +11,5 @@ struct FontSpec
     bool italic = false;
     bool underline = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontSettings&) const = default;
 };

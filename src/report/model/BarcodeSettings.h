@@ -5,7 +5,7 @@
 #include <QString>
 
 // The settings of a barcode element. Only EAN-13 is drawn by the engine today.
-struct BarcodeSpec
+struct BarcodeSettings
 {
     QString symbology = QStringLiteral("EAN-13");
     Micrometres barWidth = 330;    // narrow module
@@ -13,5 +13,5 @@ struct BarcodeSpec
     bool humanReadable = true;
     bool autoSize = false;
 
-    bool operator==(const BarcodeSpec&) const = default;
+    bool operator==(const BarcodeSettings&) const = default;
 };
