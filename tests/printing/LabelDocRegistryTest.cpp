@@ -224,4 +224,21 @@ TEST_F(LabelDocFixture, previewOfAMissingTemplateShowsTheErrorAndClosesTheDialog
     EXPECT_FALSE(d.isVisible());
 }
 
+TEST_F(LabelDocFixture, aTemplateThatIsEmptyOrNotATemplateIsShownAndNothingRuns)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("PK\x03\x04 not a template")}) {
+        TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), content);
+        ui.messages.clear();
+        auto& d = open();
+        d.show();
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(shownTexts().size(), 1);
+        EXPECT_TRUE(shownTexts()[0].startsWith("Invalid report template " +
+                                              misc("Re-Print Shelf Label 03.rtm") + ", line 1:"))
+            << shownTexts()[0].toStdString();
+        EXPECT_TRUE(ui.modals.shown().empty()) << "no preview after a failed load";
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+}
+
 } // namespace
