@@ -149,6 +149,11 @@ int main(int argc, char** argv)
     QTemporaryDir temp(argc > 1
                            ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/labeltable-XXXXXX")
                            : QDir::currentPath() + QStringLiteral("/labeltable-bench-XXXXXX"));
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "labeltable_bench: cannot make a folder for the table: %s\n",
+                     qPrintable(temp.errorString()));
+        return 1;
+    }
     const QString folder = temp.path() + u'/';
     const QString path = folder + QStringLiteral("Shelvix.DB");
     LabelTableLayout::create(path);
