@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "DemoFolder.h"
+#include "ImportCommand.h"
 #include "LabelTableLayout.h"
 #include "MakePosDb.h"
 
@@ -58,6 +59,9 @@ std::vector<ToolCommand> toolCommands()
         {QStringLiteral("make-posdb"),
          QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO)"),
          QStringLiteral("generate a POS database with N items"), makePosDb},
+        {QStringLiteral("import"), QStringLiteral("DIR"),
+         QStringLiteral("import Shelf.TXT into the label table of the program folder DIR"),
+         importShelfFile},
     };
 }
 
