@@ -9,6 +9,7 @@
 #include "LabelGrid.h"
 #include "LabelPriceSplit.h"
 #include "LabelTable.h"
+#include "MessageService.h"
 #include "PosMasterData.h"
 #include "PriceLevelLookupBox.h"
 #include "ShelfFileImport.h"
@@ -53,6 +54,16 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(left, top, width, height);
     return widget;
+}
+
+// An error message box with one OK button.
+void showErrorMessage(UiServices& ui, const QString& text)
+{
+    MessageService::Message message;
+    message.icon = MessageService::Icon::Error;
+    message.title = QStringLiteral("Error");
+    message.text = text;
+    ui.messages.show(message);
 }
 
 } // namespace
@@ -298,11 +309,7 @@ void TfrmMainMenu::tblLabelSCANCODEValidate(LabelField& field)
     choices.priceLevel = wwDBLookupCombo1->text();
     const ItemLookup::Result result = m_itemLookup->fill(*tblLabel, field.asString(), choices);
     if (!result.found) {
-        MessageService::Message message;
-        message.icon = MessageService::Icon::Error;
-        message.title = QStringLiteral("Error");
-        message.text = ItemLookup::notFoundMessage(result.searchedCode);
-        m_ui.messages.show(message);
+        showErrorMessage(m_ui, ItemLookup::notFoundMessage(result.searchedCode));
     }
 }
 
@@ -323,11 +330,7 @@ void TfrmMainMenu::BitBtn1Click()
     ShelfFileImport import(*tblLabel, *PosData, clock);
     import.setDescriptionChoice(ComboBox2->currentIndex());
     if (import.run(path) == ShelfFileImport::Outcome::FileNotFound) {
-        MessageService::Message message;
-        message.icon = MessageService::Icon::Error;
-        message.title = QStringLiteral("Error");
-        message.text = ShelfFileImport::fileNotFoundMessage(path);
-        m_ui.messages.show(message);
+        showErrorMessage(m_ui, ShelfFileImport::fileNotFoundMessage(path));
     }
 }
 
