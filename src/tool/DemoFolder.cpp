@@ -65,7 +65,7 @@ void create(const QString& folder, const QString& binFolder)
     QByteArray requests;
     for (int n : {1, 2, 3, 8, 12})
         requests += ShelfFile::line(QLatin1String(StoreCode), QStringLiteral("1"),
-                                    PosDatabaseMaker::pluCode(n), n % 3 + 1)
+                                    PosDatabaseMaker::barcode(n), n % 3 + 1)
                         .toLatin1() +
                     "\r\n";
     QFile shelf(templateFolder + QLatin1Char('/') + QLatin1String(ShelfFile::FileName));
