@@ -34,6 +34,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -247,14 +248,18 @@ void benchFolder(const QString& folder, int items, int scans, int lines)
     messages.shown = 0;
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpuStart = std::clock();
     window.BitBtn1Click();
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const int rows = window.tblLabel->recordCount();
-    out << QStringLiteral("    import of %1 lines: %2 rows in %3 s = %4 rows/s (%5 not found)\n")
+    out << QStringLiteral("    import of %1 lines: %2 rows in %3 s = %4 rows/s (%5 rows per CPU "
+                          "second of this process; %6 codes not found by the scan lookup)\n")
                .arg(lines)
                .arg(rows)
                .arg(seconds, 0, 'f', 2)
                .arg(rows / seconds, 0, 'f', 0)
+               .arg(rows / cpuSeconds, 0, 'f', 0)
                .arg(messages.shown);
 
     const Percentiles full = percentiles(scan(window, items, scans));

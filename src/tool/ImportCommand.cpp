@@ -90,6 +90,15 @@ public:
         m_drawn = true;
     }
 
+    // Takes the bar off the terminal line for a message; it comes back with the next progress.
+    void clear()
+    {
+        if (m_drawn)
+            std::fputs("\r\033[K", stderr);
+        m_drawn = false;
+        m_percent = -1;
+    }
+
     void finish()
     {
         if (m_drawn)
@@ -151,7 +160,7 @@ int importShelfFile(const QStringList& arguments)
     table.fieldByName(QStringLiteral("SCANCODE")).setOnValidate([&](LabelField& field) {
         const ItemLookup::Result result = lookup.fill(table, field.asString(), choices);
         if (!result.found) {
-            bar.finish();
+            bar.clear();
             out << oneLine(ItemLookup::notFoundMessage(result.searchedCode)) << Qt::endl;
         }
     });
