@@ -69,7 +69,8 @@ struct Server
 void runAdmin(const Server& server, const QString& database, const QString& sql)
 {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
         db.setHostName(server.socket);
         db.setPort(server.port);
         db.setDatabaseName(database);
@@ -115,8 +116,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
     if (backend == QLatin1String("sqlite")) {
         const QString file = folder + QStringLiteral("/pos.sqlite");
         if (!QFile::exists(file)) {
-            PosDatabaseMaker::makeSqlite(file + QStringLiteral(".part"), items, QDate::currentDate(),
-                                         true);
+            PosDatabaseMaker::makeSqlite(file + QStringLiteral(".part"), items,
+                                         QDate::currentDate(), true);
             QFile::rename(file + QStringLiteral(".part"), file);
             out << "  generated " << file << " in " << timer.elapsed() / 1000.0 << " s\n";
         }
@@ -144,7 +145,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
     }
     aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
     IniFile(folder + QStringLiteral("/Register.ini"))
-        .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QStringLiteral("0001"));
+        .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
+                     QStringLiteral("0001"));
     IniFile general(folder + QStringLiteral("/Handix.ini"));
     general.writeString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
                         folder + QStringLiteral("/Labels"));
@@ -174,7 +176,8 @@ std::vector<double> scan(TfrmMainMenu& window, int items, int scans)
 {
     std::vector<double> times;
     for (int i = 0; i < scans + 20; ++i) {
-        window.Edit1->setText(PosDatabaseMaker::pluCode(1 + QRandomGenerator::global()->bounded(items)));
+        window.Edit1->setText(
+            PosDatabaseMaker::pluCode(1 + QRandomGenerator::global()->bounded(items)));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QElapsedTimer timer;
         timer.start();
@@ -211,9 +214,9 @@ void writeShelf(const QString& folder, int items, int lines)
     QByteArray text;
     for (int i = 0; i < lines; ++i) {
         const int n = 1 + QRandomGenerator::global()->bounded(items);
-        const QString code = i % 50 == 0 ? QStringLiteral("UNKNOWN%1").arg(i)
-                                         : (i % 2 ? PosDatabaseMaker::pluCode(n)
-                                                  : PosDatabaseMaker::barcode(n));
+        const QString code =
+            i % 50 == 0 ? QStringLiteral("UNKNOWN%1").arg(i)
+                        : (i % 2 ? PosDatabaseMaker::pluCode(n) : PosDatabaseMaker::barcode(n));
         text += ShelfFile::line(QStringLiteral("0001"), QStringLiteral("1"), code, 1).toLatin1() +
                 "\r\n";
     }

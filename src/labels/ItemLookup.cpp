@@ -31,12 +31,15 @@ struct Copy
 
 // The item's fields in the order they are written.
 constexpr Copy ItemFields[] = {
-    {"NAME", "M_DESC"},           {"SHORTDESC", "M_SHORTDESC"},   {"OTHERDESC", "M_ODESC"},
-    {"UNIT", "M_STOCKPACK"},      {"COST", "M_UNITCOST"},         {"ORDER_QTY", "M_ORDQTY"},
-    {"MIN_LEVEL", "M_MINLEVEL"},  {"NORM_LEVEL", "M_NORMLEVEL"},  {"GROUP", "M_GROUP"},
-    {"DEPARTMENT", "M_DEPARTMENT"}, {"CATEGORY", "M_CATEGORY"},   {"BRAND", "M_BRAND"},
-    {"COLOR", "M_COLOR"},         {"SIZE", "M_SIZE"},             {"PLUCODE", "M_PLUCODE"},
-    {"ALUCODE", "M_ALU"},         {"BARCODE", "M_BARCODE"},
+    {"NAME", "M_DESC"},          {"SHORTDESC", "M_SHORTDESC"},
+    {"OTHERDESC", "M_ODESC"},    {"UNIT", "M_STOCKPACK"},
+    {"COST", "M_UNITCOST"},      {"ORDER_QTY", "M_ORDQTY"},
+    {"MIN_LEVEL", "M_MINLEVEL"}, {"NORM_LEVEL", "M_NORMLEVEL"},
+    {"GROUP", "M_GROUP"},        {"DEPARTMENT", "M_DEPARTMENT"},
+    {"CATEGORY", "M_CATEGORY"},  {"BRAND", "M_BRAND"},
+    {"COLOR", "M_COLOR"},        {"SIZE", "M_SIZE"},
+    {"PLUCODE", "M_PLUCODE"},    {"ALUCODE", "M_ALU"},
+    {"BARCODE", "M_BARCODE"},
 };
 
 void set(LabelTable& table, const char* field, const QString& text)

@@ -5,14 +5,15 @@
 #include "ParadoxTextCodec.h"
 
 #include <QFile>
-
 #include <cerrno>
 
 namespace ShelfFile {
 
 Request parse(const QString& line)
 {
-    const auto column = [&](int first, int width) { return LabelText::trimmed(line.mid(first - 1, width)); };
+    const auto column = [&](int first, int width) {
+        return LabelText::trimmed(line.mid(first - 1, width));
+    };
     return {column(1, 6), column(7, 6), column(13, 20), column(33, 6)};
 }
 

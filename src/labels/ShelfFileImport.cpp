@@ -36,10 +36,17 @@ struct Copy
 };
 
 constexpr Copy ItemFields[] = {
-    {"UNIT", "M_STOCKPACK"},       {"COST", "M_UNITCOST"},      {"ORDER_QTY", "M_ORDQTY"},
-    {"MIN_LEVEL", "M_MINLEVEL"},   {"NORM_LEVEL", "M_NORMLEVEL"}, {"GROUP", "M_GROUP"},
-    {"DEPARTMENT", "M_DEPARTMENT"}, {"CATEGORY", "M_CATEGORY"}, {"BRAND", "M_BRAND"},
-    {"COLOR", "M_COLOR"},          {"SIZE", "M_SIZE"},
+    {"UNIT", "M_STOCKPACK"},
+    {"COST", "M_UNITCOST"},
+    {"ORDER_QTY", "M_ORDQTY"},
+    {"MIN_LEVEL", "M_MINLEVEL"},
+    {"NORM_LEVEL", "M_NORMLEVEL"},
+    {"GROUP", "M_GROUP"},
+    {"DEPARTMENT", "M_DEPARTMENT"},
+    {"CATEGORY", "M_CATEGORY"},
+    {"BRAND", "M_BRAND"},
+    {"COLOR", "M_COLOR"},
+    {"SIZE", "M_SIZE"},
 };
 
 } // namespace
@@ -122,7 +129,8 @@ void ShelfFileImport::addRow(const ShelfFile::Request& request)
 
     if (LabelText::trimmed(linkId).isEmpty()) {
         set(m_table, "NAME", QStringLiteral("<Not Found>"));
-        for (const char* field : {"UNIT", "GROUP", "DEPARTMENT", "CATEGORY", "BRAND", "COLOR", "SIZE"})
+        for (const char* field :
+             {"UNIT", "GROUP", "DEPARTMENT", "CATEGORY", "BRAND", "COLOR", "SIZE"})
             set(m_table, field, QString());
         for (const char* field : {"COST", "ORDER_QTY", "MIN_LEVEL", "NORM_LEVEL", "PRICE"})
             set(m_table, field, QStringLiteral("0"));

@@ -315,7 +315,8 @@ void TfrmMainMenu::tblLabelSCANCODEValidate(LabelField& field)
 
 void TfrmMainMenu::ComboBox3Change()
 {
-    GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_SCANCODE"), ComboBox3->currentIndex());
+    GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_SCANCODE"),
+                             ComboBox3->currentIndex());
     PosData->reopenScanQuery(
         ItemLookup::scanQueryText(ComboBox3->currentIndex(), ComboBox2->currentIndex()));
 }

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-
 #include <cstdio>
 #include <unistd.h>
 
@@ -63,7 +62,8 @@ FolderSettings readSettings(const QString& folder)
     }
     if (named > 0)
         settings.labelFormat =
-            position(generalIni.readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0), named) + 1;
+            position(generalIni.readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0), named) +
+            1;
     return settings;
 }
 
@@ -83,9 +83,9 @@ public:
             return;
         m_percent = percent;
         const int filled = percent * Width / 100;
-        std::fprintf(stderr, "\r[%s%s] %3d%% %lld/%lld lines",
-                     QByteArray(filled, '#').constData(), QByteArray(Width - filled, ' ').constData(),
-                     percent, static_cast<long long>(done), static_cast<long long>(total));
+        std::fprintf(stderr, "\r[%s%s] %3d%% %lld/%lld lines", QByteArray(filled, '#').constData(),
+                     QByteArray(Width - filled, ' ').constData(), percent,
+                     static_cast<long long>(done), static_cast<long long>(total));
         std::fflush(stderr);
         m_drawn = true;
     }
@@ -151,7 +151,8 @@ int importShelfFile(const QStringList& arguments)
     choices.priceLevel = data.tblPriceLevel.fieldAsText(QStringLiteral("M_CODE"));
 
     LabelTable table;
-    table.setDatabaseName(settings.labelTablePath.left(settings.labelTablePath.lastIndexOf('/') + 1));
+    table.setDatabaseName(
+        settings.labelTablePath.left(settings.labelTablePath.lastIndexOf('/') + 1));
     table.setFilter(labelFilter(settings.store, settings.labelFormat));
     table.setFiltered(true);
     table.open();
@@ -171,19 +172,19 @@ int importShelfFile(const QStringList& arguments)
     import.setProgress([&](qsizetype done, qsizetype total) {
         if (total >= 100)
             bar.show(done, total);
-    });
-    try {
-        if (import.run(path) == ShelfFileImport::Outcome::FileNotFound) {
-            err << "shelvix-tool import: " << oneLine(ShelfFileImport::fileNotFoundMessage(path))
-                << '\n';
-            return 1;
-        }
-    } catch (...) {
-        bar.finish();
-        out << "Rows added before the error: " << import.rowsAdded() << Qt::endl;
-        throw;
+});
+try {
+    if (import.run(path) == ShelfFileImport::Outcome::FileNotFound) {
+        err << "shelvix-tool import: " << oneLine(ShelfFileImport::fileNotFoundMessage(path))
+            << '\n';
+        return 1;
     }
+} catch (...) {
     bar.finish();
-    out << "Imported " << import.rowsAdded() << " label rows from " << path << Qt::endl;
-    return 0;
+    out << "Rows added before the error: " << import.rowsAdded() << Qt::endl;
+    throw;
+}
+bar.finish();
+out << "Imported " << import.rowsAdded() << " label rows from " << path << Qt::endl;
+return 0;
 }

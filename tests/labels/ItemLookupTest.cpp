@@ -9,8 +9,8 @@
 #include "PosTestDatabase.h"
 
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -79,6 +79,7 @@ std::vector<Expect> with(std::vector<Expect> base, const std::vector<Expect>& ch
     return base;
 }
 
+// clang-format off
 const LookupCase Cases[] = {
     {"pluCode", [] { return Maker::pluCode(12); }, 0, 0, "1", true, {}, item12AtLevel1()},
     {"aluCode", [] { return Maker::aluCode(12); }, 1, 0, "1", true, {}, item12AtLevel1()},
@@ -123,6 +124,7 @@ const LookupCase Cases[] = {
     {"normalPriceAtAnotherLevel", [] { return Maker::pluCode(30); }, 0, 0, "3", true, {},
      {{"PRICE", "14.44"}, {"DATE_FROM", Today}, {"DATE_TO", Today}}},
 };
+// clang-format on
 
 class ItemLookupTest : public ::testing::TestWithParam<std::tuple<Backend, LookupCase>>
 {
@@ -164,8 +166,9 @@ TEST_P(ItemLookupTest, fillsTheRowOrNamesTheCodeNotFound)
     ItemLookup lookup(*data, clock);
     ItemLookup::Choices choices{c.codeKind, "0001", 2, c.priceType, c.priceLevel};
     ItemLookup::Result result;
-    table.fieldByName("SCANCODE").setOnValidate(
-        [&](LabelField& field) { result = lookup.fill(table, field.asString(), choices); });
+    table.fieldByName("SCANCODE").setOnValidate([&](LabelField& field) {
+        result = lookup.fill(table, field.asString(), choices);
+    });
 
     table.append();
     table.fieldByName("SCANCODE").setAsString(c.code());
@@ -189,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemLookupTest,
                          ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                                             ::testing::ValuesIn(Cases)),
                          [](const auto& info) {
-                             return std::string(PosTestDatabase::backendName(
-                                        std::get<0>(info.param))) +
+                             return std::string(
+                                        PosTestDatabase::backendName(std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 
@@ -214,7 +217,8 @@ TEST(ItemLookupText, notFoundMessageAndScanQueryTexts)
 TEST(LabelTextTest, trimsControlsAndWritesDatesInTheRegionalPattern)
 {
     EXPECT_EQ(LabelText::trimmed(QString("\t\x01 ab c\r\n ") + QChar(0)), "ab c");
-    EXPECT_EQ(LabelText::trimmed(QString::fromLatin1("\xa0x\xa0")), QString::fromLatin1("\xa0x\xa0"))
+    EXPECT_EQ(LabelText::trimmed(QString::fromLatin1("\xa0x\xa0")),
+              QString::fromLatin1("\xa0x\xa0"))
         << "only codes up to 32 are trimmed";
     EXPECT_EQ(LabelText::date(QDate(2026, 3, 7)), "07/03/2026");
     EXPECT_EQ(LabelText::date(QDate(1899, 12, 30)), "30/12/1899");

@@ -138,8 +138,8 @@ const PriceCase PriceCases[] = {
      Null, "4.5"},
     {"emptyLastDayAlwaysKeepsItOff", true, "T", sqlDate(Today.addDays(-3)), Null, "F", Null, Null,
      ""},
-    {"lowerCaseFlagIsNotOn", true, "t", sqlDate(Today.addDays(-1)), sqlDate(Today.addDays(1)),
-     "T", sqlDate(Today.addDays(-1)), sqlDate(Today.addDays(1)), "3.25"},
+    {"lowerCaseFlagIsNotOn", true, "t", sqlDate(Today.addDays(-1)), sqlDate(Today.addDays(1)), "T",
+     sqlDate(Today.addDays(-1)), sqlDate(Today.addDays(1)), "3.25"},
     {"secondOfferOutside", true, "F", Null, Null, "T", sqlDate(Today.addDays(1)),
      sqlDate(Today.addDays(9)), ""},
     {"neitherFlagGivesThePrice", true, "F", sqlDate(Today.addDays(-1)), sqlDate(Today.addDays(1)),
@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShelfImportPriceTest,
                          ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                                             ::testing::ValuesIn(PriceCases)),
                          [](const auto& info) {
-                             return std::string(PosTestDatabase::backendName(
-                                        std::get<0>(info.param))) +
+                             return std::string(
+                                        PosTestDatabase::backendName(std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 
@@ -202,7 +202,9 @@ TEST_P(ShelfImportTest, findsByPluCodeThenBarcodeThenAluCode)
     f->db.exec("INSERT INTO MAS_STOCK (M_PLUCODE, M_SHORTDESC, M_BARCODE, M_ALU, M_PLULINKID) "
                "VALUES ('N-1', 'By barcode', 'DUAL', 'A-1', 'LNK-N1'), "
                "('N-2', 'By ALU code', 'B-2', 'DUAL', 'LNK-N2'), "
-               "('N-3', 'Barcode twin', '" + Maker::pluCode(12) + "', 'A-3', 'LNK-N3'), "
+               "('N-3', 'Barcode twin', '" +
+               Maker::pluCode(12) +
+               "', 'A-3', 'LNK-N3'), "
                "('BLANK', 'No link', 'B-4', 'A-4', '  '), "
                "('N-5', 'Behind blank', 'BLANK', 'A-5', 'LNK-N5')");
     // The validation finds none of these codes, so what the rows hold is the import's.
@@ -273,7 +275,7 @@ TEST_F(ShelfImportFileTest, replacesEveryRowAndAddsOneRowPerLabel)
     f.writeShelf(ShelfImportFixture::line("0001", "2", plu12, 3) +
                  ShelfImportFixture::line("0001", "2", plu13, 0) +
                  ShelfImportFixture::line("0001", "2", plu13, -2) +
-                 ShelfImportFixture::line("0009", "4", plu13, 1) + // found: default store, format
+                 ShelfImportFixture::line("0009", "4", plu13, 1) +  // found: default store, format
                  ShelfImportFixture::line("0009", "4", "LOST", 1) + // not found: stays hidden
                  ShelfImportFixture::line("0001", "2", "LOST2", 1));
     ASSERT_EQ(f.run(), ShelfFileImport::Outcome::Imported);
@@ -334,10 +336,10 @@ TEST_F(ShelfImportFileTest, readsAnyLineEndsStopsAtNulAndTrimsControls)
 {
     const QByteArray plu12 = Maker::pluCode(12).toLatin1();
     const auto pad = [](QByteArray field, int width) { return field.leftJustified(width, ' '); };
-    QByteArray text = "0001  2     " + pad(plu12 + "\t", 20) + "     1\r"; // CR
+    QByteArray text = "0001  2     " + pad(plu12 + "\t", 20) + "     1\r";       // CR
     text += "\t0001 2\t    " + pad("\t" + plu12 + "\t", 20) + "\t    1 extra\n"; // tabs, LF
-    text += "Caf\xe9  2     " + pad("nobody", 20) + "     1\r\n";             // 8-bit, CRLF
-    text += "0001  2     " + plu12;                                            // short line
+    text += "Caf\xe9  2     " + pad("nobody", 20) + "     1\r\n";                // 8-bit, CRLF
+    text += "0001  2     " + plu12;                                              // short line
     text += QByteArray(1, '\0') + "garbage that is never read\r\n";
     f.writeShelf(text);
     // The last line is cut short by the NUL: it has no count, and stops the import there.
@@ -364,7 +366,8 @@ TEST_F(ShelfImportFileTest, aMissingOrUnreadableFileLeavesTheTableAsItWas)
     giveRows({"0001/2/a", "0002/3/b"});
     EXPECT_EQ(f.run(), ShelfFileImport::Outcome::FileNotFound);
     EXPECT_EQ(f.stored().size(), 2u);
-    EXPECT_EQ(ShelfFileImport::fileNotFoundMessage("/x/Shelf.TXT"), "File Not Found!\n\r\n\r/x/Shelf.TXT");
+    EXPECT_EQ(ShelfFileImport::fileNotFoundMessage("/x/Shelf.TXT"),
+              "File Not Found!\n\r\n\r/x/Shelf.TXT");
 
     ASSERT_TRUE(QDir().mkpath(f.folder() + "Shelf.TXT")); // exists, but is no file to read
     EXPECT_THROW(f.run(), InOutError);

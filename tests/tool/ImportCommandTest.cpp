@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,11 +71,12 @@ TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
     const ToolRun run = tool({"import", root});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, "Error - Code not found! nothing\n"
-                       "Imported 4 label rows from " + shelf.toUtf8() + "\n");
-    EXPECT_EQ(storedCodes(),
-              QStringList({"100012|Café Crème 250g (autre) #12|2",
-                           "100012|Café Crème 250g (autre) #12|2",
-                           "100002|Müsli Crunchy (autre) #2|2", "nothing|<Not Found>|1"}));
+                       "Imported 4 label rows from " +
+                           shelf.toUtf8() + "\n");
+    EXPECT_EQ(
+        storedCodes(),
+        QStringList({"100012|Café Crème 250g (autre) #12|2", "100012|Café Crème 250g (autre) #12|2",
+                     "100002|Müsli Crunchy (autre) #2|2", "nothing|<Not Found>|1"}));
 }
 
 TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
