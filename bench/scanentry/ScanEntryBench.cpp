@@ -239,6 +239,9 @@ void benchFolder(const QString& folder, int items, int scans, int lines)
     NoModals modals;
     UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
     TfrmMainMenu window(ui, folder);
+    // Shown, as in a store: the grid lays out every row it takes.
+    window.show();
+    QCoreApplication::processEvents();
     if (window.LabelTableMissing)
         qFatal("no label table in %s", qPrintable(folder));
 
