@@ -1,16 +1,25 @@
 #include "dlg_LabelDoc.h"
 
 #include "AppError.h"
+#include "BuiltInLabelLayout.h"
+#include "DBPipeline.h"
+#include "LabelDataSource.h"
+#include "LabelReportSource.h"
+#include "PreviewDialog.h"
+#include "Report.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "RadioGroup.h"
 #include "ReportIni.h"
 #include "StrictInteger.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 TdlgLabelDoc* dlgLabelDoc = nullptr;
@@ -23,9 +32,17 @@ const QString DefaultReport = QStringLiteral("DEFAULT_REPORT");
 } // namespace
 
 TdlgLabelDoc::TdlgLabelDoc(UiServices& ui, LabelDocContext context, QWidget* parent)
-    : TdlgReport(ui, parent), m_context(std::move(context))
+    : TdlgReport(ui, parent), ppDBPipeline(std::make_unique<DBPipeline>()),
+      ppReport(std::make_unique<Report>(ui.modals)), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("dlgLabelDoc"));
+    ppDBPipeline->setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    ppReport->setLayout(BuiltInLabelLayout::create());
+    ppReport->setDataPipeline(ppDBPipeline.get());
+    ppReport->exportOptions() = ExtraOptions1;
+    ppReport->onPreviewFormCreate = [this](PreviewDialog& preview) {
+        ppReportPreviewFormCreate(preview);
+    };
     m_guard.run([this] { FormCreate(); });
 }
 
@@ -47,6 +64,10 @@ void TdlgLabelDoc::FormCreate()
     rgDocument->addItem(DocumentName);
     rgDocument->setItemIndex(0);
     LoadReportList(QStringLiteral("D"));
+    if (m_context.dsLabel) {
+        m_labelRows = std::make_unique<LabelReportSource>(m_context.dsLabel->dataSet());
+        ppDBPipeline->setDataSource(m_labelRows.get());
+    }
 }
 
 void TdlgLabelDoc::FormClose(CloseAction& action)
@@ -154,8 +175,19 @@ QString TdlgLabelDoc::templateFileFor(int position) const
 void TdlgLabelDoc::BitBtn1Click(QAbstractButton* Sender)
 {
     TdlgReport::BitBtn1Click(Sender);
-    const QString file = templateFileFor(CBoxReport->currentIndex());
-    if (!QFileInfo::exists(file))
-        throw FileNotFoundError::fileNotFound(file);
-    // The report loads the template here and runs on the screen, the printer or the designer.
+    ppReport->setTemplateFileName(templateFileFor(CBoxReport->currentIndex()));
+    ppReport->loadFromFile();
+    ppReport->setCachePages(true);
+    if (rgDocument->itemIndex() != 0)
+        return;
+    if (!cbDesign->isChecked()) {
+        ppReport->setDeviceType(Sender == BitBtn1 ? Report::ScreenDevice : Report::PrinterDevice);
+        ppReport->setAllowPrintToFile(true);
+        ppReport->print();
+    }
+}
+
+void TdlgLabelDoc::ppReportPreviewFormCreate(PreviewDialog& preview)
+{
+    preview.setWindowState(Qt::WindowMaximized);
 }

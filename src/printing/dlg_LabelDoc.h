@@ -2,11 +2,20 @@
 
 #include "dlg_Report.h"
 
+#include <memory>
+
+class DBPipeline;
+class LabelDataSource;
+class LabelReportSource;
+class PreviewDialog;
+class Report;
+
 // What the label print dialog takes from the main window when it is created.
 struct LabelDocContext
 {
-    QString appPath;       // the program folder, ending in '/'
-    int labelFormatNumber; // the main window's label format number (0 when none is chosen)
+    QString appPath;                   // the program folder, ending in '/'
+    int labelFormatNumber;             // the main window's label format number (0 for none)
+    LabelDataSource* dsLabel = nullptr; // the label list the report prints, as filtered
 };
 
 // The label print dialog: names the label document after the label format, lists its report
@@ -29,8 +38,14 @@ public:
     void SBtnNewClick(QAbstractButton* Sender) override;
     void BitBtn1Click(QAbstractButton* Sender) override;
 
+    void ppReportPreviewFormCreate(PreviewDialog& preview);
+
     // The template file that Preview and Print use for a position of the template list.
     QString templateFileFor(int position) const;
+
+    // The report and its data pipeline; the report starts with the built-in label layout.
+    std::unique_ptr<DBPipeline> ppDBPipeline;
+    std::unique_ptr<Report> ppReport;
 
     // The label document and its template files, set at creation.
     QString DocumentName;
@@ -44,6 +59,7 @@ private:
     bool CopyDefaultReport(const QString& Source, const QString& Target);
 
     LabelDocContext m_context;
+    std::unique_ptr<LabelReportSource> m_labelRows;
 };
 
 // The open label print dialog, or none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventGuard.h"
+#include "ExportOptions.h"
 #include "UiServices.h"
 
 #include <QDialog>
@@ -53,6 +54,8 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn3;
     QPushButton* BitBtn2;
+    // The export settings the report's file devices use when printing to a file.
+    ExportOptions ExtraOptions1;
 
 protected:
     UiServices& m_ui;

@@ -341,7 +341,7 @@ void TfrmMainMenu::BitBtn2Click()
         return;
     // A fresh dialog each time, with no owner; it is freed when it closes.
     const auto dialog =
-        std::make_unique<TdlgLabelDoc>(m_ui, LabelDocContext{AppPath, labelFormatNumber()});
+        std::make_unique<TdlgLabelDoc>(m_ui, LabelDocContext{AppPath, labelFormatNumber(), dsLabel});
     dlgLabelDoc = dialog.get();
     m_ui.modals.exec(*dialog);
 }

@@ -1,6 +1,7 @@
 #include "DemoFolder.h"
 
 #include "AppError.h"
+#include "DefaultTemplates.h"
 #include "DemoLabelTable.h"
 #include "IniFile.h"
 #include "PosDatabaseMaker.h"
@@ -91,6 +92,8 @@ void create(const QString& folder, const QString& binFolder)
                         QStringLiteral("Promotion Label"));
     formats.writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("03"),
                         QStringLiteral("Small Peg Label"));
+
+    DefaultTemplates::write(root + QStringLiteral("/Reports/Misc"));
 }
 
 } // namespace DemoFolder

@@ -3,8 +3,10 @@
 #include "AppError.h"
 #include "DemoFolder.h"
 #include "ImportCommand.h"
+#include "LabelSliceSource.h"
 #include "LabelTableLayout.h"
 #include "MakePosDb.h"
+#include "RenderCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -62,6 +64,12 @@ std::vector<ToolCommand> toolCommands()
         {QStringLiteral("import"), QStringLiteral("DIR"),
          QStringLiteral("import Shelf.TXT into the label table of the program folder DIR"),
          importShelfFile},
+        {QStringLiteral("render"),
+         QStringLiteral("DIR --out FILE [--template FILE] [--store CODE] [--format N]"),
+         QStringLiteral("render a program folder's labels to the file format FILE's extension names"),
+         [](const QStringList& arguments) {
+             return RenderCommand::main(arguments, LabelSliceSource::open);
+         }},
     };
 }
 

@@ -1,0 +1,63 @@
+#include "BareLoop.h"
+#include "BuiltInLabelLayout.h"
+#include "CsvDataSource.h"
+#include "DBPipeline.h"
+#include "LabelFolder.h"
+#include "LabelSliceSource.h"
+#include "RenderCommand.h"
+#include "ReportRender.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <sys/resource.h>
+
+// render_bench engine|ceiling CSV OUT [DPI]
+//   engine:  the built-in label layout through the report engine to OUT (format by extension)
+//   ceiling: the same texts and bars drawn straight onto a QPdfWriter (OUT must be .pdf)
+//   Prints: mode, labels, pages, seconds, peak resident MiB.
+// render_bench folder CSV DIR: lays out a program folder whose label table holds the CSV's labels
+// render_bench render DIR --out FILE ...: shelvix-tool render itself (the same code)
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QStringList args = application.arguments().mid(1);
+    if (args.size() < 3) {
+        QTextStream(stderr) << "usage: render_bench engine|ceiling CSV OUT [DPI]\n";
+        return 2;
+    }
+    try {
+        if (args[0] == QLatin1String("folder")) {
+            createLabelFolder(args[1], args[2]);
+            return 0;
+        }
+        if (args[0] == QLatin1String("render"))
+            return RenderCommand::main(args.mid(1), LabelSliceSource::open);
+        CsvDataSource source(args[1]);
+        QElapsedTimer timer;
+        timer.start();
+        int pages = 0;
+        if (args[0] == QLatin1String("ceiling")) {
+            pages = renderBareLoop(source, args[2]);
+        } else {
+            DBPipeline pipeline;
+            pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+            pipeline.setDataSource(&source);
+            ExportOptions options;
+            if (args.size() > 3)
+                options.graphic.pixelsPerInch = args[3].toInt();
+            pages = ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, args[2], options);
+        }
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        QTextStream(stdout) << args[0] << ' ' << source.recordCount() << ' ' << pages << ' '
+                            << QString::number(seconds, 'f', 3) << ' '
+                            << QString::number(usage.ru_maxrss / 1024.0, 'f', 1) << '\n';
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << "render_bench: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Label rendering benchmark: the built-in label layout (A4, 3 x 7 labels with EAN-13 barcodes)
+# rendered to PDF by shelvix-tool render from a label table, by gLabels (glabels-3-batch, the
+# peer) and by a bare loop that draws the same texts and bars straight onto a QPdfWriter (the
+# ceiling), in one run; then ours alone on a large job, and PNG export at 300 dpi.
+#
+#   bench/render/run.sh [N] [BIG]        defaults: N=10000, BIG=50000
+#   env: RUNS (ours and ceiling, default 3), GLABELS_RUNS (default 1; about 3 minutes each at
+#        10,000 labels; 0 skips gLabels), OUTDIR (default /tmp/shelvix-render-bench),
+#        BUILD (default build/release)
+#
+# Packages: glabels time poppler-utils (apt-get install -y glabels time poppler-utils).
+# The same CSV (peer/gen_csv.sh: unique, valid EAN-13 codes) feeds all three: ours reads it from a
+# label table (Shelvix.DB) laid out from the CSV beforehand ("render_bench render" runs the code
+# of shelvix-tool render without building the desktop program). Figures are wall seconds and peak
+# resident memory from /usr/bin/time, medians over the runs.
+set -euo pipefail
+N=${1:-10000}
+BIG=${2:-50000}
+RUNS=${RUNS:-3}
+GLABELS_RUNS=${GLABELS_RUNS:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${BUILD:-$root/build/release}
+out=${OUTDIR:-/tmp/shelvix-render-bench}
+mkdir -p "$out/png"
+
+for tool in /usr/bin/time pdfinfo glabels-3-batch; do
+  command -v "$tool" > /dev/null || { echo "missing $tool (apt-get install -y glabels time poppler-utils)" >&2; exit 2; }
+done
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF > /dev/null
+cmake --build "$build" --target render_bench > /dev/null
+bench="$build/bin/render_bench"
+
+"$here/peer/gen_csv.sh" "$N" "$out/items-$N.csv"
+"$here/peer/gen_csv.sh" "$BIG" "$out/items-$BIG.csv"
+"$here/peer/gen_csv.sh" 210 "$out/items-210.csv"
+gzip -9 -n -c "$here/peer/doc.xml" > "$out/doc.glabels"
+"$bench" folder "$out/items-$N.csv" "$out/folder-$N" 2> /dev/null
+"$bench" folder "$out/items-$BIG.csv" "$out/folder-$BIG" 2> /dev/null
+
+# measure NAME COMMAND... : prints "wall_s peak_MiB" and keeps the figures in $out/NAME.times
+measure() {
+  local name=$1; shift
+  /usr/bin/time -f "%e %M" -o "$out/time.txt" "$@" > "$out/$name.log" 2>&1 \
+    || { echo "$name failed, see $out/$name.log" >&2; cat "$out/$name.log" >&2; exit 1; }
+  awk '{ printf "%.2f %.1f\n", $1, $2 / 1024 }' "$out/time.txt" | tee -a "$out/$name.times"
+}
+median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
+pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
+
+rm -f "$out"/*.times
+echo "== $N labels to PDF: ours, ceiling (bare QPdfWriter loop), alternating, $RUNS runs"
+for r in $(seq 1 "$RUNS"); do
+  printf 'ours     run %s: ' "$r"; measure ours "$bench" render "$out/folder-$N" --out "$out/ours.pdf"
+  printf 'ceiling  run %s: ' "$r"; measure ceiling "$bench" ceiling "$out/items-$N.csv" "$out/ceiling.pdf"
+done
+echo "== $N labels to PDF: gLabels, $GLABELS_RUNS run(s)"
+for r in $(seq 1 "$GLABELS_RUNS"); do
+  printf 'glabels  run %s: ' "$r"
+  measure glabels glabels-3-batch -i "$out/items-$N.csv" -o "$out/glabels.pdf" "$out/doc.glabels"
+done
+echo "== $BIG labels to PDF: ours alone, $RUNS runs"
+for r in $(seq 1 "$RUNS"); do
+  printf 'ours-big run %s: ' "$r"; measure ours-big "$bench" render "$out/folder-$BIG" --out "$out/ours-big.pdf"
+done
+echo "== 210 labels (10 pages) to PNG at 300 dpi, $RUNS runs"
+for r in $(seq 1 "$RUNS"); do
+  printf 'png      run %s: ' "$r"; measure png "$bench" engine "$out/items-210.csv" "$out/png/labels.png" 300
+done
+
+[ "$GLABELS_RUNS" -gt 0 ] || echo "0 0" > "$out/glabels.times"
+for f in ours ceiling glabels ours-big png; do
+  eval "${f//-/_}_wall=$(cut -d' ' -f1 < "$out/$f.times" | median)"
+  eval "${f//-/_}_mem=$(cut -d' ' -f2 < "$out/$f.times" | median)"
+done
+echo
+glabels_pages=none
+[ "$GLABELS_RUNS" -gt 0 ] && glabels_pages=$(pages "$out/glabels.pdf")
+echo "Pages: ours $(pages "$out/ours.pdf"), ceiling $(pages "$out/ceiling.pdf"), glabels $glabels_pages, ours at $BIG: $(pages "$out/ours-big.pdf")"
+printf '%-34s %10s %12s\n' job wall_s peak_MiB
+printf '%-34s %10s %12s\n' "ours, $N labels" "$ours_wall" "$ours_mem"
+printf '%-34s %10s %12s\n' "ceiling (bare loop), $N labels" "$ceiling_wall" "$ceiling_mem"
+printf '%-34s %10s %12s\n' "glabels-3-batch, $N labels" "$glabels_wall" "$glabels_mem"
+printf '%-34s %10s %12s\n' "ours, $BIG labels" "$ours_big_wall" "$ours_big_mem"
+printf '%-34s %10s %12s\n' "ours, PNG 300 dpi, 10 pages" "$png_wall" "$png_mem"
+awk -v o="$ours_wall" -v c="$ceiling_wall" -v g="$glabels_wall" -v p="$png_wall" 'BEGIN {
+  if (g > 0) printf "gLabels / ours: %.1f times (goal: at least 20)\n", g / o
+  printf "ours / ceiling: %.2f times (goal: at most 1.5)\n", o / c
+  printf "PNG at 300 dpi: %.1f pages a second\n", 10 / p }'
+echo "Repeat: bench/render/run.sh $N $BIG"

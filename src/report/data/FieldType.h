@@ -1,0 +1,12 @@
+#pragma once
+
+// The kind of value a data field holds. Values reach the report as text either way.
+enum class FieldType
+{
+    Text,
+    Integer,
+    Double,
+    Date,
+    DateTime,
+    Boolean
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FieldType.h"
+#include "ReportElement.h"
+
+#include <QString>
+
+// A field of the report's data pipeline: the name in the source and the alias that elements use.
+struct PipelineField
+{
+    QString fieldName;
+    QString fieldAlias;
+    FieldType dataType = FieldType::Text;
+    int fieldLength = 0;
+    int displayWidth = 10;
+    TextAlignment alignment = TextAlignment::Left;
+
+    bool operator==(const PipelineField&) const = default;
+};

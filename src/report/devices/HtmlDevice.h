@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ExportOptions.h"
+#include "PageSink.h"
+
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+// Writes a job as HTML or XHTML: a file per page with back and forward links between them
+// (labels.html, labels-2.html, ...), or all pages in one file. Texts and bars are placed at their
+// positions on the paper in millimetres, so a browser prints the page as the engine does.
+class HtmlDevice : public PageSink
+{
+public:
+    HtmlDevice(const QString& fileName, bool xhtml, const QString& title,
+               const ExportOptions::Html& options = {});
+
+    void begin(int pageCount) override;
+    void addPage(const Page& page) override;
+    void finish() override;
+
+    // The text of a link option ("&lt&lt") as characters ("<<"), with or without semicolons.
+    static QString linkText(const QString& option);
+
+private:
+    QString header() const;
+    QString footer() const;
+    QString pageBody(const Page& page) const;
+    QString links(int pageNumber) const;
+    void save(const QString& fileName, const QString& text) const;
+
+    QString m_fileName;
+    bool m_xhtml;
+    QString m_title;
+    ExportOptions::Html m_options;
+    int m_pageCount = 0;
+    std::unique_ptr<QSaveFile> m_single; // the one file, written as pages come
+};

@@ -1,0 +1,80 @@
+#include "PdfDevice.h"
+
+#include "AppError.h"
+#include "Page.h"
+#include "PagePainter.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+
+namespace {
+
+// Resolution of the PDF's content stream: fine enough for bars of 0.33 mm to keep their widths.
+constexpr int PdfResolution = 1200;
+
+QPageSize pageSize(const Page& page)
+{
+    const QSizeF millimetres(page.width / 1000.0, page.height / 1000.0);
+    const QPageSize::PageSizeId id =
+        QPageSize::id(millimetres, QPageSize::Millimeter, QPageSize::FuzzyOrientationMatch);
+    return id != QPageSize::Custom ? QPageSize(id) : QPageSize(millimetres, QPageSize::Millimeter);
+}
+
+} // namespace
+
+PdfDevice::PdfDevice(const QString& fileName, const QString& title,
+                     const ExportOptions::Pdf& options)
+    : m_fileName(fileName), m_title(title), m_options(options), m_file(fileName)
+{
+}
+
+PdfDevice::~PdfDevice()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    m_writer.reset();
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+}
+
+void PdfDevice::begin(int)
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        throw WriteError::unableToWrite(m_fileName);
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    m_writer->setResolution(PdfResolution);
+    m_writer->setTitle(m_title);
+    m_writer->setCreator(QStringLiteral("Shelvix"));
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+void PdfDevice::addPage(const Page& page)
+{
+    const QPageSize size = pageSize(page);
+    const QPageLayout::Orientation orientation =
+        page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (m_pages == 0) {
+        m_writer->setPageLayout(
+            QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        if (!m_painter.begin(m_writer.get()))
+            throw WriteError::unableToWrite(m_fileName);
+    } else {
+        if (m_writer->pageLayout().fullRectPoints().size() !=
+            QPageLayout(size, orientation, {}).fullRectPoints().size())
+            m_writer->setPageLayout(
+                QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        m_writer->newPage();
+    }
+    PagePainter::paint(m_painter, page, PdfResolution);
+    ++m_pages;
+}
+
+void PdfDevice::finish()
+{
+    if (m_pages == 0)
+        throw WriteError::unableToWrite(m_fileName);
+    m_painter.end();
+    m_writer.reset();
+    if (!m_file.commit())
+        throw WriteError::unableToWrite(m_fileName);
+}

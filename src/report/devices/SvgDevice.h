@@ -1,0 +1,21 @@
+#pragma once
+
+#include "PageSink.h"
+
+#include <QString>
+
+// Writes each page of a job as an SVG drawing; a job of several pages writes name.svg,
+// name-2.svg, ...
+class SvgDevice : public PageSink
+{
+public:
+    SvgDevice(const QString& fileName, const QString& title);
+
+    void begin(int) override {}
+    void addPage(const Page& page) override;
+    void finish() override {}
+
+private:
+    QString m_fileName;
+    QString m_title;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ExportOptions.h"
+#include "PageSink.h"
+
+#include <QSaveFile>
+
+// Writes a job as plain text for dot-matrix printers: each page is a grid of characters at the
+// chosen pitch (10 characters and 6 lines an inch by default), each text placed at its position
+// in its box's alignment; a form feed ends each page unless the paper is continuous. Bars are not
+// printed; a barcode's digits are.
+class TextDevice : public PageSink
+{
+public:
+    TextDevice(const QString& fileName, const ExportOptions::DotMatrix& options = {});
+
+    void begin(int pageCount) override;
+    void addPage(const Page& page) override;
+    void finish() override;
+
+    // The lines of one page, without trailing blanks.
+    static QStringList pageLines(const Page& page, const ExportOptions::DotMatrix& options);
+
+private:
+    QString m_fileName;
+    ExportOptions::DotMatrix m_options;
+    QSaveFile m_file;
+};

@@ -1,0 +1,21 @@
+#include "TemplateError.h"
+
+namespace {
+
+QString describe(const QString& fileName, int line, const QString& problem)
+{
+    if (line <= 0)
+        return QStringLiteral("Invalid report template %1: %2").arg(fileName, problem);
+    return QStringLiteral("Invalid report template %1, line %2: %3")
+        .arg(fileName)
+        .arg(line)
+        .arg(problem);
+}
+
+} // namespace
+
+TemplateError::TemplateError(const QString& fileName, int line, const QString& problem)
+    : AppError(describe(fileName, line, problem)), m_fileName(fileName), m_line(line),
+      m_problem(problem)
+{
+}

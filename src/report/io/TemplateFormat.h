@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ReportBand.h"
+#include "ReportElement.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The words of the report template text format shared by its reader and writer.
+//
+// A template is UTF-8 text, one statement a line: a keyword and its values, separated by blanks;
+// text values are in double quotes with \" and \\ escaped. Lines starting with '#' and blank lines
+// are ignored. The first line names the format and its version; the last is "end-template", so a
+// cut-off file is recognised. Lengths are whole micrometres.
+namespace TemplateFormat {
+
+inline constexpr const char* Magic = "SHELVIX-REPORT-TEMPLATE";
+inline constexpr int Version = 1;
+inline constexpr const char* EndOfTemplate = "end-template";
+inline constexpr const char* EndOfElement = "end-element";
+// Largest accepted length: 2 m, far beyond any paper.
+inline constexpr int MaxLength = 2000000;
+
+QString bandWord(BandKind kind);
+std::optional<BandKind> bandFromWord(const QString& word);
+QString elementWord(ElementKind kind);
+std::optional<ElementKind> elementFromWord(const QString& word);
+QString alignmentWord(TextAlignment alignment);
+std::optional<TextAlignment> alignmentFromWord(const QString& word);
+
+QString quote(const QString& text);
+// Splits a line into its words; quoted words lose their quotes. Returns an error text in
+// problem when a quote is not closed.
+QStringList split(const QString& line, QString& problem);
+
+} // namespace TemplateFormat

@@ -1,0 +1,136 @@
+#include "TemplateWriter.h"
+
+#include "AppError.h"
+#include "TemplateFormat.h"
+
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace TemplateWriter {
+
+namespace {
+
+QString onOff(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+QString colour(const ColorRef& c)
+{
+    if (c.kind == ColorRef::Kind::WindowText)
+        return QStringLiteral("window-text");
+    if (c.rgb == 0xff000000)
+        return QStringLiteral("black");
+    if (c.rgb == 0xffffffff)
+        return QStringLiteral("white");
+    return QColor::fromRgb(c.rgb).name(QColor::HexRgb);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+void writeElement(QTextStream& out, const ReportElement& e)
+{
+    out << "  element " << TemplateFormat::elementWord(e.kind) << ' '
+        << TemplateFormat::quote(e.name) << '\n';
+    if (e.kind == ElementKind::Caption)
+        out << "    caption " << TemplateFormat::quote(e.caption) << '\n';
+    if (e.kind == ElementKind::FieldText || e.kind == ElementKind::Barcode)
+        out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
+    out << "    box " << e.left << ' ' << e.top << ' ' << e.width << ' ' << e.height << '\n';
+    out << "    font " << TemplateFormat::quote(e.font.family) << ' ' << number(e.font.pointSize);
+    if (e.font.bold)
+        out << " bold";
+    if (e.font.italic)
+        out << " italic";
+    if (e.font.underline)
+        out << " underline";
+    out << '\n';
+    out << "    colour " << colour(e.colour) << '\n';
+    out << "    alignment " << TemplateFormat::alignmentWord(e.alignment) << '\n';
+    if (e.transparent)
+        out << "    background transparent\n";
+    else
+        out << "    background opaque " << colour(e.background) << '\n';
+    out << "    auto-size " << onOff(e.autoSize) << '\n';
+    out << "    word-wrap " << onOff(e.wordWrap) << '\n';
+    if (e.kind == ElementKind::Line || e.kind == ElementKind::Box)
+        out << "    pen " << e.penWidth << '\n';
+    if (e.kind == ElementKind::Barcode) {
+        const BarcodeSpec& b = e.barcode;
+        out << "    symbology " << TemplateFormat::quote(b.symbology) << '\n';
+        out << "    bar-width " << b.barWidth << '\n';
+        out << "    wide-ratio " << b.wideToNarrowRatio << '\n';
+        out << "    digits " << onOff(b.humanReadable) << '\n';
+        out << "    barcode-auto-size " << onOff(b.autoSize) << '\n';
+    }
+    out << "  " << TemplateFormat::EndOfElement << '\n';
+}
+
+} // namespace
+
+QByteArray toText(const ReportLayout& layout)
+{
+    QByteArray bytes;
+    QTextStream out(&bytes);
+    out.setEncoding(QStringConverter::Utf8);
+    out << TemplateFormat::Magic << ' ' << TemplateFormat::Version << '\n';
+    out << "# Shelvix report template. Lengths in micrometres.\n";
+
+    const ReportSettings& s = layout.settings;
+    out << "units " << TemplateFormat::quote(s.units) << '\n';
+    out << "auto-stop " << onOff(s.autoStop) << '\n';
+    out << "cache-pages " << onOff(s.cachePages) << '\n';
+    out << "device-type " << TemplateFormat::quote(s.deviceType) << '\n';
+    out << "preview-zoom " << s.previewZoom << '\n';
+    out << "outline " << onOff(s.outlineEnabled) << '\n';
+    out << "outline-visible " << onOff(s.outlineVisible) << '\n';
+    out << "text-search " << onOff(s.textSearch) << '\n';
+    out << "allow-print-to-file " << onOff(s.allowPrintToFile) << '\n';
+
+    const PageSetup& p = layout.page;
+    out << "paper " << TemplateFormat::quote(p.paperName) << ' ' << p.paperSizeCode << ' '
+        << p.paperWidth << ' ' << p.paperHeight << '\n';
+    out << "orientation " << (p.orientation == Orientation::Portrait ? "portrait" : "landscape")
+        << '\n';
+    out << "margins " << p.marginLeft << ' ' << p.marginTop << ' ' << p.marginRight << ' '
+        << p.marginBottom << '\n';
+    out << "printer " << TemplateFormat::quote(p.printerName) << '\n';
+    out << "bin " << TemplateFormat::quote(p.binName) << '\n';
+    out << "job-name " << TemplateFormat::quote(p.jobName) << '\n';
+
+    const ColumnSetup& c = layout.columns;
+    out << "columns " << c.count << '\n';
+    out << "column-positions";
+    for (Micrometres position : c.positions)
+        out << ' ' << position;
+    out << '\n';
+    out << "column-width " << c.width << '\n';
+    out << "column-traversal "
+        << (c.traversal == ColumnTraversal::LeftToRight ? "left-to-right" : "top-to-bottom")
+        << '\n';
+
+    for (const ReportBand& band : layout.bands) {
+        out << "band " << TemplateFormat::bandWord(band.kind) << ' ' << band.height << ' '
+            << (band.fixedHeight ? "fixed" : "stretch") << '\n';
+        for (const ReportElement& element : band.elements)
+            writeElement(out, element);
+    }
+    out << TemplateFormat::EndOfTemplate << '\n';
+    out.flush();
+    return bytes;
+}
+
+void write(const ReportLayout& layout, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw WriteError::unableToWrite(fileName);
+    const QByteArray bytes = toText(layout);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw WriteError::unableToWrite(fileName);
+}
+
+} // namespace TemplateWriter

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DrawObject.h"
+#include "Micrometres.h"
+#include "TextStyle.h"
+
+#include <memory>
+#include <vector>
+
+// One laid-out page: its size and its drawing objects in drawing order. The text styles are
+// shared by all pages of a job.
+struct Page
+{
+    int number = 1; // from 1
+    Micrometres width = 0;
+    Micrometres height = 0;
+    qint64 firstRecord = 0;
+    int recordCount = 0;
+    std::vector<DrawObject> objects;
+    std::shared_ptr<const std::vector<TextStyle>> styles;
+};

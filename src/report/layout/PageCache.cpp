@@ -1,0 +1,37 @@
+#include "PageCache.h"
+
+PageCache::PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit)
+    : m_builder(layout, pipeline), m_limit(cacheLimit)
+{
+}
+
+std::shared_ptr<const Page> PageCache::page(int index)
+{
+    if (index < 0)
+        return nullptr;
+    if (auto found = m_pages.find(index); found != m_pages.end()) {
+        m_recent.removeOne(index);
+        m_recent.append(index);
+        return found->second;
+    }
+    if (index < m_builder.nextPageIndex())
+        m_builder.restart();
+    while (m_builder.nextPageIndex() < index)
+        if (!m_builder.skipNext())
+            return nullptr;
+    auto page = std::make_shared<Page>();
+    if (!m_builder.buildNext(*page))
+        return nullptr;
+    remember(index, page);
+    return page;
+}
+
+void PageCache::remember(int index, std::shared_ptr<const Page> page)
+{
+    if (m_limit <= 0)
+        return;
+    m_pages[index] = std::move(page);
+    m_recent.append(index);
+    while (m_recent.size() > m_limit)
+        m_pages.erase(m_recent.takeFirst());
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Micrometres.h"
+#include "ReportElement.h"
+
+#include <QList>
+
+enum class BandKind
+{
+    Header,
+    ColumnHeader,
+    Detail,
+    ColumnFooter,
+    Footer
+};
+
+// A band of the report and its elements, in their stored (drawing) order.
+struct ReportBand
+{
+    BandKind kind = BandKind::Detail;
+    Micrometres height = 0;
+    bool fixedHeight = true;
+    QList<ReportElement> elements;
+
+    bool operator==(const ReportBand&) const = default;
+};

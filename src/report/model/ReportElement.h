@@ -1,0 +1,48 @@
+#pragma once
+
+#include "BarcodeSpec.h"
+#include "ColorRef.h"
+#include "FontSpec.h"
+#include "Micrometres.h"
+
+#include <QString>
+
+enum class ElementKind
+{
+    Caption,
+    FieldText,
+    Barcode,
+    Line,
+    Box
+};
+enum class TextAlignment
+{
+    Left,
+    Center,
+    Right
+};
+
+// One element of a band. Its box is measured from the left edge of its column and from the top
+// of its band. Text elements are single-line boxes of fixed size, clipped to the box.
+struct ReportElement
+{
+    QString name;
+    ElementKind kind = ElementKind::Caption;
+    QString caption;   // caption text
+    QString fieldName; // field text and barcode data
+    Micrometres left = 0;
+    Micrometres top = 0;
+    Micrometres width = 0;
+    Micrometres height = 0;
+    FontSpec font;
+    ColorRef colour;
+    TextAlignment alignment = TextAlignment::Left;
+    bool transparent = true;
+    ColorRef background = ColorRef::white();
+    bool autoSize = false;
+    bool wordWrap = false;
+    Micrometres penWidth = 265; // lines and boxes
+    BarcodeSpec barcode;
+
+    bool operator==(const ReportElement&) const = default;
+};

@@ -1,0 +1,156 @@
+#include "PrintDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& defaultPrinter,
+                         QWidget* parent)
+    : QDialog(parent), m_pageCount(qMax(1, pageCount))
+{
+    setObjectName(QStringLiteral("PrintDialog"));
+    setWindowTitle(QStringLiteral("Print"));
+
+    m_printer = new QComboBox(this);
+    m_printer->setObjectName(QStringLiteral("printer"));
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    m_printer->addItems(printers);
+    const QString preferred =
+        defaultPrinter.isEmpty() ? QPrinterInfo::defaultPrinterName() : defaultPrinter;
+    if (printers.contains(preferred))
+        m_printer->setCurrentText(preferred);
+
+    m_allPages = new QRadioButton(QStringLiteral("All pages"), this);
+    m_allPages->setChecked(true);
+    m_range = new QRadioButton(QStringLiteral("Pages from"), this);
+    m_from = new QSpinBox(this);
+    m_from->setRange(1, m_pageCount);
+    m_to = new QSpinBox(this);
+    m_to->setRange(1, m_pageCount);
+    m_to->setValue(m_pageCount);
+    m_copies = new QSpinBox(this);
+    m_copies->setObjectName(QStringLiteral("copies"));
+    m_copies->setRange(1, 999);
+
+    m_toFile = new QCheckBox(QStringLiteral("Print to file"), this);
+    m_toFile->setObjectName(QStringLiteral("printToFile"));
+    m_toFile->setVisible(allowPrintToFile);
+    m_format = new QComboBox(this);
+    m_format->setObjectName(QStringLiteral("fileFormat"));
+    for (ExportFormat format : ExportFormats::all())
+        m_format->addItem(ExportFormats::displayName(format), static_cast<int>(format));
+    m_fileName = new QLineEdit(this);
+    m_fileName->setObjectName(QStringLiteral("fileName"));
+    m_format->setVisible(allowPrintToFile);
+    m_fileName->setVisible(allowPrintToFile);
+
+    auto* pages = new QGroupBox(QStringLiteral("Pages"), this);
+    auto* pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->addWidget(m_allPages);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(m_range);
+    rangeRow->addWidget(m_from);
+    rangeRow->addWidget(new QLabel(QStringLiteral("to"), pages));
+    rangeRow->addWidget(m_to);
+    pagesLayout->addLayout(rangeRow);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Printer"), m_printer);
+    form->addRow(QStringLiteral("Copies"), m_copies);
+    form->addRow(m_toFile);
+    form->addRow(QStringLiteral("Format"), m_format);
+    form->addRow(QStringLiteral("File name"), m_fileName);
+    if (!allowPrintToFile) {
+        form->labelForField(m_format)->hide();
+        form->labelForField(m_fileName)->hide();
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(pages);
+    layout->addWidget(buttons);
+
+    connect(m_toFile, &QCheckBox::toggled, this, [this] {
+        suggestFileName();
+        updateState();
+    });
+    connect(m_format, &QComboBox::currentIndexChanged, this, [this] { suggestFileName(); });
+    connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
+    updateState();
+}
+
+void PrintDialog::updateState()
+{
+    const bool toFile = m_toFile->isChecked();
+    m_printer->setEnabled(!toFile);
+    m_copies->setEnabled(!toFile);
+    m_format->setEnabled(toFile);
+    m_fileName->setEnabled(toFile);
+    m_from->setEnabled(m_range->isChecked());
+    m_to->setEnabled(m_range->isChecked());
+}
+
+void PrintDialog::suggestFileName()
+{
+    const ExportFormat format = static_cast<ExportFormat>(m_format->currentData().toInt());
+    const QString extension = ExportFormats::extension(format);
+    QString name = m_fileName->text();
+    if (name.isEmpty())
+        name = QDir::home().filePath(QStringLiteral("Labels.") + extension);
+    else
+        name = QFileInfo(name).dir().filePath(QFileInfo(name).completeBaseName() +
+                                              QLatin1Char('.') + extension);
+    m_fileName->setText(name);
+}
+
+PrintSettings PrintDialog::settings() const
+{
+    PrintSettings s;
+    s.printerName = m_printer->currentText();
+    if (m_range->isChecked()) {
+        s.fromPage = qMin(m_from->value(), m_to->value());
+        s.toPage = qMax(m_from->value(), m_to->value());
+    }
+    s.copies = m_copies->value();
+    s.printToFile = m_toFile->isChecked();
+    s.fileFormat = static_cast<ExportFormat>(m_format->currentData().toInt());
+    s.fileName = m_fileName->text().trimmed();
+    return s;
+}
+
+void PrintDialog::setPrintToFile(ExportFormat format, const QString& fileName)
+{
+    m_toFile->setChecked(true);
+    m_format->setCurrentIndex(m_format->findData(static_cast<int>(format)));
+    m_fileName->setText(fileName);
+    updateState();
+}
+
+void PrintDialog::setPageRange(int from, int to)
+{
+    m_range->setChecked(true);
+    m_from->setValue(from);
+    m_to->setValue(to);
+    updateState();
+}
+
+void PrintDialog::setCopies(int copies)
+{
+    m_copies->setValue(copies);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ExportFormat.h"
+
+#include <QString>
+
+// What the operator chose in the print dialog.
+struct PrintSettings
+{
+    QString printerName;
+    int fromPage = 1;
+    int toPage = 0; // 0: to the last page
+    int copies = 1;
+    bool printToFile = false;
+    ExportFormat fileFormat = ExportFormat::Pdf;
+    QString fileName;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DBPipeline.h"
+#include "ExportOptions.h"
+#include "PrintSettings.h"
+#include "ReportLayout.h"
+
+#include <QString>
+#include <functional>
+
+class ModalRunner;
+class PageCache;
+class PreviewDialog;
+
+// A report that prints: its layout (replaced by loading a template file), its data pipeline, the
+// device it runs on and the export options. print() runs it on the device: "Screen" shows the
+// modal preview, "Printer" shows the print dialog first (printers, pages, copies, printing to a
+// file), "File" writes the text file name in the format its extension names. Modal windows go
+// through the modal runner, so tests work them by script.
+class Report
+{
+public:
+    static inline const QString ScreenDevice = QStringLiteral("Screen");
+    static inline const QString PrinterDevice = QStringLiteral("Printer");
+    static inline const QString FileDevice = QStringLiteral("File");
+
+    explicit Report(ModalRunner& modals);
+    ~Report();
+
+    const ReportLayout& layout() const { return m_layout; }
+    void setLayout(const ReportLayout& layout) { m_layout = layout; }
+
+    // The pipeline is not owned; without one the report has no rows.
+    void setDataPipeline(DBPipeline* pipeline) { m_pipeline = pipeline; }
+    DBPipeline* dataPipeline() const { return m_pipeline; }
+
+    QString templateFileName() const { return m_templateFileName; }
+    void setTemplateFileName(const QString& fileName) { m_templateFileName = fileName; }
+    // Replaces the layout and settings with the template file's; a missing file raises
+    // "File not found: " + name and a bad one a TemplateError, and the report stays as it was.
+    void loadFromFile();
+    // Writes the layout to the template file; raises WriteError on failure.
+    void saveToFile() const;
+
+    void setCachePages(bool on) { m_layout.settings.cachePages = on; }
+    bool cachePages() const { return m_layout.settings.cachePages; }
+    void setDeviceType(const QString& device) { m_layout.settings.deviceType = device; }
+    QString deviceType() const { return m_layout.settings.deviceType; }
+    void setAllowPrintToFile(bool on) { m_layout.settings.allowPrintToFile = on; }
+    bool allowPrintToFile() const { return m_layout.settings.allowPrintToFile; }
+    // The output file for the "File" device.
+    void setTextFileName(const QString& fileName) { m_textFileName = fileName; }
+    QString textFileName() const { return m_textFileName; }
+
+    ExportOptions& exportOptions() { return m_exportOptions; }
+
+    // Raised once the preview window exists, before it shows (the label print dialog maximises
+    // it here).
+    std::function<void(PreviewDialog&)> onPreviewFormCreate;
+
+    // Runs the report on its device. Errors (a printer that fails, a file that cannot be
+    // written) are raised as AppError for the caller's error box.
+    void print();
+
+    // Prints with the settings of a print dialog (no dialog shown).
+    void printWith(const PrintSettings& settings);
+
+private:
+    void preview();
+    // Shows the print dialog and prints what it says; returns whether anything printed.
+    bool printWithDialog(bool toFile);
+    DBPipeline& pipeline();
+
+    ModalRunner& m_modals;
+    ReportLayout m_layout;
+    DBPipeline* m_pipeline = nullptr;
+    DBPipeline m_emptyPipeline;
+    QString m_templateFileName;
+    QString m_textFileName;
+    ExportOptions m_exportOptions;
+    PageCache* m_previewPages = nullptr;
+};

@@ -1,0 +1,111 @@
+#include "PagePainter.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <vector>
+
+namespace PagePainter {
+
+namespace {
+
+struct DeviceStyle
+{
+    QFont font;
+    QFontMetricsF metrics;
+    double height;
+    double ascent;
+};
+
+QRectF scaled(const QRect& box, double scale)
+{
+    return QRectF(box.left() * scale, box.top() * scale, box.width() * scale, box.height() * scale);
+}
+
+} // namespace
+
+void paint(QPainter& painter, const Page& page)
+{
+    const QPaintDevice* device = painter.device();
+    paint(painter, page, device ? device->logicalDpiY() : 96.0);
+}
+
+void paint(QPainter& painter, const Page& page, double dpi)
+{
+    const double scale = dpi / Units::MicrometresPerInch;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    // Fonts resolved for this device, made when a style is first drawn.
+    std::vector<std::optional<DeviceStyle>> fonts(page.styles ? page.styles->size() : 0);
+    int currentStyle = -1;
+    QPaintDevice* device = painter.device();
+
+    for (const DrawObject& object : page.objects) {
+        switch (object.kind) {
+        case DrawObject::Kind::Fill:
+            painter.fillRect(scaled(object.box, scale), QColor::fromRgb(object.colour));
+            break;
+        case DrawObject::Kind::Frame:
+        case DrawObject::Kind::Line: {
+            QPen pen(QColor::fromRgb(object.colour));
+            pen.setWidthF(qMax(1.0, object.pen * scale));
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            const QRectF box = scaled(object.box, scale);
+            if (object.kind == DrawObject::Kind::Frame)
+                painter.drawRect(box);
+            else
+                painter.drawLine(box.topLeft(), box.bottomRight());
+            currentStyle = -1;
+            break;
+        }
+        case DrawObject::Kind::Text: {
+            if (object.text.isEmpty() || object.style < 0 ||
+                object.style >= static_cast<int>(fonts.size()))
+                break;
+            std::optional<DeviceStyle>& style = fonts[object.style];
+            const TextStyle& textStyle = (*page.styles)[object.style];
+            if (!style) {
+                QFont font(textStyle.font, device);
+                QFontMetricsF metrics(font, device);
+                style = DeviceStyle{font, metrics, metrics.ascent() + metrics.descent(),
+                                    metrics.ascent()};
+            }
+            if (currentStyle != object.style) {
+                painter.setFont(style->font);
+                painter.setPen(QColor::fromRgb(textStyle.colour));
+                currentStyle = object.style;
+            }
+            const QRectF box = scaled(object.box, scale);
+            double x = box.left();
+            double advance = 0;
+            if (textStyle.alignment != TextAlignment::Left) {
+                advance = style->metrics.horizontalAdvance(object.text);
+                x = textStyle.alignment == TextAlignment::Right
+                        ? box.right() - advance
+                        : box.left() + (box.width() - advance) / 2;
+            }
+            // Clip only where the text can reach outside its box; clipping costs in PDF.
+            bool clip = style->height > box.height() + 0.5 || x < box.left() - 0.5;
+            if (!clip && textStyle.alignment == TextAlignment::Left)
+                clip = object.text.size() * style->metrics.maxWidth() > box.width() &&
+                       style->metrics.horizontalAdvance(object.text) > box.width() + 0.5;
+            if (clip) {
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+            }
+            painter.drawText(QPointF(x, box.top() + style->ascent), object.text);
+            if (clip)
+                painter.restore();
+            break;
+        }
+        case DrawObject::Kind::Barcode:
+            break; // the bars and digits follow as their own objects
+        }
+    }
+    painter.restore();
+}
+
+} // namespace PagePainter

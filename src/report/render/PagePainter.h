@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Page.h"
+
+class QPainter;
+
+// Draws a laid-out page on any painter: preview, printer, PDF, images, SVG. The painter's origin
+// is the paper's top-left corner and its unit one device dot at the device's resolution; fonts
+// are sized in points for that resolution, so every device prints the same page.
+namespace PagePainter {
+
+void paint(QPainter& painter, const Page& page);
+// The same with an explicit resolution (dots per inch) for devices that report none.
+void paint(QPainter& painter, const Page& page, double dpi);
+
+} // namespace PagePainter

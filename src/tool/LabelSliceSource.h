@@ -1,0 +1,12 @@
+#pragma once
+
+#include "RenderCommand.h"
+
+// Opens the label table on one store's and label format's rows (the label filter), with the
+// price split, for shelvix-tool render.
+namespace LabelSliceSource {
+
+std::unique_ptr<ReportDataSource> open(const QString& labelTablePath, const QString& storeCode,
+                                       int labelFormat);
+
+} // namespace LabelSliceSource

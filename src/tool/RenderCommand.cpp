@@ -1,0 +1,136 @@
+#include "RenderCommand.h"
+
+#include "AppError.h"
+#include "BuiltInLabelLayout.h"
+#include "DBPipeline.h"
+#include "DefaultTemplates.h"
+#include "ExportFormat.h"
+#include "IniFile.h"
+#include "ReportRender.h"
+#include "TemplateReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <unistd.h>
+
+namespace RenderCommand {
+
+QString usage()
+{
+    return QStringLiteral(
+        "usage: shelvix-tool render DIR --out FILE [--template FILE] [--store CODE] "
+        "[--format N]");
+}
+
+Options parse(const QStringList& arguments)
+{
+    Options options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= arguments.size())
+                throw AppError(QStringLiteral("%1 needs a value\n%2").arg(argument, usage()));
+            return arguments[++i];
+        };
+        if (argument == QLatin1String("--out"))
+            options.outFile = value();
+        else if (argument == QLatin1String("--template"))
+            options.templateFile = value();
+        else if (argument == QLatin1String("--store"))
+            options.storeCode = value();
+        else if (argument == QLatin1String("--format")) {
+            const QString text = value();
+            bool ok = false;
+            options.labelFormat = text.toInt(&ok);
+            if (!ok || options.labelFormat < 1 || options.labelFormat > 99)
+                throw AppError(QStringLiteral("--format takes a label format number from 1 to 99, "
+                                              "not \"%1\"")
+                                   .arg(text));
+        } else if (argument.startsWith(QLatin1String("--")))
+            throw AppError(QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
+        else if (options.programFolder.isEmpty())
+            options.programFolder = argument;
+        else
+            throw AppError(QStringLiteral("unexpected argument %1\n%2").arg(argument, usage()));
+    }
+    if (options.programFolder.isEmpty() || options.outFile.isEmpty())
+        throw AppError(usage());
+    return options;
+}
+
+int run(const Options& options, const LabelSliceOpener& open,
+        const std::function<void(int, int)>& progress)
+{
+    const QString folder = QDir(options.programFolder).absolutePath() + QLatin1Char('/');
+    if (!QFileInfo(folder).isDir())
+        throw FileNotFoundError::fileNotFound(options.programFolder);
+    if (!ExportFormats::fromFileName(options.outFile))
+        throw AppError(QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
+                                      ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
+                           .arg(options.outFile));
+
+    const IniFile general(folder + QStringLiteral("Handix.ini"));
+    const QString store =
+        options.storeCode.isEmpty()
+            ? IniFile(folder + QStringLiteral("Register.ini"))
+                  .readString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QString())
+            : options.storeCode;
+    const int format =
+        options.labelFormat > 0
+            ? options.labelFormat
+            : general.readInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_LABEL"), -1) +
+                  1;
+    if (format < 1)
+        throw AppError(
+            QStringLiteral("No label format is chosen in %1Handix.ini; give --format").arg(folder));
+
+    const QString templateFile = options.templateFile.isEmpty()
+                                     ? folder + QStringLiteral("Reports/Misc/") +
+                                           DefaultTemplates::documentName(format) +
+                                           QStringLiteral(".rtm")
+                                     : options.templateFile;
+    const ReportLayout layout = TemplateReader::read(templateFile);
+
+    const QString labelTable = general.readString(QStringLiteral("GENERAL"),
+                                                  QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
+                               QStringLiteral("/Shelvix.DB");
+    if (!QFileInfo(labelTable).isFile())
+        throw FileNotFoundError::fileNotFound(labelTable);
+    std::unique_ptr<ReportDataSource> rows = open(labelTable, store, format);
+
+    DBPipeline pipeline;
+    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    pipeline.setDataSource(rows.get());
+    return ReportRender::toFile(layout, pipeline, options.outFile, ExportOptions{}, progress);
+}
+
+int main(const QStringList& arguments, const LabelSliceOpener& open)
+{
+    QTextStream err(stderr);
+    Options options;
+    try {
+        options = parse(arguments);
+    } catch (const AppError& error) {
+        err << error.message() << '\n';
+        return 2;
+    }
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    auto bar = [&](int done, int total) {
+        if (!terminal)
+            return;
+        constexpr int Width = 40;
+        const int filled = total > 0 ? done * Width / total : Width;
+        err << '\r' << '[' << QString(filled, QLatin1Char('#'))
+            << QString(Width - filled, QLatin1Char(' ')) << "] " << done << '/' << total << " pages"
+            << Qt::flush;
+    };
+    const int pages = run(options, open, bar);
+    if (terminal)
+        err << '\n';
+    QTextStream(stdout) << "Rendered " << pages << (pages == 1 ? " page" : " pages") << " to "
+                        << options.outFile << '\n';
+    return 0;
+}
+
+} // namespace RenderCommand

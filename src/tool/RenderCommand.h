@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ReportDataSource.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QTextStream;
+
+// shelvix-tool render DIR --out FILE [--template FILE] [--store CODE] [--format N]
+// Renders a program folder's label slice (by default its default store and current label
+// format, with the format's default template) to the file format that FILE's extension names.
+namespace RenderCommand {
+
+// Opens the rows of one store and label format of the label table, in the table's order.
+using LabelSliceOpener = std::function<std::unique_ptr<ReportDataSource>(
+    const QString& labelTablePath, const QString& storeCode, int labelFormat)>;
+
+struct Options
+{
+    QString programFolder;
+    QString outFile;
+    QString templateFile; // empty: the label format's default template
+    QString storeCode;    // empty: the program folder's default store
+    int labelFormat = 0;  // 0: the program folder's current label format
+};
+
+// Reads the arguments; throws AppError with the usage on bad ones.
+Options parse(const QStringList& arguments);
+QString usage();
+
+// Runs the command; progress (pages done, pages in all) goes to the callback. Returns the number
+// of pages written; throws AppError on failure.
+int run(const Options& options, const LabelSliceOpener& open,
+        const std::function<void(int, int)>& progress = {});
+
+// The command as shelvix-tool runs it, with a progress bar when standard error is a terminal.
+int main(const QStringList& arguments, const LabelSliceOpener& open);
+
+} // namespace RenderCommand

@@ -1,0 +1,178 @@
+#include "AppError.h"
+#include "BuiltInLabelLayout.h"
+#include "DBPipeline.h"
+#include "ExternalTool.h"
+#include "LabelRows.h"
+#include "QtPrinters.h"
+#include "ReportRender.h"
+#include "TestFiles.h"
+#include "TextDevice.h"
+#include "XlsxDevice.h"
+
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        labels = LabelRows::numbered(22);
+        for (int i = 0; i < labels.size(); ++i)
+            labels[i].name = QStringLiteral("NAME%1 & <CO>").arg(i + 1, 2, 10, QLatin1Char('0'));
+        source = LabelRows::source(labels);
+        pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+        pipeline.setDataSource(source.get());
+    }
+
+    int render(const QString& name, const ExportOptions& options = {})
+    {
+        return ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, dir.filePath(name),
+                                    options);
+    }
+
+    QTemporaryDir dir;
+    QList<LabelRows::Label> labels;
+    std::unique_ptr<MemoryDataSource> source;
+    DBPipeline pipeline;
+};
+
+TEST_F(FileExport, ImagesAreAFilePerPageAt96DpiIn8BitColour)
+{
+    for (const char* name : {"labels.png", "labels.jpg", "labels.bmp", "labels.tif"}) {
+        ASSERT_EQ(render(QString::fromLatin1(name)), 2);
+        const QString suffix = QString::fromLatin1(name).section(QLatin1Char('.'), 1);
+        for (const QString& file : {dir.filePath(QString::fromLatin1(name)),
+                                    dir.filePath(QStringLiteral("labels-2.") + suffix)}) {
+            QImageReader reader(file);
+            const QImage image = reader.read();
+            ASSERT_FALSE(image.isNull()) << file.toStdString();
+            EXPECT_EQ(image.size(), QSize(794, 1123)) << file.toStdString();
+            if (suffix != QLatin1String("jpg")) {
+                EXPECT_EQ(image.format(), QImage::Format_Indexed8) << file.toStdString();
+            }
+        }
+        // The first label's name is drawn in black near its top-left corner.
+        const QImage page = QImage(dir.filePath(QString::fromLatin1(name)))
+                                .convertToFormat(QImage::Format_Grayscale8);
+        int dark = 0;
+        for (int y = 24; y < 44; ++y)
+            for (int x = 36; x < 120; ++x)
+                dark += qGray(page.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 50) << name;
+    }
+}
+
+TEST_F(FileExport, ImageResolutionIsAnOption)
+{
+    ExportOptions options;
+    options.graphic.pixelsPerInch = 150;
+    options.graphic.grayScale = true;
+    render(QStringLiteral("big.png"), options);
+    const QImage image(dir.filePath(QStringLiteral("big.png")));
+    EXPECT_EQ(image.size(), QSize(1240, 1754));
+    EXPECT_TRUE(image.isGrayscale());
+}
+
+TEST_F(FileExport, SvgHasTheTexts)
+{
+    ASSERT_EQ(render(QStringLiteral("labels.svg")), 2);
+    const QByteArray svg = TestFiles::read(dir.filePath(QStringLiteral("labels.svg")));
+    EXPECT_TRUE(svg.contains("NAME01 &amp; &lt;CO&gt;"));
+    EXPECT_TRUE(TestFiles::read(dir.filePath(QStringLiteral("labels-2.svg"))).contains("NAME22"));
+}
+
+TEST_F(FileExport, HtmlPagesLinkBackAndForward)
+{
+    ASSERT_EQ(render(QStringLiteral("labels.html")), 2);
+    const QString first =
+        QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
+    const QString second =
+        QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels-2.html"))));
+    EXPECT_TRUE(first.contains(QStringLiteral("NAME01 &amp; &lt;CO&gt;")));
+    EXPECT_TRUE(first.contains(QStringLiteral("<a href=\"labels-2.html\">&gt;&gt;</a>")));
+    EXPECT_FALSE(first.contains(QStringLiteral("&lt;&lt;</a>")));
+    EXPECT_TRUE(second.contains(QStringLiteral("<a href=\"labels.html\">&lt;&lt;</a>")));
+    EXPECT_FALSE(second.contains(QStringLiteral("&gt;&gt;</a>")));
+    EXPECT_TRUE(second.contains(QStringLiteral("NAME22")));
+}
+
+TEST_F(FileExport, XhtmlIsWellFormedAndCanBeOneFile)
+{
+    ExportOptions options;
+    options.xhtml.singleFileOutput = true;
+    ASSERT_EQ(render(QStringLiteral("labels.xhtml"), options), 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("labels-2.xhtml"))));
+    QXmlStreamReader xml(TestFiles::read(dir.filePath(QStringLiteral("labels.xhtml"))));
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters && xml.text().startsWith(u"NAME"))
+            texts.append(xml.text().toString());
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(texts.size(), 22);
+    EXPECT_EQ(texts.front(), QStringLiteral("NAME01 & <CO>"));
+}
+
+TEST_F(FileExport, SpreadsheetHasALabelARow)
+{
+    ASSERT_EQ(render(QStringLiteral("labels.xlsx")), 2);
+    bool ok = false;
+    const QString sheet =
+        ExternalTool::run(QStringLiteral("unzip"),
+                          {QStringLiteral("-p"), dir.filePath(QStringLiteral("labels.xlsx")),
+                           QStringLiteral("xl/worksheets/sheet1.xml")},
+                          &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<row r=\"23\"")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<row r=\"24\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("NAME22 &amp; &lt;CO&gt;")));
+    // Scan codes stay text (no number format can lose their digits); levels become numbers.
+    EXPECT_TRUE(sheet.contains(labels[0].scanCode));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<v>") + labels[0].scanCode));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("labels.xlsx.part"))));
+
+    double value = 0;
+    EXPECT_TRUE(XlsxDevice::looksNumeric(QStringLiteral("12.5"), value));
+    EXPECT_TRUE(XlsxDevice::looksNumeric(QStringLiteral("0"), value));
+    for (const char* text : {"012", ".50", "12.50", "9551234567890", "1e5", " 3", ""})
+        EXPECT_FALSE(XlsxDevice::looksNumeric(QString::fromLatin1(text), value)) << text;
+}
+
+TEST_F(FileExport, TextPlacesEachTextOnTheCharacterGrid)
+{
+    ASSERT_EQ(render(QStringLiteral("labels.txt")), 2);
+    const QByteArray text = TestFiles::read(dir.filePath(QStringLiteral("labels.txt")));
+    EXPECT_EQ(text.count('\f'), 2);
+    const QList<QByteArray> pages = text.split('\f');
+    const QList<QByteArray> lines = pages[0].split('\n');
+    // 10 characters and 6 lines an inch: the first name at column 4 of line 1 (6.35 mm down), the
+    // second at column 30 (72.116 + 3.175 mm).
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[1].indexOf("NAME01"), 4) << lines[1].toStdString();
+    EXPECT_EQ(lines[1].indexOf("NAME02"), 30) << lines[1].toStdString();
+    EXPECT_TRUE(pages[1].contains("NAME22"));
+}
+
+TEST_F(FileExport, UnknownExtensionAndUnwritableFolderAreErrors)
+{
+    try {
+        render(QStringLiteral("labels.doc"));
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("No export format for the file name ")));
+    }
+    const QString target = dir.filePath(QStringLiteral("missing/labels.pdf"));
+    try {
+        ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, target);
+        FAIL() << "no error";
+    } catch (const WriteError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + target);
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "BuiltInLabelLayout.h"
+#include "DBPipeline.h"
+#include "ExternalTool.h"
+#include "LabelRows.h"
+#include "QtPrinters.h"
+#include "ReportRender.h"
+
+#include <QDir>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace {
+
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+struct Word
+{
+    int page;
+    double x0, y0, x1, y1;
+    QString text;
+};
+
+QList<Word> words(const QString& pdf)
+{
+    bool ok = false;
+    const QString xml = ExternalTool::run(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
+    EXPECT_TRUE(ok);
+    QList<Word> list;
+    int page = 0;
+    static const QRegularExpression token(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QRegularExpressionMatch& m : token.globalMatch(xml)) {
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        list.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                     m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
+    }
+    return list;
+}
+
+// The label's box on its page, in points.
+QRectF labelBox(int slot)
+{
+    const double columns[] = {6.35, 72.116, 137.882};
+    return QRectF(columns[slot % 3] * PointsPerMm, (6.35 + (slot / 3) * 36.777) * PointsPerMm,
+                  65.766 * PointsPerMm, 36.777 * PointsPerMm);
+}
+
+class PdfOutput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        labels = LabelRows::numbered(22);
+        for (int i = 0; i < labels.size(); ++i) {
+            labels[i].name = QStringLiteral("NAME%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            labels[i].dollars = QString::number(100 + i + 1);
+        }
+        // Label 5: a wrong check digit; label 6: twelve digits.
+        QString& wrong = labels[4].scanCode;
+        wrong = wrong.left(12) + QString::number((wrong.right(1).toInt() + 3) % 10);
+        labels[5].scanCode = labels[5].scanCode.left(12);
+
+        source = LabelRows::source(labels);
+        pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+        pipeline.setDataSource(source.get());
+        pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, pdf);
+    }
+
+    QTemporaryDir dir;
+    QList<LabelRows::Label> labels;
+    std::unique_ptr<MemoryDataSource> source;
+    DBPipeline pipeline;
+    QString pdf;
+};
+
+TEST_F(PdfOutput, HasTwoA4PagesWithEmbeddedFonts)
+{
+    bool ok = false;
+    const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))))
+        << info.toStdString();
+
+    const QStringList fonts = ExternalTool::run(QStringLiteral("pdffonts"), {pdf}, &ok)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .mid(2);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts)
+        EXPECT_TRUE(font.contains(QRegularExpression(
+            QStringLiteral("Identity-H\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
+            << "not embedded: " << font.toStdString();
+}
+
+TEST_F(PdfOutput, EachLabelsTextsLieInItsBoxInReadingOrder)
+{
+    const QList<Word> all = words(pdf);
+    auto findWord = [&](const QString& text) -> const Word* {
+        const Word* found = nullptr;
+        for (const Word& w : all)
+            if (w.text == text) {
+                EXPECT_EQ(found, nullptr) << "twice: " << text.toStdString();
+                found = &w;
+            }
+        return found;
+    };
+    for (int i = 0; i < labels.size(); ++i) {
+        const int page = i < 21 ? 1 : 2;
+        const QRectF box = labelBox(i % 21);
+        for (const QString& text :
+             {labels[i].name, labels[i].scanCode, labels[i].dollars, labels[i].cents}) {
+            const Word* w = findWord(text);
+            ASSERT_NE(w, nullptr) << "missing " << text.toStdString();
+            EXPECT_EQ(w->page, page) << text.toStdString();
+            EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5)
+                            .contains(QRectF(QPointF(w->x0, w->y0), QPointF(w->x1, w->y1))))
+                << text.toStdString() << " outside label " << i + 1;
+        }
+    }
+    // Names read left to right, then down; the 22nd stands alone on page 2 in the left column.
+    QList<Word> names;
+    for (const Word& w : all)
+        if (w.text.startsWith(QLatin1String("NAME")))
+            names.append(w);
+    auto row = [](const Word& w) { return qRound((w.y0 / PointsPerMm - 6.35) / 36.777); };
+    std::sort(names.begin(), names.end(), [&](const Word& a, const Word& b) {
+        return std::tuple(a.page, row(a), a.x0) < std::tuple(b.page, row(b), b.x0);
+    });
+    QStringList order;
+    for (const Word& w : names)
+        order.append(w.text);
+    QStringList expected;
+    for (const LabelRows::Label& label : labels)
+        expected.append(label.name);
+    EXPECT_EQ(order, expected);
+    int onSecondPage = 0;
+    for (const Word& w : all)
+        if (w.page == 2 && w.text.startsWith(QLatin1String("NAME")))
+            ++onSecondPage;
+    EXPECT_EQ(onSecondPage, 1);
+}
+
+TEST_F(PdfOutput, BarcodesDecodeAt300Dpi)
+{
+    bool ok = false;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    ExternalTool::run(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                       QStringLiteral("-png"), pdf, prefix},
+                      &ok);
+    ASSERT_TRUE(ok);
+    const QStringList images = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
+    ASSERT_EQ(images.size(), 1);
+    const QString decoded = ExternalTool::run(
+        QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), dir.filePath(images.front())});
+    QStringList found = decoded.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    found.sort();
+    QStringList expected;
+    for (int i = 0; i < 21; ++i)
+        if (i != 4 && i != 5) // the wrong check digit and the 12 digits
+            expected.append(QStringLiteral("EAN-13:") + labels[i].scanCode);
+    expected.sort();
+    // Every valid code decodes; the wrong one is not read as some other code.
+    EXPECT_EQ(found, expected);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "BuiltInLabelLayout.h"
+#include "ExternalTool.h"
+#include "LabelRows.h"
+#include "PrintDialog.h"
+#include "QtPrinters.h"
+#include "Report.h"
+#include "ScriptedUi.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* QueueName = "ShelvixPDF";
+
+// A private CUPS scheduler on loopback with one queue that prints to PDF through cups-pdf, which
+// writes into $HOME/PDF of the job's user. Needs root (cups-pdf runs as root) and the packages
+// cups and printer-driver-cups-pdf.
+class CupsServer
+{
+public:
+    bool start(QString& why)
+    {
+        const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        if (geteuid() != 0) {
+            why = QStringLiteral("needs root for the cups-pdf backend");
+            return false;
+        }
+        if (!QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd")) || !QFileInfo::exists(ppd)) {
+            why = QStringLiteral("needs the packages cups and printer-driver-cups-pdf");
+            return false;
+        }
+        m_server = QStringLiteral("127.0.0.1:%1").arg(freePort());
+
+        const QString root = m_dir.path();
+        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther);
+        for (const char* sub : {"spool", "cache", "state", "log", "tmp", "ppd", "ssl"}) {
+            QDir(root).mkpath(QString::fromLatin1(sub));
+            chmod((root + "/" + sub).toLocal8Bit().constData(), 0755);
+        }
+        // The filters run as the lp user and write their temporary files here.
+        chmod((root + "/tmp").toLocal8Bit().constData(), 01777);
+        writeFile(root + "/cupsd.conf",
+                  "Listen " + m_server.toUtf8() +
+                      "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                      "</Policy>\n");
+        const QByteArray r = root.toUtf8();
+        writeFile(root + "/cups-files.conf",
+                  "ServerRoot " + r + "\nRequestRoot " + r + "/spool\nCacheDir " + r +
+                      "/cache\nStateDir " + r + "/state\nTempDir " + r + "/tmp\nErrorLog " + r +
+                      "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r +
+                      "/log/page_log\nServerKeychain " + r + "/ssl\nSandboxing Relaxed\n");
+        m_cupsd.start(QStringLiteral("/usr/sbin/cupsd"),
+                      {QStringLiteral("-f"), QStringLiteral("-c"), root + "/cupsd.conf",
+                       QStringLiteral("-s"), root + "/cups-files.conf"});
+        if (!m_cupsd.waitForStarted(10000)) {
+            why = QStringLiteral("cupsd did not start");
+            return false;
+        }
+        // lpadmin retries until the scheduler listens.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QProcess lpadmin;
+            lpadmin.start(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-h"), m_server, QStringLiteral("-p"),
+                           QString::fromLatin1(QueueName), QStringLiteral("-E"),
+                           QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                           ppd});
+            lpadmin.waitForFinished(10000);
+            if (lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0)
+                return true;
+            QThread::msleep(200);
+        }
+        why = QStringLiteral("could not add the PDF queue");
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_cupsd.state() != QProcess::NotRunning) {
+            m_cupsd.terminate();
+            if (!m_cupsd.waitForFinished(10000))
+                m_cupsd.kill();
+        }
+    }
+
+    QString server() const { return m_server; }
+
+private:
+    // A loopback port that nothing listens on now.
+    static int freePort()
+    {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        close(s);
+        return ntohs(address.sin_port);
+    }
+
+    static void writeFile(const QString& name, const QByteArray& text)
+    {
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_server;
+    QProcess m_cupsd;
+};
+
+class PrinterOutput : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        cups = new CupsServer;
+        if (!cups->start(skipReason))
+            return;
+        // The print support reads the server when it first talks to CUPS.
+        qputenv("CUPS_SERVER", cups->server().toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        cups->stop();
+        delete cups;
+        cups = nullptr;
+    }
+
+    static inline CupsServer* cups = nullptr;
+    static inline QString skipReason;
+};
+
+TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
+{
+    if (!skipReason.isEmpty())
+        GTEST_SKIP() << skipReason.toStdString();
+
+    auto source = LabelRows::source(LabelRows::numbered(22));
+    DBPipeline pipeline;
+    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    pipeline.setDataSource(source.get());
+    ReportLayout layout = BuiltInLabelLayout::create();
+    const QString job =
+        QStringLiteral("ShelvixPrintTest%1").arg(QCoreApplication::applicationPid());
+    layout.page.jobName = job;
+
+    ScriptedUi ui;
+    Report report(ui.modals);
+    report.setLayout(layout);
+    report.setDataPipeline(&pipeline);
+    report.setDeviceType(Report::PrinterDevice);
+    report.setAllowPrintToFile(true);
+    ui.modals.onNext([](QDialog& dialog) {
+        auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
+        EXPECT_NE(printer->findText(QString::fromLatin1(QueueName)), -1);
+        printer->setCurrentText(QString::fromLatin1(QueueName));
+        return QDialog::Accepted;
+    });
+    report.print();
+
+    // cups-pdf names its file after the job title, in the job user's $HOME/PDF.
+    const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
+    QString written;
+    QElapsedTimer timer;
+    timer.start();
+    while (written.isEmpty() && timer.elapsed() < 60000) {
+        const QStringList files = out.entryList({job + QStringLiteral("*.pdf")}, QDir::Files);
+        if (!files.isEmpty()) {
+            QThread::msleep(500); // let cups-pdf finish the file
+            written = out.filePath(files.front());
+        } else
+            QThread::msleep(200);
+    }
+    ASSERT_FALSE(written.isEmpty()) << "no PDF from the queue in " << out.path().toStdString();
+    bool ok = false;
+    const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {written}, &ok);
+    QFile::remove(written);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "AppError.h"
+#include "BuiltInLabelLayout.h"
+#include "ExternalTool.h"
+#include "LabelRows.h"
+#include "PreviewDialog.h"
+#include "PrintDialog.h"
+#include "QtPrinters.h"
+#include "Report.h"
+#include "ScriptedUi.h"
+#include "TemplateError.h"
+#include "TemplateWriter.h"
+#include "TestFiles.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+int pdfPages(const QString& pdf)
+{
+    bool ok = false;
+    const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return ok && m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void click(QDialog& dialog, const char* button)
+{
+    auto* b = dialog.findChild<QToolButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
+}
+
+class ReportRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        source = LabelRows::source(LabelRows::numbered(22));
+        pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+        pipeline.setDataSource(source.get());
+        report.setLayout(BuiltInLabelLayout::create());
+        report.setDataPipeline(&pipeline);
+    }
+
+    ScriptedUi ui;
+    Report report{ui.modals};
+    std::unique_ptr<MemoryDataSource> source;
+    DBPipeline pipeline;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportRun, PreviewIsCreatedThenShownModallyAtOneHundredPercent)
+{
+    std::vector<QString> events;
+    report.onPreviewFormCreate = [&](PreviewDialog& preview) {
+        events.push_back(QStringLiteral("created, shown %1").arg(ui.modals.shown().size()));
+        preview.setWindowState(Qt::WindowMaximized);
+    };
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        events.push_back(QStringLiteral("shown"));
+        EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(preview.pageCount(), 2);
+        EXPECT_EQ(preview.currentPage(), 1);
+        EXPECT_EQ(preview.zoomPercent(), 100);
+        EXPECT_EQ(preview.pageImage().size(), QSize(794, 1123));
+        click(preview, "nextPage");
+        EXPECT_EQ(preview.currentPage(), 2);
+        click(preview, "nextPage");
+        EXPECT_EQ(preview.currentPage(), 2);
+        click(preview, "wholePage");
+        EXPECT_EQ(preview.zoomMode(), PreviewDialog::ZoomMode::WholePage);
+        EXPECT_LT(preview.zoomPercent(), 100);
+        click(preview, "firstPage");
+        EXPECT_EQ(preview.currentPage(), 1);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::ScreenDevice);
+    report.print();
+    EXPECT_EQ(events,
+              (std::vector<QString>{QStringLiteral("created, shown 0"), QStringLiteral("shown")}));
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>{QStringLiteral("PreviewForm")});
+}
+
+TEST_F(ReportRun, PreviewOfALongJobLaysOutOnlyThePagesShown)
+{
+    qint64 rowsMade = 0;
+    MemoryDataSource big(LabelRows::fields(), 50000, [&](qint64 row) {
+        ++rowsMade;
+        LabelRows::Label label;
+        label.name = QStringLiteral("ROW %1").arg(row + 1);
+        label.scanCode = LabelRows::validCode(static_cast<int>(row));
+        return LabelRows::row(label);
+    });
+    pipeline.setDataSource(&big);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        EXPECT_EQ(preview.pageCount(), 2381);
+        EXPECT_LE(rowsMade, 25);
+        click(preview, "lastPage");
+        EXPECT_EQ(preview.currentPage(), 2381);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::ScreenDevice);
+    report.print();
+    // Paging to the end reads the rows but lays out only the last page.
+    EXPECT_LE(rowsMade, 50000 + 25);
+}
+
+TEST_F(ReportRun, PrinterDeviceShowsThePrintDialogWhichCanPrintToAFile)
+{
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    report.setAllowPrintToFile(true);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& print = dynamic_cast<PrintDialog&>(dialog);
+        print.setPrintToFile(ExportFormat::Pdf, pdf);
+        print.setPageRange(2, 2);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::PrinterDevice);
+    report.print();
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>{QStringLiteral("PrintDialog")});
+    EXPECT_EQ(pdfPages(pdf), 1);
+
+    // Cancel prints nothing.
+    const QString other = dir.filePath(QStringLiteral("cancelled.pdf"));
+    ui.modals.onNext([&](QDialog& dialog) {
+        dynamic_cast<PrintDialog&>(dialog).setPrintToFile(ExportFormat::Pdf, other);
+        return QDialog::Rejected;
+    });
+    report.print();
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(ReportRun, PrintingFromThePreviewLeavesItsPagesRight)
+{
+    const QString png = dir.filePath(QStringLiteral("exported.png"));
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        click(preview, "export");
+        click(preview, "nextPage");
+        EXPECT_EQ(preview.currentPage(), 2);
+        // Page 2 still shows label 22 alone: its top-left label area is drawn, the second
+        // column is blank.
+        const QImage page = preview.pageImage();
+        int darkLeft = 0, darkSecond = 0;
+        for (int y = 24; y < 160; ++y)
+            for (int x = 30; x < 260; ++x) {
+                darkLeft += qGray(page.pixel(x, y)) < 100;
+                darkSecond += qGray(page.pixel(x + 250, y)) < 100;
+            }
+        EXPECT_GT(darkLeft, 100);
+        EXPECT_EQ(darkSecond, 0);
+        return QDialog::Accepted;
+    });
+    ui.modals.onNext([&](QDialog& dialog) {
+        dynamic_cast<PrintDialog&>(dialog).setPrintToFile(ExportFormat::Png, png);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::ScreenDevice);
+    report.print();
+    EXPECT_EQ(ui.modals.shown(),
+              (std::vector<QString>{QStringLiteral("PreviewForm"), QStringLiteral("PrintDialog")}));
+    EXPECT_TRUE(QFile::exists(png));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("exported-2.png"))));
+}
+
+TEST_F(ReportRun, FileDeviceWritesTheTextFileName)
+{
+    const QString xlsx = dir.filePath(QStringLiteral("labels.xlsx"));
+    report.setDeviceType(Report::FileDevice);
+    report.setTextFileName(xlsx);
+    report.print();
+    EXPECT_TRUE(QFile::exists(xlsx));
+    EXPECT_TRUE(ui.modals.shown().empty());
+}
+
+TEST_F(ReportRun, LoadingATemplateReplacesTheLayoutOnlyOnSuccess)
+{
+    ReportLayout narrow = BuiltInLabelLayout::create();
+    narrow.columns.count = 1;
+    narrow.columns.positions = {10000};
+    const QString good = dir.filePath(QStringLiteral("good.rtm"));
+    TemplateWriter::write(narrow, good);
+    const QString bad = dir.filePath(QStringLiteral("bad.rtm"));
+    TestFiles::write(bad, QByteArray("SHELVIX-REPORT-TEMPLATE 1\ncolumns many\n"));
+    const QString missing = dir.filePath(QStringLiteral("missing.rtm"));
+
+    const ReportLayout before = report.layout();
+    report.setTemplateFileName(missing);
+    try {
+        report.loadFromFile();
+        FAIL() << "no error";
+    } catch (const FileNotFoundError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("File not found: ") + missing);
+    }
+    EXPECT_EQ(report.layout(), before);
+
+    report.setTemplateFileName(bad);
+    EXPECT_THROW(report.loadFromFile(), TemplateError);
+    EXPECT_EQ(report.layout(), before);
+
+    report.setTemplateFileName(good);
+    report.loadFromFile();
+    EXPECT_EQ(report.layout(), narrow);
+}
+
+} // namespace

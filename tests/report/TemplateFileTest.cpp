@@ -1,0 +1,152 @@
+#include "AppError.h"
+#include "BuiltInLabelLayout.h"
+#include "QtPrinters.h"
+#include "TemplateError.h"
+#include "TemplateReader.h"
+#include "TemplateWriter.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return QString::fromLocal8Bit(qgetenv("SHELVIX_TEST_DATA")) + QStringLiteral("/report/") + name;
+}
+
+TEST(TemplateFile, BuiltInLayoutSurvivesARoundTrip)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Re-Print Shelf Label 01.rtm"));
+    const ReportLayout layout = BuiltInLabelLayout::create();
+    TemplateWriter::write(layout, file);
+    const ReportLayout read = TemplateReader::read(file);
+    EXPECT_EQ(read, layout);
+    // Writing what was read gives the same bytes.
+    EXPECT_EQ(TemplateWriter::toText(read), TestFiles::read(file));
+}
+
+TEST(TemplateFile, EveryValueSurvivesARoundTrip)
+{
+    ReportLayout layout = BuiltInLabelLayout::create();
+    layout.page.orientation = Orientation::Landscape;
+    layout.page.printerName = QStringLiteral("Shelf \"A\" \\ Printer");
+    layout.columns.traversal = ColumnTraversal::TopToBottom;
+    layout.settings.cachePages = false;
+    ReportElement box;
+    box.kind = ElementKind::Box;
+    box.name = QStringLiteral("ppShape1");
+    box.transparent = false;
+    box.background = ColorRef::fixed(0x336699);
+    box.penWidth = 500;
+    box.font.italic = true;
+    box.font.underline = true;
+    box.font.pointSize = 9.5;
+    layout.band(BandKind::Header).height = 10000;
+    layout.band(BandKind::Header).elements.append(box);
+    ReportElement line = box;
+    line.kind = ElementKind::Line;
+    line.name = QStringLiteral("ppLine1");
+    layout.band(BandKind::Footer).height = 5000;
+    layout.band(BandKind::Footer).fixedHeight = false;
+    layout.band(BandKind::Footer).elements.append(line);
+    EXPECT_EQ(TemplateReader::parse(TemplateWriter::toText(layout), QStringLiteral("x.rtm")),
+              layout);
+}
+
+TEST(TemplateFile, MissingFileIsFileNotFound)
+{
+    const QString missing = QDir::temp().filePath(QStringLiteral("no such template.rtm"));
+    try {
+        TemplateReader::read(missing);
+        FAIL() << "no error";
+    } catch (const FileNotFoundError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("File not found: ") + missing);
+    }
+}
+
+TEST(TemplateFile, WriteFailureIsReported)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("missing folder/t.rtm"));
+    try {
+        TemplateWriter::write(BuiltInLabelLayout::create(), file);
+        FAIL() << "no error";
+    } catch (const WriteError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + file);
+    }
+}
+
+TEST(TemplateFile, MinimalFixtureReads)
+{
+    const ReportLayout layout = TemplateReader::read(fixture(QStringLiteral("minimal.rtm")));
+    ASSERT_EQ(layout.band(BandKind::Detail).elements.size(), 1);
+    EXPECT_EQ(layout.band(BandKind::Detail).elements[0].fieldName, QStringLiteral("NAME"));
+    EXPECT_TRUE(layout.band(BandKind::Detail).elements[0].font.bold);
+}
+
+struct BadTemplate
+{
+    const char* file;
+    int line;
+    const char* problem;
+};
+
+class BadTemplateFile : public ::testing::TestWithParam<BadTemplate>
+{
+};
+
+TEST_P(BadTemplateFile, NamesFileLineAndProblem)
+{
+    const BadTemplate& bad = GetParam();
+    const QString file = fixture(QString::fromLatin1(bad.file));
+    try {
+        TemplateReader::read(file);
+        FAIL() << "no error for " << bad.file;
+    } catch (const TemplateError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Invalid report template %1, line %2: %3")
+                                       .arg(file)
+                                       .arg(bad.line)
+                                       .arg(QString::fromUtf8(bad.problem)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, BadTemplateFile,
+    ::testing::Values(
+        BadTemplate{"empty.rtm", 1,
+                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 1\")"},
+        BadTemplate{"not-a-template.rtm", 1,
+                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 1\")"},
+        BadTemplate{"wrong-version.rtm", 1,
+                    "unsupported template version \"2\" (this program reads version 1)"},
+        BadTemplate{"truncated.rtm", 11, "the file ends without \"end-template\" (it is cut off)"},
+        BadTemplate{"unknown-element.rtm", 9, "unknown element kind \"image\""},
+        BadTemplate{"absurd-size.rtm", 11,
+                    "width 99999999 is out of range (0 to 2000000 micrometres)"},
+        BadTemplate{"bands-too-tall.rtm", 8,
+                    "the bands (300000 micrometres) do not fit the page's printable height "
+                    "(284300 micrometres)"},
+        BadTemplate{"wrong-type.rtm", 11,
+                    "expected a whole number of micrometres for top, found \"zero\""},
+        BadTemplate{"wrong-font-size.rtm", 12,
+                    "expected a number for the font size, found \"twelve\""},
+        BadTemplate{"column-mismatch.rtm", 4,
+                    "the number of columns (1) does not match the 2 column positions"},
+        BadTemplate{"unclosed-element.rtm", 13,
+                    "element \"ppDBText2\" is not closed with \"end-element\""},
+        BadTemplate{"missing-band.rtm", 15, "band \"footer\" is missing"},
+        BadTemplate{"open-quote.rtm", 10, "a quoted text is not closed"}),
+    [](const ::testing::TestParamInfo<BadTemplate>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
+
+} // namespace

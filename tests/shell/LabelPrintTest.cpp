@@ -1,0 +1,120 @@
+#include "DefaultTemplates.h"
+#include "DemoFolder.h"
+#include "ExportFormat.h"
+#include "IniFile.h"
+#include "LabelTable.h"
+#include "LabelTableLayout.h"
+#include "PreviewDialog.h"
+#include "PrintDialog.h"
+#include "ScriptedUi.h"
+#include "TestFiles.h"
+#include "dlg_LabelDoc.h"
+#include "frm_MainMenu.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder whose label list holds 22 labels of store 0001 in format 2 (and some of other
+// slices), with the default templates and one numbered template of format 2.
+class LabelPrintTest : public ::testing::Test
+{
+protected:
+    LabelPrintTest()
+    {
+        folder = dir.path() + "/";
+        TestFiles::write(folder + "Register.ini", "[STORE]\nDEFAULT_STORE=0001\n");
+        TestFiles::write(folder + "Handix.ini", "[GENERAL]\nTEMPLATE_FILE_PATH=" +
+                                                    dir.path().toUtf8() + "/Labels\nDEFAULT_LABEL=1\n");
+        TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\n01=Shelf\n02=Promotion\n");
+        DemoFolder::createPosDatabase(dir.path(), 20);
+        DefaultTemplates::write(folder + "Reports/Misc");
+        QFile::copy(folder + "Reports/Misc/Re-Print Shelf Label 02.rtm",
+                    folder + "Reports/Misc/Re-Print Shelf Label 02 1.rtm");
+        TestFiles::write(folder + "Report.ini",
+                         "[Re-Print Shelf Label 02]\nREPORT_COUNT=1\n1=Copy\n");
+
+        QDir().mkpath(folder + "Labels");
+        LabelTableLayout::create(folder + "Labels/Shelvix.DB");
+        LabelTable writer;
+        writer.setDatabaseName(folder + "Labels/");
+        writer.open();
+        std::vector<std::vector<std::pair<LabelField*, QVariant>>> rows;
+        for (int i = 0; i < 25; ++i)
+            rows.push_back({{&writer.fieldByName("SCANCODE"), QString("400000000%1").arg(i, 4, 10, QChar('0'))},
+                            {&writer.fieldByName("NAME"), QString("Item %1").arg(i)},
+                            {&writer.fieldByName("LOCCODE"), i < 23 ? "0001" : "0002"},
+                            {&writer.fieldByName("FORMAT"), i == 0 ? "1" : "2"},
+                            {&writer.fieldByName("PRICE"), 1.5 + i}});
+        writer.appendRows(rows);
+    }
+
+    // Works the label print dialog: picks the numbered template and clicks a button.
+    void clickInLabelDialog(QPushButton* TdlgLabelDoc::*button)
+    {
+        ui.modals.onNext([button](QDialog& shown) {
+            auto& dialog = dynamic_cast<TdlgLabelDoc&>(shown);
+            EXPECT_EQ(dialog.DocumentName, "Re-Print Shelf Label 02");
+            dialog.CBoxReport->setCurrentIndex(1);
+            QTest::mouseClick(dialog.*button, Qt::LeftButton);
+            return dialog.result();
+        });
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    ScriptedUi ui;
+};
+
+TEST_F(LabelPrintTest, previewShowsTheFilteredLabelsThreeAcrossSevenDown)
+{
+    TfrmMainMenu window(ui.services, dir.path());
+    int pages = 0;
+    bool maximised = false;
+    clickInLabelDialog(&TdlgLabelDoc::BitBtn1);
+    ui.modals.onNext([&](QDialog& shown) {
+        auto& preview = dynamic_cast<PreviewDialog&>(shown);
+        pages = preview.pageCount();
+        maximised = preview.windowState().testFlag(Qt::WindowMaximized);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "PreviewForm"}));
+    EXPECT_EQ(pages, 2) << "22 labels: 21 on the first page, one on the second";
+    EXPECT_TRUE(maximised);
+    EXPECT_TRUE(ui.messages.shown().empty());
+    EXPECT_EQ(dlgLabelDoc, nullptr);
+}
+
+TEST_F(LabelPrintTest, printToAFileWritesAPdfThatAnotherReaderReads)
+{
+    TfrmMainMenu window(ui.services, dir.path());
+    const QString pdf = folder + "labels.pdf";
+    clickInLabelDialog(&TdlgLabelDoc::BitBtn3);
+    ui.modals.onNext([&](QDialog& shown) {
+        auto& print = dynamic_cast<PrintDialog&>(shown);
+        print.setPrintToFile(ExportFormat::Pdf, pdf);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "PrintDialog"}));
+    EXPECT_TRUE(ui.messages.shown().empty());
+
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    const QByteArray info = pdfinfo.readAllStandardOutput();
+    EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().constData();
+    EXPECT_TRUE(info.contains("Pages:           2")) << info.constData();
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "RenderCommand.h"
+
+#include "AppError.h"
+#include "BuiltInLabelLayout.h"
+#include "DefaultTemplates.h"
+#include "DemoLabelTable.h"
+#include "ExternalTool.h"
+#include "IniFile.h"
+#include "LabelSliceSource.h"
+#include "MemoryDataSource.h"
+#include "QtPrinters.h"
+#include "TemplateReader.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RenderCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = dir.path() + QStringLiteral("/prog/");
+        QDir().mkpath(root + "Labels");
+        IniFile(root + "Register.ini").writeString("STORE", "DEFAULT_STORE", "0001");
+        IniFile(root + "Handix.ini").writeString("GENERAL", "TEMPLATE_FILE_PATH", root + "Labels");
+        IniFile(root + "Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
+        TestFiles::write(root + "Labels/Shelvix.DB", QByteArray("table"));
+        DefaultTemplates::write(root + "Reports/Misc");
+    }
+
+    RenderCommand::LabelSliceOpener opener()
+    {
+        return [this](const QString& path, const QString& store, int format) {
+            opened = QStringLiteral("%1|%2|%3").arg(path, store).arg(format);
+            QList<QStringList> rows;
+            for (int i = 0; i < 30; ++i)
+                rows.append({QStringLiteral("NAME%1").arg(i), QStringLiteral("4006381333931")});
+            return std::make_unique<MemoryDataSource>(
+                QList<DataField>{{"NAME", FieldType::Text, 40}, {"SCANCODE", FieldType::Text, 20}},
+                rows);
+        };
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    QString opened;
+};
+
+TEST_F(RenderCommandTest, RendersTheDefaultStoreAndCurrentFormat)
+{
+    const RenderCommand::Options options =
+        RenderCommand::parse({root, "--out", dir.filePath("labels.png")});
+    std::vector<std::pair<int, int>> progress;
+    EXPECT_EQ(RenderCommand::run(options, opener(),
+                                 [&](int done, int total) { progress.emplace_back(done, total); }),
+              2);
+    EXPECT_EQ(opened, root + "Labels/Shelvix.DB|0001|2");
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_FALSE(QImage(dir.filePath("labels-2.png")).isNull());
+}
+
+TEST_F(RenderCommandTest, OptionsChooseStoreFormatAndTemplate)
+{
+    const RenderCommand::Options options = RenderCommand::parse(
+        {root, "--store", "0042", "--format", "5", "--out", dir.filePath("labels.txt"),
+         "--template", root + "Reports/Misc/Re-Print Shelf Label 03.rtm"});
+    EXPECT_EQ(RenderCommand::run(options, opener()), 2);
+    EXPECT_EQ(opened, root + "Labels/Shelvix.DB|0042|5");
+}
+
+TEST_F(RenderCommandTest, ReportsWhatIsMissing)
+{
+    auto failure = [&](const QStringList& arguments) {
+        try {
+            RenderCommand::run(RenderCommand::parse(arguments), opener());
+        } catch (const AppError& error) {
+            return error.message();
+        }
+        return QStringLiteral("no error");
+    };
+    EXPECT_EQ(failure({root, "--out", dir.filePath("x.pdf"), "--format", "7"}),
+              "File not found: " + root + "Reports/Misc/Re-Print Shelf Label 07.rtm");
+    EXPECT_TRUE(failure({root, "--out", dir.filePath("x.doc")}).startsWith("No export format"));
+    EXPECT_TRUE(failure({root}).startsWith("usage: shelvix-tool render DIR --out FILE"));
+    EXPECT_TRUE(failure({root, "--out", "x.pdf", "--format", "two"}).contains("not \"two\""));
+    QFile::remove(root + "Labels/Shelvix.DB");
+    EXPECT_EQ(failure({root, "--out", dir.filePath("x.pdf")}),
+              "File not found: " + root + "Labels/Shelvix.DB");
+}
+
+TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
+{
+    QFile::remove(root + "Labels/Shelvix.DB");
+    DemoLabelTable::create(root + "Labels/Shelvix.DB", "0001");
+    const QString pdf = dir.filePath("labels.pdf");
+    // Format 2 holds two labels of the demo store.
+    EXPECT_EQ(RenderCommand::run(RenderCommand::parse({root, "--out", pdf}), LabelSliceSource::open),
+              1);
+    bool ok = false;
+    const QString text = ExternalTool::run("pdftotext", {"-layout", pdf, "-"}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(text.contains("Basmati Rice 5kg")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Olive Oil 750ml"));
+    EXPECT_FALSE(text.contains("Full Cream Milk"));
+    EXPECT_TRUE(text.contains(".50")) << text.toStdString(); // 12.5 split into 12 and .50
+}
+
+TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)
+{
+    for (int format = 1; format <= 5; ++format)
+        EXPECT_EQ(TemplateReader::read(root + "Reports/Misc/" +
+                                       DefaultTemplates::documentName(format) + ".rtm"),
+                  BuiltInLabelLayout::create())
+            << format;
+}
+
+} // namespace
