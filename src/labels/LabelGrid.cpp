@@ -1,6 +1,7 @@
 #include "LabelGrid.h"
 
 #include "LabelDataSource.h"
+#include "LabelGridIndicator.h"
 #include "LabelGridModel.h"
 #include "LabelTable.h"
 #include "MessageService.h"
@@ -25,6 +26,7 @@ LabelGrid::LabelGrid(QTableView& view, LabelDataSource& source, UiServices& ui, 
     : QObject(parent), m_view(view), m_table(source.dataSet()), m_ui(ui), m_guard(ui),
       m_model(new LabelGridModel(source, this))
 {
+    m_view.setVerticalHeader(new LabelGridIndicator(&m_view));
     m_view.setModel(m_model);
     m_view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view.setSelectionMode(QAbstractItemView::SingleSelection);

@@ -225,6 +225,17 @@ QByteArray LabelTable::encode(const std::vector<QVariant>& values, const QByteAr
     return bytes;
 }
 
+void LabelTable::ensureCalculated() const
+{
+    // The current row's calculated fields are worked out when first read after a change, so
+    // that a row filled field by field is calculated once, not once per field.
+    if (!m_calcPending || m_calculating)
+        return;
+    auto* self = const_cast<LabelTable*>(this);
+    self->calculate(self->m_buffer);
+    m_calcPending = false;
+}
+
 void LabelTable::calculate(std::vector<QVariant>& values)
 {
     if (!m_onCalcFields)
@@ -250,7 +261,7 @@ void LabelTable::readCurrent()
         decode(m_rows[size_t(m_current)].bytes, m_buffer);
     else
         std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
-    calculate(m_buffer);
+    m_calcPending = true;
 }
 
 void LabelTable::setCursor(int row, bool bof, bool eof)
@@ -331,7 +342,7 @@ void LabelTable::append()
     m_current = int(m_rows.size());
     m_bof = m_eof = false;
     std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
-    calculate(m_buffer);
+    m_calcPending = true;
     emit stateChanged();
     emit rowInserted(m_current);
     emit currentChanged();
@@ -551,6 +562,8 @@ QStringList LabelTable::fieldNames() const
 QVariant LabelTable::fieldValue(int index) const
 {
     checkActive();
+    if (m_active == &m_buffer && m_fields[size_t(index)]->calculated())
+        ensureCalculated();
     return (*m_active)[size_t(index)];
 }
 
@@ -594,15 +607,18 @@ void LabelTable::setFieldValue(int index, const QVariant& value)
     if (m_calculating || m_filling)
         return;
     m_modified = true;
-    calculate(m_buffer);
+    m_calcPending = true;
     emit rowChanged(m_current);
 }
 
 QVariant LabelTable::rowValue(int row, int fieldIndex) const
 {
     checkActive();
-    if (row == m_current && editing())
+    if (row == m_current && editing()) {
+        if (m_fields[size_t(fieldIndex)]->calculated())
+            ensureCalculated();
         return m_buffer[size_t(fieldIndex)];
+    }
     if (row < 0 || row >= int(m_rows.size()) || m_physical[size_t(fieldIndex)] < 0)
         return {};
     const ParadoxField& field = m_file->fields()[size_t(m_physical[size_t(fieldIndex)])];
@@ -612,8 +628,10 @@ QVariant LabelTable::rowValue(int row, int fieldIndex) const
 std::vector<QVariant> LabelTable::rowValues(int row)
 {
     checkActive();
-    if (row == m_current)
+    if (row == m_current) {
+        ensureCalculated();
         return m_buffer;
+    }
     std::vector<QVariant> values;
     if (row < 0 || row >= int(m_rows.size()))
         return values;

@@ -103,7 +103,11 @@ public:
     const Handler& beforeInsert() const { return m_beforeInsert; }
     void setBeforeEdit(Handler handler) { m_beforeEdit = std::move(handler); }
     const Handler& beforeEdit() const { return m_beforeEdit; }
-    void setOnCalcFields(Handler handler) { m_onCalcFields = std::move(handler); }
+    void setOnCalcFields(Handler handler)
+    {
+        m_onCalcFields = std::move(handler);
+        m_calcPending = true;
+    }
     const Handler& onCalcFields() const { return m_onCalcFields; }
 
     // Reading any visible row without moving: its field values, calculated ones included (for the
@@ -138,6 +142,7 @@ private:
     QByteArray encode(const std::vector<QVariant>& values, const QByteArray& base) const;
     void readCurrent();
     void calculate(std::vector<QVariant>& values);
+    void ensureCalculated() const;
     void compileFilter();
     bool passes(const QByteArray& bytes) const;
     void setCursor(int row, bool bof, bool eof);
@@ -163,6 +168,7 @@ private:
     std::vector<QVariant> m_buffer;              // the current row's values
     std::vector<QVariant>* m_active = &m_buffer; // the row the fields read and write
     bool m_calculating = false;
+    mutable bool m_calcPending = false; // the current row's calculated fields are out of date
     bool m_filling = false;
 
     Handler m_beforeInsert;

@@ -2,14 +2,17 @@
 
 #include "DBNavigator.h"
 #include "DropDownBox.h"
+#include "ItemLookup.h"
 #include "LabelClearAll.h"
 #include "LabelDataSource.h"
 #include "LabelFilter.h"
 #include "LabelGrid.h"
 #include "LabelPriceSplit.h"
 #include "LabelTable.h"
+#include "MessageService.h"
 #include "PosMasterData.h"
 #include "PriceLevelLookupBox.h"
+#include "ShelfFileImport.h"
 #include "ModalRunner.h"
 #include "ShellIcons.h"
 #include "WindowFont.h"
@@ -20,6 +23,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +56,16 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
     return widget;
 }
 
+// An error message box with one OK button.
+void showErrorMessage(UiServices& ui, const QString& text)
+{
+    MessageService::Message message;
+    message.icon = MessageService::Icon::Error;
+    message.title = QStringLiteral("Error");
+    message.text = text;
+    ui.messages.show(message);
+}
+
 } // namespace
 
 TfrmMainMenu::TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* parent)
@@ -77,6 +91,7 @@ TfrmMainMenu::TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* paren
     PosData = std::make_unique<PosMasterData>(m_programFolder);
     PosData->open();
     wwDBLookupCombo1->loadFrom(PosData->tblPriceLevel);
+    m_itemLookup = std::make_unique<ItemLookup>(*PosData, clock);
 
     m_guard.run([this] { FormCreate(); });
 }
@@ -169,6 +184,11 @@ void TfrmMainMenu::bindHandlers()
     connect(ComboBox1, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
     connect(ComboBox1, &DropDownBox::closedUp, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
     connect(ComboBox2, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox2Change(); }));
+    connect(ComboBox3, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox3Change(); }));
+    Edit1->installEventFilter(this);
+    connect(BitBtn1, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn1Click(); }));
+    tblLabel->fieldByName(QStringLiteral("SCANCODE"))
+        .setOnValidate([this](LabelField& field) { tblLabelSCANCODEValidate(field); });
     connect(BitBtn2, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn2Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn4Click(); }));
     tblLabel->setBeforeInsert([this](LabelTable&) { tblLabelBeforeInsert(); });
@@ -253,6 +273,66 @@ void TfrmMainMenu::ComboBox2Change()
 void TfrmMainMenu::ComboBox1KeyPress(QChar& key)
 {
     key = QChar();
+}
+
+bool TfrmMainMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The entry box's key handler sees each typed key before the box; it consumes none.
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty()) {
+            QChar key = text.front();
+            m_guard.run([&] { Edit1KeyPress(key); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMainMenu::Edit1KeyPress(QChar& key)
+{
+    if (key != QLatin1Char('\r'))
+        return;
+    tblLabel->last();
+    tblLabel->append();
+    tblLabel->fieldByName(QStringLiteral("SCANCODE")).setAsString(Edit1->text());
+    tblLabel->post();
+    Edit1->clear();
+}
+
+void TfrmMainMenu::tblLabelSCANCODEValidate(LabelField& field)
+{
+    ItemLookup::Choices choices;
+    choices.codeKind = ComboBox3->currentIndex();
+    choices.store = DefaultStore;
+    choices.labelFormat = labelFormatNumber();
+    choices.priceType = ComboBox4->currentIndex();
+    choices.priceLevel = wwDBLookupCombo1->text();
+    const ItemLookup::Result result = m_itemLookup->fill(*tblLabel, field.asString(), choices);
+    if (!result.found) {
+        showErrorMessage(m_ui, ItemLookup::notFoundMessage(result.searchedCode));
+    }
+}
+
+void TfrmMainMenu::ComboBox3Change()
+{
+    GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_SCANCODE"),
+                             ComboBox3->currentIndex());
+    PosData->reopenScanQuery(
+        ItemLookup::scanQueryText(ComboBox3->currentIndex(), ComboBox2->currentIndex()));
+}
+
+void TfrmMainMenu::BitBtn1Click()
+{
+    if (LabelTableMissing == 1)
+        return;
+    // The template folder is the label table path's folder part, with its closing separator.
+    const QString path = LabelTablePath.left(LabelTablePath.lastIndexOf(QLatin1Char('/')) + 1) +
+                         QLatin1String(ShelfFile::FileName);
+    ShelfFileImport import(*tblLabel, *PosData, clock);
+    import.setDescriptionChoice(ComboBox2->currentIndex());
+    if (import.run(path) == ShelfFileImport::Outcome::FileNotFound) {
+        showErrorMessage(m_ui, ShelfFileImport::fileNotFoundMessage(path));
+    }
 }
 
 void TfrmMainMenu::BitBtn2Click()

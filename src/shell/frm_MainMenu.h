@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clock.h"
 #include "EventGuard.h"
 #include "IniFile.h"
 #include "UiServices.h"
@@ -10,7 +11,9 @@
 
 class DBNavigator;
 class DropDownBox;
+class ItemLookup;
 class LabelDataSource;
+class LabelField;
 class LabelGrid;
 class LabelTable;
 class PosMasterData;
@@ -48,6 +51,10 @@ public:
     void ComboBox1CloseUp();
     void ComboBox2Change();
     void ComboBox1KeyPress(QChar& key);
+    void ComboBox3Change();
+    void Edit1KeyPress(QChar& key);
+    void tblLabelSCANCODEValidate(LabelField& field);
+    void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn4Click();
@@ -63,6 +70,8 @@ public:
     std::unique_ptr<IniFile> RegisterIni;
     std::unique_ptr<IniFile> GeneralIni;
     std::unique_ptr<IniFile> LabelFormatIni;
+    // Today's date for the item lookup and the import.
+    Clock clock;
 
     // The POS master data: Database1 and its tables and scan-code query.
     std::unique_ptr<PosMasterData> PosData;
@@ -95,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadSettings();
@@ -106,5 +116,6 @@ private:
     UiServices& m_ui;
     EventGuard m_guard;
     std::unique_ptr<LabelGrid> m_labelGrid;
+    std::unique_ptr<ItemLookup> m_itemLookup;
     QString m_programFolder;
 };

@@ -5,6 +5,7 @@
 #include "DemoLabelTable.h"
 #include "IniFile.h"
 #include "PosDatabaseMaker.h"
+#include "ShelfFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,6 +61,18 @@ void create(const QString& folder, const QString& binFolder)
     copyProgram(binFolder, root);
     DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"), QLatin1String(StoreCode));
     createPosDatabase(root, DemoItems);
+
+    // Label requests for the shelf-file import (shelvix-tool import DIR).
+    QByteArray requests;
+    for (int n : {1, 2, 3, 8, 12})
+        requests += ShelfFile::line(QLatin1String(StoreCode), QStringLiteral("1"),
+                                    PosDatabaseMaker::barcode(n), n % 3 + 1)
+                        .toLatin1() +
+                    "\r\n";
+    QFile shelf(templateFolder + QLatin1Char('/') + QLatin1String(ShelfFile::FileName));
+    if (!shelf.open(QIODevice::WriteOnly | QIODevice::Truncate) || shelf.write(requests) < 0)
+        throw WriteError::unableToWrite(shelf.fileName());
+    shelf.close();
 
     IniFile registerIni(root + QStringLiteral("/Register.ini"));
     registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),

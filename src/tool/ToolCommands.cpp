@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "DemoFolder.h"
+#include "ImportCommand.h"
 #include "LabelSliceSource.h"
 #include "LabelTableLayout.h"
 #include "MakePosDb.h"
@@ -60,6 +61,9 @@ std::vector<ToolCommand> toolCommands()
         {QStringLiteral("make-posdb"),
          QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO)"),
          QStringLiteral("generate a POS database with N items"), makePosDb},
+        {QStringLiteral("import"), QStringLiteral("DIR"),
+         QStringLiteral("import Shelf.TXT into the label table of the program folder DIR"),
+         importShelfFile},
         {QStringLiteral("render"),
          QStringLiteral("DIR --out FILE [--template FILE] [--store CODE] [--format N]"),
          QStringLiteral("render a program folder's labels to the file format FILE's extension names"),

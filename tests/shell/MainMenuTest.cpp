@@ -9,6 +9,10 @@
 #include "frm_MainMenu.h"
 #include "LabelTable.h"
 #include "LabelTableLayout.h"
+#include "LabelText.h"
+#include "PosDatabaseMaker.h"
+#include "PosMasterData.h"
+#include "ShelfFileImport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +83,27 @@ protected:
         for (int row = 0; row < model->rowCount(); ++row)
             codes << model->index(row, 0).data().toString();
         return codes;
+    }
+
+    // Every row of the label table file, in file order, as (scan code, store, format, name).
+    std::vector<std::array<QString, 4>> storedRows() const
+    {
+        LabelTable reader;
+        reader.setDatabaseName(dir.path() + "/Labels/");
+        reader.open();
+        std::vector<std::array<QString, 4>> rows;
+        for (reader.first(); !reader.eof(); reader.next())
+            rows.push_back({reader.fieldByName("SCANCODE").asString(),
+                            reader.fieldByName("LOCCODE").asString(),
+                            reader.fieldByName("FORMAT").asString(),
+                            reader.fieldByName("NAME").asString()});
+        return rows;
+    }
+
+    void scan(TfrmMainMenu& w, const QString& code)
+    {
+        w.Edit1->setText(code);
+        QTest::keyClick(w.Edit1, Qt::Key_Return);
     }
 
     int storedLabelPosition() const
@@ -368,6 +394,133 @@ TEST_F(MainMenuTest, closingFreesTheSettingsObjectsAndTouchesNoFile)
     EXPECT_EQ(w.GeneralIni, nullptr);
     EXPECT_EQ(w.LabelFormatIni, nullptr);
     EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before);
+}
+
+TEST_F(MainMenuTest, aScannedCodeBecomesAFilledRowInTheGridAndInTheFile)
+{
+    giveLabelTable({});
+    auto& w = open();
+    w.clock.setToday(QDate(2031, 5, 17));
+    const QString code = PosDatabaseMaker::pluCode(12);
+    QTest::keyClicks(w.Edit1, code);
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+
+    EXPECT_TRUE(ui.messages.shown().empty());
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+    EXPECT_EQ(gridScanCodes(w), QStringList{code});
+    EXPECT_EQ(w.wwDBGrid1->model()->index(0, 1).data().toString(), "Café Crème 250g #12");
+    EXPECT_EQ(w.tblLabel->fieldByName("PRICE").displayText(), "7.99");
+    EXPECT_EQ(w.tblLabel->fieldByName("PRICE_DOLLOR").asString(), "7");
+    EXPECT_EQ(w.tblLabel->fieldByName("PRICE_CENT").asString(), ".99");
+    EXPECT_EQ(w.tblLabel->fieldByName("DATE_FROM").asString(), "17/05/2031") << "today by the clock";
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::array<QString, 4>{code, "0001", "1", "Café Crème 250g #12"}));
+
+    scan(w, code);
+    EXPECT_EQ(gridScanCodes(w), QStringList({code, code})) << "the same code twice gives two rows";
+}
+
+TEST_F(MainMenuTest, aCodeNotFoundIsShownAndItsRowIsStoredButNotShown)
+{
+    giveLabelTable({});
+    auto& w = open();
+    scan(w, "nothing");
+    scan(w, "ABCDEFGHIJKLMNOPQRSTUVWXY"); // 25 characters: the first 20 are looked up
+    scan(w, "");
+
+    ASSERT_EQ(ui.messages.shown().size(), 3u);
+    EXPECT_EQ(ui.messages.shown()[0].text, "Error - Code not found!\n\r\n\rnothing");
+    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(ui.messages.shown()[1].text, "Error - Code not found!\n\r\n\rABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(ui.messages.shown()[2].text, "Error - Code not found!\n\r\n\r");
+    EXPECT_TRUE(gridScanCodes(w).isEmpty());
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::array<QString, 4>{"nothing", "", "", ""}));
+    EXPECT_EQ(rows[1][0], "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(MainMenuTest, aScannerBurstGivesEveryRowInOrderWithNoCharacterLost)
+{
+    giveLabelTable({});
+    QStringList codes;
+    for (int n = 1; n <= 20; ++n)
+        codes << (n % 3 == 0 ? PosDatabaseMaker::barcode(n) : PosDatabaseMaker::pluCode(n));
+    // Code kind Barcode finds only every third code: the others are kept but not shown.
+    IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 2);
+    auto& scanner = open();
+    for (const QString& code : codes) {
+        for (const QChar c : code)
+            QCoreApplication::postEvent(
+                scanner.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c));
+        QCoreApplication::postEvent(scanner.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
+                                                                 Qt::NoModifier, "\r"));
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return storedRows().size() == 20u; }));
+    const auto rows = storedRows();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(rows[size_t(i)][0], codes[i]) << "row " << i;
+    EXPECT_TRUE(scanner.Edit1->text().isEmpty());
+    EXPECT_EQ(ui.messages.shown().size(), 14u);
+    EXPECT_EQ(gridScanCodes(scanner).size(), 6);
+}
+
+TEST_F(MainMenuTest, enterWithoutALabelTableShowsTheClosedDataSetErrorAndKeepsTheCode)
+{
+    auto& w = open();
+    scan(w, "100012");
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown()[0].text, "Cannot perform this operation on a closed dataset.");
+    EXPECT_EQ(w.Edit1->text(), "100012");
+}
+
+TEST_F(MainMenuTest, theCodeKindChangeIsSavedAndRebuildsTheScanQuery)
+{
+    giveLabelTable({});
+    auto& w = open();
+    w.ComboBox3->setFocus();
+    QTest::keyClick(w.ComboBox3, Qt::Key_Down);
+    EXPECT_EQ(IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_SCANCODE", -99), 1);
+    EXPECT_EQ(w.PosData->qryScanPLU.text(),
+              QStringList{"Select S.M_PlulinkID, S.M_ALU Scan_Code, S.M_Desc Name "
+                          "From Mas_Stock S Where S.M_Active='T' "});
+    scan(w, PosDatabaseMaker::aluCode(12));
+    EXPECT_EQ(gridScanCodes(w), QStringList{PosDatabaseMaker::aluCode(12)});
+
+    const QStringList before = w.PosData->qryScanPLU.text();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + "Handix.ini").constData(), 0444), 0);
+    QTest::keyClick(w.ComboBox3, Qt::Key_Down);
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown()[0].text, "Unable to write to " + folder + "Handix.ini.");
+    EXPECT_EQ(w.PosData->qryScanPLU.text(), before) << "the query is left alone";
+}
+
+TEST_F(MainMenuTest, theImportStaysDisabledAndItsHandlerImportsTheShelfFile)
+{
+    giveLabelTable({{"old", "0001", "1"}});
+    auto& w = open();
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+
+    w.BitBtn1Click();
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown()[0].text,
+              "File Not Found!\n\r\n\r" + dir.path() + "/Labels/Shelf.TXT");
+    EXPECT_EQ(gridScanCodes(w), QStringList{"old"});
+
+    TestFiles::write(dir.path() + "/Labels/Shelf.TXT",
+                     "0001  1     100012                   2\r\n");
+    w.BitBtn1Click();
+    EXPECT_EQ(gridScanCodes(w), QStringList({"100012", "100012"}));
+    EXPECT_EQ(storedRows().size(), 2u);
+}
+
+TEST_F(MainMenuTest, theImportWithoutALabelTableDoesNothing)
+{
+    auto& w = open();
+    w.BitBtn1Click();
+    EXPECT_TRUE(ui.messages.shown().empty());
 }
 
 } // namespace

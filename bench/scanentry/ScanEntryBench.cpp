@@ -1,0 +1,317 @@
+// Scan entry and the shelf-file import against a large stock master, on SQLite and PostgreSQL.
+//
+//   scanentry_bench [--items 1000000] [--backends sqlite,postgres] [--scans 1000]
+//                   [--lines 10000] [--work DIR]
+//
+// Runs the real main window (offscreen). Scan: the time from the Enter key reaching the entry
+// box to the handler's return, when the row is posted and on disk (every post is flushed to the
+// disk); p50 and p99 over random items, first on an empty label list and again with the
+// imported rows in it. As a baseline, the same append and post of a row with no lookup. Import:
+// BitBtn1Click on a Shelf.TXT of --lines lines, one label each (2% of the codes unknown), in rows
+// per second. A PostgreSQL server is started for the run and stopped afterwards; generated
+// SQLite databases are kept in the work folder and reused.
+
+#include "IniFile.h"
+#include "LabelTable.h"
+#include "LabelTableLayout.h"
+#include "MessageService.h"
+#include "ModalRunner.h"
+#include "PosDatabaseMaker.h"
+#include "ShelfFile.h"
+#include "UiServices.h"
+#include "frm_MainMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+class CountingMessages : public MessageService
+{
+public:
+    Answer show(const Message&) override
+    {
+        ++shown;
+        return Answer::Ok;
+    }
+    int shown = 0;
+};
+
+class NoModals : public ModalRunner
+{
+public:
+    int exec(QDialog&) override { return 0; }
+};
+
+struct Server
+{
+    QString stateDir;
+    int port = 0;
+    QString socket;
+};
+
+void runAdmin(const Server& server, const QString& database, const QString& sql)
+{
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        db.setHostName(server.socket);
+        db.setPort(server.port);
+        db.setDatabaseName(database);
+        db.setUserName(QStringLiteral("postgres"));
+        if (!db.open())
+            qFatal("admin connection: %s", qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+}
+
+Server startServer(const QString& work)
+{
+    Server server;
+    server.stateDir = work + QStringLiteral("/postgres");
+    if (QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-start"),
+                          {server.stateDir}) != 0)
+        qFatal("the PostgreSQL server did not start");
+    QFile state(server.stateDir + QStringLiteral("/postgres.env"));
+    state.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : state.readAll().split('\n')) {
+        if (line.startsWith("PORT="))
+            server.port = line.mid(5).toInt();
+        if (line.startsWith("SOCKET="))
+            server.socket = QString::fromUtf8(line.mid(7));
+    }
+    return server;
+}
+
+// A program folder with the POS database, the settings (code kind PLU Code) and an empty label
+// table.
+QString prepare(const QString& work, const QString& backend, int items, const Server* server)
+{
+    const QString folder = QStringLiteral("%1/%2-%3").arg(work, backend).arg(items);
+    QDir().mkpath(folder + QStringLiteral("/Labels"));
+    QFile::remove(folder + QStringLiteral("/Aliases.ini"));
+    IniFile aliases(folder + QStringLiteral("/Aliases.ini"));
+    const QString alias = QStringLiteral("QuarvoApp");
+    QElapsedTimer timer;
+    timer.start();
+    if (backend == QLatin1String("sqlite")) {
+        const QString file = folder + QStringLiteral("/pos.sqlite");
+        if (!QFile::exists(file)) {
+            PosDatabaseMaker::makeSqlite(file + QStringLiteral(".part"), items,
+                                         QDate::currentDate(), true);
+            QFile::rename(file + QStringLiteral(".part"), file);
+            out << "  generated " << file << " in " << timer.elapsed() / 1000.0 << " s\n";
+        }
+        aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
+        aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
+    } else {
+        const QString name = QStringLiteral("scanbench_%1").arg(items);
+        runAdmin(*server, QStringLiteral("postgres"),
+                 QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        runAdmin(*server, QStringLiteral("postgres"),
+                 QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(name));
+        PosDatabaseMaker::makePostgres(
+            QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=quodvelin")
+                .arg(server->port)
+                .arg(name),
+            items, QDate::currentDate());
+        runAdmin(*server, name, QStringLiteral("VACUUM ANALYZE"));
+        runAdmin(*server, name, QStringLiteral("CHECKPOINT"));
+        out << "  generated PostgreSQL database " << name << " in " << timer.elapsed() / 1000.0
+            << " s\n";
+        aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("POSTGRESQL"));
+        aliases.writeString(alias, QStringLiteral("DATABASE"), name);
+        aliases.writeString(alias, QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
+        aliases.writeString(alias, QStringLiteral("PORT"), QString::number(server->port));
+    }
+    aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
+    IniFile(folder + QStringLiteral("/Register.ini"))
+        .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
+                     QStringLiteral("0001"));
+    IniFile general(folder + QStringLiteral("/Handix.ini"));
+    general.writeString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
+                        folder + QStringLiteral("/Labels"));
+    general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_SCANCODE"), 0);
+    IniFile(folder + QStringLiteral("/Shelvix.ini"))
+        .writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("01"), QStringLiteral("Shelf"));
+    QFile::remove(folder + QStringLiteral("/Labels/Shelvix.DB"));
+    LabelTableLayout::create(folder + QStringLiteral("/Labels/Shelvix.DB"));
+    out.flush();
+    return folder;
+}
+
+struct Percentiles
+{
+    double p50;
+    double p99;
+};
+
+Percentiles percentiles(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
+}
+
+// Scans random items through the entry box; the milliseconds of each.
+std::vector<double> scan(TfrmMainMenu& window, int items, int scans)
+{
+    std::vector<double> times;
+    for (int i = 0; i < scans + 20; ++i) {
+        window.Edit1->setText(
+            PosDatabaseMaker::pluCode(1 + QRandomGenerator::global()->bounded(items)));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::sendEvent(window.Edit1, &enter);
+        if (i >= 20) // after a warm-up
+            times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return times;
+}
+
+// The baseline: the same append and post of a row, without the lookup.
+std::vector<double> postOnly(TfrmMainMenu& window, int scans)
+{
+    LabelTable& table = *window.tblLabel;
+    LabelField& code = table.fieldByName(QStringLiteral("SCANCODE"));
+    const auto validate = code.onValidate();
+    code.setOnValidate({});
+    std::vector<double> times;
+    for (int i = 0; i < scans; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        table.last();
+        table.append();
+        code.setAsString(QStringLiteral("100001"));
+        table.post();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    code.setOnValidate(validate);
+    return times;
+}
+
+void writeShelf(const QString& folder, int items, int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i) {
+        const int n = 1 + QRandomGenerator::global()->bounded(items);
+        const QString code =
+            i % 50 == 0 ? QStringLiteral("UNKNOWN%1").arg(i)
+                        : (i % 2 ? PosDatabaseMaker::pluCode(n) : PosDatabaseMaker::barcode(n));
+        text += ShelfFile::line(QStringLiteral("0001"), QStringLiteral("1"), code, 1).toLatin1() +
+                "\r\n";
+    }
+    QFile file(folder + QStringLiteral("/Labels/Shelf.TXT"));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+}
+
+void report(const char* what, const Percentiles& p)
+{
+    out << QStringLiteral("    %1 p50 %2 ms, p99 %3 ms\n")
+               .arg(QLatin1String(what), -44)
+               .arg(p.p50, 0, 'f', 3)
+               .arg(p.p99, 0, 'f', 3);
+}
+
+void benchFolder(const QString& folder, int items, int scans, int lines)
+{
+    CountingMessages messages;
+    NoModals modals;
+    UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
+    TfrmMainMenu window(ui, folder);
+    // Shown, as in a store: the grid lays out every row it takes.
+    window.show();
+    QCoreApplication::processEvents();
+    if (window.LabelTableMissing)
+        qFatal("no label table in %s", qPrintable(folder));
+
+    const Percentiles base = percentiles(postOnly(window, scans));
+    const Percentiles empty = percentiles(scan(window, items, scans));
+    report("baseline: append and post, no lookup", base);
+    report("scan to posted row, short list", empty);
+
+    writeShelf(folder, items, lines);
+    messages.shown = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuStart = std::clock();
+    window.BitBtn1Click();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const int rows = window.tblLabel->recordCount();
+    out << QStringLiteral("    import of %1 lines: %2 rows in %3 s = %4 rows/s (%5 rows per CPU "
+                          "second of this process; %6 codes not found by the scan lookup)\n")
+               .arg(lines)
+               .arg(rows)
+               .arg(seconds, 0, 'f', 2)
+               .arg(rows / seconds, 0, 'f', 0)
+               .arg(rows / cpuSeconds, 0, 'f', 0)
+               .arg(messages.shown);
+
+    const Percentiles full = percentiles(scan(window, items, scans));
+    report("scan to posted row, after the import", full);
+    out << QStringLiteral("    scan p99 / baseline p99: %1\n").arg(full.p99 / base.p99, 0, 'f', 2);
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    int items = 1000000;
+    QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgres")};
+    int scans = 1000;
+    int lines = 10000;
+    QString work = QDir::currentPath() + QStringLiteral("/scanentry-bench");
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--items"))
+            items = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--backends"))
+            backends = args[i + 1].split(QLatin1Char(','));
+        else if (args[i] == QLatin1String("--scans"))
+            scans = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--lines"))
+            lines = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--work"))
+            work = args[i + 1];
+    }
+    QDir().mkpath(work);
+    out << "scanentry_bench --items " << items << " --backends " << backends.join(',')
+        << " --scans " << scans << " --lines " << lines << " --work " << work << "\n";
+    std::unique_ptr<Server> server;
+    if (backends.contains(QStringLiteral("postgres")))
+        server = std::make_unique<Server>(startServer(work));
+    for (const QString& backend : backends) {
+        out << backend << ", " << items << " items\n";
+        out.flush();
+        benchFolder(prepare(work, backend, items, server.get()), items, scans, lines);
+    }
+    if (server)
+        QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-stop"),
+                          {server->stateDir});
+    return 0;
+}

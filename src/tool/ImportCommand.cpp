@@ -1,0 +1,190 @@
+#include "ImportCommand.h"
+
+#include "AppError.h"
+#include "Clock.h"
+#include "IniFile.h"
+#include "ItemLookup.h"
+#include "LabelFilter.h"
+#include "LabelTable.h"
+#include "PosMasterData.h"
+#include "ShelfFile.h"
+#include "ShelfFileImport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString General = QStringLiteral("GENERAL");
+
+// The choices the main window would start with in this program folder.
+struct FolderSettings
+{
+    QString store;
+    QString labelTablePath;
+    int codeKind = -1;
+    int descriptionChoice = -1;
+    int labelFormat = 0;
+};
+
+int position(int stored, int count)
+{
+    return stored >= 0 && stored < count ? stored : -1;
+}
+
+FolderSettings readSettings(const QString& folder)
+{
+    FolderSettings settings;
+    const IniFile registerIni(folder + QStringLiteral("Register.ini"));
+    settings.store =
+        registerIni.readString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QString());
+    const IniFile generalIni(folder + QStringLiteral("Handix.ini"));
+    settings.labelTablePath =
+        generalIni.readString(General, QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
+        QStringLiteral("/Shelvix.DB");
+    settings.descriptionChoice =
+        position(generalIni.readInteger(General, QStringLiteral("DEFAULT_DESC"), 0), 3);
+    settings.codeKind =
+        position(generalIni.readInteger(General, QStringLiteral("DEFAULT_SCANCODE"), 0), 4);
+    // The label-format box lists the formats that have a name; the format number is the chosen
+    // position plus one.
+    const IniFile formatIni(folder + QStringLiteral("Shelvix.ini"));
+    int named = 0;
+    for (int n = 1; n <= 5; ++n) {
+        if (!formatIni
+                 .readString(QStringLiteral("LABEL_FORMAT"),
+                             QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), QString())
+                 .isEmpty())
+            ++named;
+    }
+    if (named > 0)
+        settings.labelFormat =
+            position(generalIni.readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0), named) +
+            1;
+    return settings;
+}
+
+// A bar on standard error when it is a terminal, redrawn when the percentage changes.
+class ProgressBar
+{
+public:
+    ProgressBar() : m_enabled(isatty(fileno(stderr)) != 0) {}
+    ~ProgressBar() { finish(); }
+
+    void show(qsizetype done, qsizetype total)
+    {
+        if (!m_enabled || total <= 0)
+            return;
+        const int percent = int(done * 100 / total);
+        if (percent == m_percent)
+            return;
+        m_percent = percent;
+        const int filled = percent * Width / 100;
+        std::fprintf(stderr, "\r[%s%s] %3d%% %lld/%lld lines", QByteArray(filled, '#').constData(),
+                     QByteArray(Width - filled, ' ').constData(), percent,
+                     static_cast<long long>(done), static_cast<long long>(total));
+        std::fflush(stderr);
+        m_drawn = true;
+    }
+
+    // Takes the bar off the terminal line for a message; it comes back with the next progress.
+    void clear()
+    {
+        if (m_drawn)
+            std::fputs("\r\033[K", stderr);
+        m_drawn = false;
+        m_percent = -1;
+    }
+
+    void finish()
+    {
+        if (m_drawn)
+            std::fputs("\n", stderr);
+        m_drawn = false;
+    }
+
+private:
+    static constexpr int Width = 40;
+    bool m_enabled;
+    bool m_drawn = false;
+    int m_percent = -1;
+};
+
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\n\r\n\r"), QStringLiteral(" "));
+    return text;
+}
+
+} // namespace
+
+int importShelfFile(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (arguments.size() != 1) {
+        err << "usage: shelvix-tool import DIR\n";
+        return 2;
+    }
+    QString folder = QDir::fromNativeSeparators(arguments.front());
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const FolderSettings settings = readSettings(folder);
+    if (!QFileInfo(settings.labelTablePath).isFile()) {
+        err << "shelvix-tool import: no label table at " << settings.labelTablePath << '\n';
+        return 1;
+    }
+
+    PosMasterData data(folder);
+    data.open();
+    Clock clock;
+    ItemLookup lookup(data, clock);
+    ItemLookup::Choices choices;
+    choices.codeKind = settings.codeKind;
+    choices.store = settings.store;
+    choices.labelFormat = settings.labelFormat;
+    choices.priceType = ItemLookup::NormalPrice;
+    // The price-level box starts on the lowest price level code.
+    choices.priceLevel = data.tblPriceLevel.fieldAsText(QStringLiteral("M_CODE"));
+
+    LabelTable table;
+    table.setDatabaseName(
+        settings.labelTablePath.left(settings.labelTablePath.lastIndexOf('/') + 1));
+    table.setFilter(labelFilter(settings.store, settings.labelFormat));
+    table.setFiltered(true);
+    table.open();
+
+    ProgressBar bar;
+    table.fieldByName(QStringLiteral("SCANCODE")).setOnValidate([&](LabelField& field) {
+        const ItemLookup::Result result = lookup.fill(table, field.asString(), choices);
+        if (!result.found) {
+            bar.clear();
+            out << oneLine(ItemLookup::notFoundMessage(result.searchedCode)) << Qt::endl;
+        }
+    });
+
+    const QString path = table.databaseName() + QLatin1String(ShelfFile::FileName);
+    ShelfFileImport import(table, data, clock);
+    import.setDescriptionChoice(settings.descriptionChoice);
+    import.setProgress([&](qsizetype done, qsizetype total) {
+        if (total >= 100)
+            bar.show(done, total);
+});
+try {
+    if (import.run(path) == ShelfFileImport::Outcome::FileNotFound) {
+        err << "shelvix-tool import: " << oneLine(ShelfFileImport::fileNotFoundMessage(path))
+            << '\n';
+        return 1;
+    }
+} catch (...) {
+    bar.finish();
+    out << "Rows added before the error: " << import.rowsAdded() << Qt::endl;
+    throw;
+}
+bar.finish();
+out << "Imported " << import.rowsAdded() << " label rows from " << path << Qt::endl;
+return 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// shelvix-tool import DIR: the shelf-file import of the program folder DIR, without a display.
+int importShelfFile(const QStringList& arguments);

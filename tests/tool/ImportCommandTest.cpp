@@ -1,0 +1,105 @@
+#include "IniFile.h"
+#include "LabelTable.h"
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun tool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(TestFiles::binFolder() + "/shelvix-tool", arguments);
+    ToolRun run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A demo program folder, laid out once for the tests of this file.
+class ImportCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = dir.path() + "/demo";
+        ASSERT_EQ(tool({"demo", root}).exitCode, 0);
+        shelf = root + "/Labels/Shelf.TXT";
+    }
+
+    QStringList storedCodes() const
+    {
+        LabelTable table;
+        table.setDatabaseName(root + "/Labels/");
+        table.open();
+        QStringList codes;
+        for (table.first(); !table.eof(); table.next())
+            codes << table.fieldByName("SCANCODE").asString() + "|" +
+                         table.fieldByName("NAME").asString() + "|" +
+                         table.fieldByName("FORMAT").asString();
+        return codes;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    QString shelf;
+};
+
+TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
+{
+    // Code kind PLU, Other Description, the second listed label format.
+    IniFile general(root + "/Handix.ini");
+    general.writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
+    general.writeInteger("GENERAL", "DEFAULT_DESC", 2);
+    general.writeInteger("GENERAL", "DEFAULT_LABEL", 1);
+    TestFiles::write(shelf, "0001  1     100012                   2\r\n"
+                            "0001  1     100002                   1\r\n"
+                            "0001  1     nothing                  1\r\n");
+    const ToolRun run = tool({"import", root});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, "Error - Code not found! nothing\n"
+                       "Imported 4 label rows from " +
+                           shelf.toUtf8() + "\n");
+    EXPECT_EQ(
+        storedCodes(),
+        QStringList({"100012|Café Crème 250g (autre) #12|2", "100012|Café Crème 250g (autre) #12|2",
+                     "100002|Müsli Crunchy (autre) #2|2", "nothing|<Not Found>|1"}));
+}
+
+TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
+{
+    TestFiles::write(shelf, "0001  1     100012                   1\r\n"
+                            "0001  1     100013                 abc\r\n");
+    ToolRun run = tool({"import", root});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("'abc' is not a valid integer value")) << run.err.constData();
+    EXPECT_TRUE(run.out.contains("Rows added before the error: 1"));
+    EXPECT_EQ(storedCodes().size(), 1);
+
+    QFile::remove(shelf);
+    run = tool({"import", root});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("File Not Found! " + shelf.toUtf8())) << run.err.constData();
+    EXPECT_EQ(storedCodes().size(), 1) << "nothing changed";
+
+    QFile::remove(root + "/Labels/Shelvix.DB");
+    run = tool({"import", root});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("no label table at")) << run.err.constData();
+    EXPECT_EQ(tool({"import"}).exitCode, 2);
+}
+
+} // namespace
