@@ -13,6 +13,7 @@
 // whole result fetched (the drivers' default) and a forward-only query (PostgreSQL's single-row
 // mode), against the paged opening the program uses.
 
+#include "BenchPostgres.h"
 #include "IniFile.h"
 #include "PosDatabaseMaker.h"
 #include "PosMasterData.h"
@@ -51,49 +52,9 @@ long memoryKb(const char* key)
     return -1;
 }
 
-struct Server
-{
-    QString stateDir;
-    int port = 0;
-    QString socket;
-};
-
-void runAdmin(const Server& server, const QString& database, const QString& sql)
-{
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        db.setHostName(server.socket);
-        db.setPort(server.port);
-        db.setDatabaseName(database);
-        db.setUserName(QStringLiteral("postgres"));
-        if (!db.open())
-            qFatal("admin connection: %s", qPrintable(db.lastError().text()));
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-}
-
-Server startServer(const QString& work)
-{
-    Server server;
-    server.stateDir = work + QStringLiteral("/postgres");
-    const int code = QProcess::execute(
-        QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-start"), {server.stateDir});
-    if (code != 0)
-        qFatal("the PostgreSQL server did not start");
-    QFile state(server.stateDir + QStringLiteral("/postgres.env"));
-    state.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : state.readAll().split('\n')) {
-        if (line.startsWith("PORT="))
-            server.port = line.mid(5).toInt();
-        if (line.startsWith("SOCKET="))
-            server.socket = QString::fromUtf8(line.mid(7));
-    }
-    return server;
-}
+using BenchPostgres::Server;
+using BenchPostgres::runAdmin;
+using BenchPostgres::startServer;
 
 void writeAlias(const QString& folder, const QMap<QString, QString>& keys)
 {

@@ -11,6 +11,7 @@
 // per second. A PostgreSQL server is started for the run and stopped afterwards; generated
 // SQLite databases are kept in the work folder and reused.
 
+#include "BenchPostgres.h"
 #include "IniFile.h"
 #include "LabelTable.h"
 #include "LabelTableLayout.h"
@@ -59,48 +60,9 @@ public:
     int exec(QDialog&) override { return 0; }
 };
 
-struct Server
-{
-    QString stateDir;
-    int port = 0;
-    QString socket;
-};
-
-void runAdmin(const Server& server, const QString& database, const QString& sql)
-{
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        db.setHostName(server.socket);
-        db.setPort(server.port);
-        db.setDatabaseName(database);
-        db.setUserName(QStringLiteral("postgres"));
-        if (!db.open())
-            qFatal("admin connection: %s", qPrintable(db.lastError().text()));
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-}
-
-Server startServer(const QString& work)
-{
-    Server server;
-    server.stateDir = work + QStringLiteral("/postgres");
-    if (QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-start"),
-                          {server.stateDir}) != 0)
-        qFatal("the PostgreSQL server did not start");
-    QFile state(server.stateDir + QStringLiteral("/postgres.env"));
-    state.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : state.readAll().split('\n')) {
-        if (line.startsWith("PORT="))
-            server.port = line.mid(5).toInt();
-        if (line.startsWith("SOCKET="))
-            server.socket = QString::fromUtf8(line.mid(7));
-    }
-    return server;
-}
+using BenchPostgres::Server;
+using BenchPostgres::runAdmin;
+using BenchPostgres::startServer;
 
 // A program folder with the POS database, the settings (code kind PLU Code) and an empty label
 // table.
