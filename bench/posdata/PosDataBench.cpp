@@ -14,6 +14,7 @@
 // mode), against the paged opening the program uses.
 
 #include "BenchPostgres.h"
+#include "BenchSqlite.h"
 #include "IniFile.h"
 #include "PosDatabaseMaker.h"
 #include "PosMasterData.h"
@@ -73,12 +74,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
     timer.start();
     if (backend == QLatin1String("sqlite")) {
         const QString file = folder + QStringLiteral("/pos.sqlite");
-        if (!QFile::exists(file)) {
-            PosDatabaseMaker::makeSqlite(file + QStringLiteral(".part"), items,
-                                         QDate::currentDate(), true);
-            QFile::rename(file + QStringLiteral(".part"), file);
-            out << "  generated " << file << " in " << timer.elapsed() / 1000.0 << " s\n";
-        }
+        if (const double seconds = makeSqliteOnce(file, items))
+            out << "  generated " << file << " in " << seconds << " s\n";
         writeAlias(folder, {{QStringLiteral("DRIVER"), QStringLiteral("SQLITE")},
                             {QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite")},
                             {QStringLiteral("PASSWORD"), QStringLiteral("quodvelin")}});

@@ -12,6 +12,7 @@
 // SQLite databases are kept in the work folder and reused.
 
 #include "BenchPostgres.h"
+#include "BenchSqlite.h"
 #include "IniFile.h"
 #include "LabelTable.h"
 #include "LabelTableLayout.h"
@@ -77,12 +78,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
     timer.start();
     if (backend == QLatin1String("sqlite")) {
         const QString file = folder + QStringLiteral("/pos.sqlite");
-        if (!QFile::exists(file)) {
-            PosDatabaseMaker::makeSqlite(file + QStringLiteral(".part"), items,
-                                         QDate::currentDate(), true);
-            QFile::rename(file + QStringLiteral(".part"), file);
-            out << "  generated " << file << " in " << timer.elapsed() / 1000.0 << " s\n";
-        }
+        if (const double seconds = makeSqliteOnce(file, items))
+            out << "  generated " << file << " in " << seconds << " s\n";
         aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
         aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
     } else {

@@ -1,5 +1,7 @@
 #include "DialogGlyphs.h"
 
+#include "PrinterGlyph.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -100,15 +102,7 @@ QIcon preview()
 
 QIcon print()
 {
-    return draw([](QPainter& p) {
-        p.setPen(QColor(40, 40, 40));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 1.5, 7, 5));
-        p.setBrush(QColor(160, 160, 160));
-        p.drawRect(QRectF(1.5, 6.5, 13, 6));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 10.5, 7, 4.5));
-    });
+    return printerGlyph();
 }
 
 } // namespace DialogGlyphs

@@ -1,5 +1,7 @@
 #include "ShellIcons.h"
 
+#include "PrinterGlyph.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,19 +47,7 @@ QIcon programIcon()
 
 QIcon printerIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(40, 40, 40));
-    p.setBrush(Qt::white);
-    p.drawRect(4, 1, 7, 5);              // paper going in
-    p.setBrush(QColor(160, 160, 160));
-    p.drawRect(1, 6, 13, 6);             // body
-    p.setBrush(Qt::white);
-    p.drawRect(4, 10, 7, 5);             // paper coming out
-    p.setPen(QColor(0, 160, 0));
-    p.drawPoint(12, 8);                  // power light
-    return QIcon(pixmap);
+    return printerGlyph();
 }
 
 QIcon closeIcon()

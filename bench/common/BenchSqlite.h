@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Generates a SQLite POS database of items at file unless it is already there (generating a
+// large one takes minutes, so benchmark runs reuse it). Returns the seconds spent, 0 when reused.
+double makeSqliteOnce(const QString& file, int items);
