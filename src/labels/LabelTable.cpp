@@ -67,7 +67,7 @@ void LabelTable::setFilter(const QString& filter)
     }
     if (m_filtered) {
         loadRows();
-        emit rowsReset();
+        notifyViews(&LabelTable::rowsReset);
         first();
     }
 }
@@ -82,7 +82,7 @@ void LabelTable::setFiltered(bool filtered)
     m_filtered = filtered;
     compileFilter();
     loadRows();
-    emit rowsReset();
+    notifyViews(&LabelTable::rowsReset);
     first();
 }
 
@@ -138,9 +138,9 @@ void LabelTable::open()
     m_state = State::Browse;
     m_modified = false;
     m_current = -1;
-    emit rowsReset();
+    notifyViews(&LabelTable::rowsReset);
     setCursor(m_rows.empty() ? -1 : 0, true, m_rows.empty());
-    emit stateChanged();
+    notifyViews(&LabelTable::stateChanged);
 }
 
 void LabelTable::close()
@@ -155,9 +155,9 @@ void LabelTable::close()
     m_current = -1;
     m_bof = m_eof = true;
     std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
-    emit stateChanged();
-    emit rowsReset();
-    emit currentChanged();
+    notifyViews(&LabelTable::stateChanged);
+    notifyViews(&LabelTable::rowsReset);
+    notifyViews(&LabelTable::currentChanged);
 }
 
 bool LabelTable::canModify() const
@@ -270,7 +270,7 @@ void LabelTable::setCursor(int row, bool bof, bool eof)
     m_bof = bof;
     m_eof = eof;
     readCurrent();
-    emit currentChanged();
+    notifyViews(&LabelTable::currentChanged);
 }
 
 bool LabelTable::isEmpty() const
@@ -304,7 +304,7 @@ void LabelTable::next()
         setCursor(m_current + 1, false, false);
     else {
         m_eof = true;
-        emit currentChanged();
+        notifyViews(&LabelTable::currentChanged);
     }
 }
 
@@ -315,7 +315,7 @@ void LabelTable::prior()
         setCursor(m_current - 1, false, false);
     else {
         m_bof = true;
-        emit currentChanged();
+        notifyViews(&LabelTable::currentChanged);
     }
 }
 
@@ -343,9 +343,9 @@ void LabelTable::append()
     m_bof = m_eof = false;
     std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
     m_calcPending = true;
-    emit stateChanged();
-    emit rowInserted(m_current);
-    emit currentChanged();
+    notifyViews(&LabelTable::stateChanged);
+    notifyViews(&LabelTable::rowInserted, m_current);
+    notifyViews(&LabelTable::currentChanged);
 }
 
 void LabelTable::insert()
@@ -368,7 +368,7 @@ void LabelTable::edit()
         m_beforeEdit(*this);
     m_state = State::Edit;
     m_modified = false;
-    emit stateChanged();
+    notifyViews(&LabelTable::stateChanged);
 }
 
 void LabelTable::post()
@@ -382,17 +382,17 @@ void LabelTable::post()
         const int pending = m_current;
         m_state = State::Browse;
         m_modified = false;
-        emit rowRemoved(pending);
+        notifyViews(&LabelTable::rowRemoved, pending);
         if (passes(bytes)) {
             m_rows.push_back({location, bytes});
-            emit rowInserted(int(m_rows.size()) - 1);
+            notifyViews(&LabelTable::rowInserted, int(m_rows.size()) - 1);
             setCursor(int(m_rows.size()) - 1, false, false);
         } else {
             // The new row is not in this slice: it is stored but not shown.
             const int back = std::min(m_savedCurrent, int(m_rows.size()) - 1);
             setCursor(back, m_rows.empty(), m_rows.empty());
         }
-        emit stateChanged();
+        notifyViews(&LabelTable::stateChanged);
         return;
     }
     Row& row = m_rows[size_t(m_current)];
@@ -404,8 +404,8 @@ void LabelTable::post()
     if (!passes(bytes))
         dropRow(m_current);
     else
-        emit rowChanged(m_current);
-    emit stateChanged();
+        notifyViews(&LabelTable::rowChanged, m_current);
+    notifyViews(&LabelTable::stateChanged);
 }
 
 void LabelTable::cancel()
@@ -415,24 +415,24 @@ void LabelTable::cancel()
         const int pending = m_current;
         m_state = State::Browse;
         m_modified = false;
-        emit rowRemoved(pending);
+        notifyViews(&LabelTable::rowRemoved, pending);
         const int back = std::min(m_savedCurrent, int(m_rows.size()) - 1);
         setCursor(back, m_rows.empty(), m_rows.empty());
-        emit stateChanged();
+        notifyViews(&LabelTable::stateChanged);
     } else if (m_state == State::Edit) {
         m_state = State::Browse;
         m_modified = false;
         readCurrent();
-        emit rowChanged(m_current);
-        emit currentChanged();
-        emit stateChanged();
+        notifyViews(&LabelTable::rowChanged, m_current);
+        notifyViews(&LabelTable::currentChanged);
+        notifyViews(&LabelTable::stateChanged);
     }
 }
 
 void LabelTable::dropRow(int row)
 {
     m_rows.erase(m_rows.begin() + row);
-    emit rowRemoved(row);
+    notifyViews(&LabelTable::rowRemoved, row);
     if (m_rows.empty())
         setCursor(-1, true, true);
     else if (row < int(m_rows.size()))
@@ -460,7 +460,7 @@ void LabelTable::remove()
     if (at != row.location) {
         // Another program had moved the rows: read them again.
         loadRows();
-        emit rowsReset();
+        notifyViews(&LabelTable::rowsReset);
         setCursor(std::min(index, int(m_rows.size()) - 1), m_rows.empty(), m_rows.empty());
         return;
     }
@@ -487,7 +487,7 @@ void LabelTable::refresh()
                 row = i;
                 break;
             }
-    emit rowsReset();
+    notifyViews(&LabelTable::rowsReset);
     setCursor(row, m_rows.empty(), m_rows.empty());
 }
 
@@ -519,7 +519,7 @@ void LabelTable::appendRows(const std::vector<std::vector<std::pair<LabelField*,
     for (size_t i = 0; i < records.size(); ++i)
         if (passes(records[i])) {
             m_rows.push_back({locations[i], records[i]});
-            emit rowInserted(int(m_rows.size()) - 1);
+            notifyViews(&LabelTable::rowInserted, int(m_rows.size()) - 1);
         }
     last();
 }
@@ -534,6 +534,21 @@ void LabelTable::endSyncGroup()
 {
     if (m_file)
         m_file->setSyncDeferred(false);
+}
+
+void LabelTable::disableControls()
+{
+    ++m_controlsDisabled;
+}
+
+void LabelTable::enableControls()
+{
+    if (m_controlsDisabled == 0 || --m_controlsDisabled > 0 || !m_viewsStale)
+        return;
+    m_viewsStale = false;
+    emit stateChanged();
+    emit rowsReset();
+    emit currentChanged();
 }
 
 LabelField* LabelTable::findField(const QString& name) const
@@ -608,7 +623,7 @@ void LabelTable::setFieldValue(int index, const QVariant& value)
         return;
     m_modified = true;
     m_calcPending = true;
-    emit rowChanged(m_current);
+    notifyViews(&LabelTable::rowChanged, m_current);
 }
 
 QVariant LabelTable::rowValue(int row, int fieldIndex) const

@@ -92,6 +92,14 @@ public:
     void beginSyncGroup();
     void endSyncGroup();
 
+    // While controls are disabled (the calls nest) the table tells its views (the grid, the
+    // navigator) nothing; enabling them again tells them once that everything may have changed.
+    // For long runs of changes such as the shelf-file import, so that the grid is not laid out
+    // again for every row.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
     // Fields.
     const std::vector<std::unique_ptr<LabelField>>& fields() const { return m_fields; }
     LabelField& fieldByName(const QString& name) const; // throws when there is no such field
@@ -148,6 +156,15 @@ private:
     void setCursor(int row, bool bof, bool eof);
     void dropRow(int row);
 
+    template <typename... Args, typename... Values>
+    void notifyViews(void (LabelTable::*signal)(Args...), Values... values)
+    {
+        if (m_controlsDisabled > 0)
+            m_viewsStale = true;
+        else
+            (this->*signal)(values...);
+    }
+
     QString m_folder;
     QString m_tableName = QLatin1String(LabelTableLayout::TableName);
     QString m_filter;
@@ -170,6 +187,8 @@ private:
     bool m_calculating = false;
     mutable bool m_calcPending = false; // the current row's calculated fields are out of date
     bool m_filling = false;
+    int m_controlsDisabled = 0;
+    bool m_viewsStale = false; // something changed while the controls were disabled
 
     Handler m_beforeInsert;
     Handler m_beforeEdit;

@@ -17,6 +17,8 @@ PosMasterData::PosMasterData(const QString& programFolder)
     Database1.setAliasName(QLatin1String(AliasName));
     Database1.setProgramFolder(programFolder);
     Database1.setUserName(QLatin1String(UserName));
+    tblPLU.setFetchedFields(PosTableFields::stockFieldsRead());
+    tblPLUPrice.setFetchedFields(PosTableFields::stockPriceFieldsRead());
     tblPriceLevel.setOrderFields({QStringLiteral("M_CODE")});
     tblPLUbarcode.setRequiredFields({QStringLiteral("M_BARCODE"), QStringLiteral("M_PLULINKID")});
     qryScanPLU.setText(PosTableFields::initialScanQuery());

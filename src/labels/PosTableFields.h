@@ -12,6 +12,11 @@ FieldDefs stockPrice(); // MAS_STOCK_PRICE (tblPLUPrice)
 FieldDefs priceLevel(); // MAS_PRICELEVEL (tblPriceLevel)
 FieldDefs scanCodes();  // the result of qryScanPLU
 
+// The fields the program reads from a found stock item and from its price row: the finds fetch
+// only these.
+QStringList stockFieldsRead();
+QStringList stockPriceFieldsRead();
+
 // The text of qryScanPLU when the main window is created.
 QStringList initialScanQuery();
 

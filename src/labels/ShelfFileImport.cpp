@@ -7,6 +7,7 @@
 #include "StrictInteger.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -71,6 +72,9 @@ ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
 
     const LabelTable::Handler beforeInsert = m_table.beforeInsert();
     bool detached = false;
+    // The grid is brought up to date once at the end rather than after every row.
+    m_table.disableControls();
+    const auto controlsBack = qScopeGuard([this] { m_table.enableControls(); });
     m_table.beginSyncGroup();
     try {
         m_table.setFiltered(false);

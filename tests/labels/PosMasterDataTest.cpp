@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "PosDatabaseMaker.h"
+#include "PosTableFields.h"
 #include "PosTestDatabase.h"
 
 #include <QDate>
@@ -53,16 +54,25 @@ TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_NORMLEVEL")), QStringLiteral("10.5"));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_ORDQTY")), QStringLiteral("0"));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_STOCKPACK")), QStringLiteral("PCS")); // no padding
-    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_REMARK")), QString());
-    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_EXPIRE")), QString());
-    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
+    // The program's stock table fetches only the fields labels take; a table of every field
+    // reads the others.
+    EXPECT_THROW(plu.fieldAsText(QStringLiteral("M_REMARK")), DatabaseError);
+    SqlTable stock(data->Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
+                   PosTableFields::stock());
+    stock.open();
+    ASSERT_TRUE(stock.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
+    EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("Café Crème 250g #12"));
+    EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_REMARK")), QString());
+    EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_EXPIRE")), QString());
+    EXPECT_EQ(stock.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
               QDate::currentDate().addDays(-12));
-    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_CS_ROW")), QStringLiteral("4"));
+    EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_CS_ROW")), QStringLiteral("4"));
+    ASSERT_TRUE(stock.locate(QStringLiteral("M_ALU"), Maker::aluCode(13)));
+    EXPECT_EQ(stock.fieldAsDateTime(QStringLiteral("M_UPDATE")),
+              QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 
     ASSERT_TRUE(plu.locate(QStringLiteral("M_ALU"), Maker::aluCode(13)));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(13));
-    EXPECT_EQ(plu.fieldAsDateTime(QStringLiteral("M_UPDATE")),
-              QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     ASSERT_TRUE(plu.locate(QStringLiteral("M_BARCODE"), Maker::barcode(14)));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(14));
     ASSERT_TRUE(plu.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(15)));

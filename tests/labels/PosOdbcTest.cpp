@@ -1,5 +1,7 @@
+#include "AppError.h"
 #include "PosDatabaseMaker.h"
 #include "PosMasterData.h"
+#include "PosTableFields.h"
 #include "PosTestDatabase.h"
 
 #include <QFileInfo>
@@ -69,7 +71,11 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_DESC")),
               QStringLiteral("Café Crème 250g #12"));
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_UNITCOST")), QStringLiteral("4.94"));
-    EXPECT_EQ(data.tblPLU.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
+    SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
+                   PosTableFields::stock());
+    stock.open();
+    ASSERT_TRUE(stock.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
+    EXPECT_EQ(stock.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
               QDate::currentDate().addDays(-12));
 
     // The column ignores case; the find does not.
@@ -78,6 +84,16 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_ALU"), Maker::aluCode(12)));
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(12));
     EXPECT_FALSE(data.tblPLU.locate(QStringLiteral("M_ALU"), Maker::aluCode(13).toLower()));
+    // So does a find on a key that is not among the fields fetched.
+    SqlTable names(data.Database1, QStringLiteral("tblNames"), QStringLiteral("MAS_STOCK"),
+                   PosTableFields::stock());
+    names.setFetchedFields({QStringLiteral("M_PLUCODE")});
+    names.open();
+    ASSERT_TRUE(names.locate(QStringLiteral("M_ALU"), QStringLiteral("alu-000012")));
+    EXPECT_EQ(names.fieldAsText(QStringLiteral("M_PLUCODE")), QStringLiteral("CASE-TWIN"));
+    ASSERT_TRUE(names.locate(QStringLiteral("M_ALU"), Maker::aluCode(12)));
+    EXPECT_EQ(names.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(12));
+    EXPECT_THROW(names.fieldAsText(QStringLiteral("M_ALU")), DatabaseError);
 
     ASSERT_TRUE(data.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30),
                                         QStringLiteral("M_LEVEL"), QStringLiteral("3")));

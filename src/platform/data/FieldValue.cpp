@@ -5,6 +5,58 @@
 #include <QLocale>
 #include <cmath>
 
+namespace {
+
+// The digits text[from, from + count) as a number, or -1 when any is not a digit.
+int digits(const QString& text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The date-time texts servers send ("yyyy-MM-dd", then " HH:mm", ":ss" and ".zzz"), read without the general format parser: a stock lookup reads several
+// of them. Anything else gives an invalid date-time.
+QDateTime parseIsoDateTime(const QString& text)
+{
+    const qsizetype length = text.size();
+    if (length != 10 && length != 16 && length != 19 && length != 23)
+        return {};
+    if (text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (!date.isValid() || digits(text, 0, 4) < 0)
+        return {};
+    if (length == 10)
+        return QDateTime(date, QTime(0, 0));
+    // A T before the time only with seconds, as the server formats have it.
+    const bool separated =
+        text.at(10) == QLatin1Char(' ') || (text.at(10) == QLatin1Char('T') && length > 16);
+    if (!separated || text.at(13) != QLatin1Char(':'))
+        return {};
+    if (length > 16 && text.at(16) != QLatin1Char(':'))
+        return {};
+    if (length > 19 && text.at(19) != QLatin1Char('.'))
+        return {};
+    const int hours = digits(text, 11, 2);
+    const int minutes = digits(text, 14, 2);
+    const int seconds = length > 16 ? digits(text, 17, 2) : 0;
+    const int milliseconds = length > 19 ? digits(text, 20, 3) : 0;
+    if (hours < 0 || minutes < 0 || seconds < 0 || milliseconds < 0)
+        return {};
+    const QTime time(hours, minutes, seconds, milliseconds);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+} // namespace
+
 namespace FieldValue {
 
 QDateTime zeroDate()
@@ -102,6 +154,8 @@ QDateTime toDateTime(const QVariant& value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return zeroDate();
+    if (const QDateTime parsed = parseIsoDateTime(text); parsed.isValid())
+        return parsed;
     static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
                                           "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                           "yyyy-MM-dd HH:mm",        "yyyy-MM-dd"};

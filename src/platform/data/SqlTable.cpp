@@ -119,7 +119,33 @@ void SqlTable::open()
     if (order.isEmpty() && !m_connection.dialect().implicitOrder().isEmpty())
         order.append(m_connection.dialect().implicitOrder());
 
+    QList<int> fetched;
+    QList<int> position(bindings.size(), -1);
+    const auto bindingOf = [&bindings](const QString& name) {
+        for (int i = 0; i < bindings.size(); ++i)
+            if (bindings.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    for (const QString& name : std::as_const(m_fetchedFields)) {
+        const int index = bindingOf(name);
+        if (index < 0)
+            throw missing(name);
+        if (position.at(index) < 0) {
+            position[index] = int(fetched.size());
+            fetched.append(index);
+        }
+    }
+    if (m_fetchedFields.isEmpty()) {
+        for (int i = 0; i < bindings.size(); ++i) {
+            position[i] = i;
+            fetched.append(i);
+        }
+    }
+
     m_bindings = bindings;
+    m_fetched = fetched;
+    m_position = position;
     m_orderColumns = order;
     m_open = true;
     try {
@@ -136,6 +162,8 @@ void SqlTable::close()
     m_open = false;
     m_row.clear();
     m_bindings.clear();
+    m_fetched.clear();
+    m_position.clear();
     m_orderColumns.clear();
 }
 
@@ -168,12 +196,19 @@ const SqlTable::Binding& SqlTable::binding(const QString& field) const
     return m_bindings.at(index);
 }
 
-QString SqlTable::selectList() const
+QStringList SqlTable::fetchedColumns() const
 {
     QStringList columns;
-    for (const Binding& binding : m_bindings)
-        columns.append(binding.column);
-    return columns.join(QStringLiteral(", "));
+    for (const int index : m_fetched)
+        columns.append(m_bindings.at(index).column);
+    return columns;
+}
+
+void SqlTable::readRow(const QSqlQuery& query)
+{
+    m_row.clear();
+    for (int i = 0; i < m_fetched.size(); ++i)
+        m_row.append(query.value(i));
 }
 
 QString SqlTable::orderClause() const
@@ -187,7 +222,8 @@ void SqlTable::readFirstRow()
 {
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2%3%4")
-            .arg(selectList(), m_tableName, orderClause(), m_connection.dialect().limit(1));
+            .arg(fetchedColumns().join(QStringLiteral(", ")), m_tableName, orderClause(),
+                 m_connection.dialect().limit(1));
     m_connection.run(m_componentName, [&](QSqlError& error) {
         QSqlQuery query(m_connection.database());
         query.setForwardOnly(true);
@@ -196,10 +232,8 @@ void SqlTable::readFirstRow()
             return false;
         }
         m_row.clear();
-        if (query.next()) {
-            for (int i = 0; i < m_bindings.size(); ++i)
-                m_row.append(query.value(i));
-        }
+        if (query.next())
+            readRow(query);
         return true;
     });
 }
@@ -216,8 +250,8 @@ bool SqlTable::locate(const QString& field1, const QString& value1, const QStrin
                 {value1, value2});
 }
 
-QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& values,
-                                   QSqlError& error)
+const SqlTable::FindStatement* SqlTable::findStatement(const QList<int>& keys,
+                                                      const QStringList& values, QSqlError& error)
 {
     // One statement per key set and per empty/non-empty value, prepared once per connection.
     QString id;
@@ -225,11 +259,20 @@ QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& va
         id += QString::number(keys.at(i)) +
               (values.at(i).isEmpty() ? QLatin1Char('e') : QLatin1Char('v'));
     if (const auto found = m_statements.constFind(id); found != m_statements.cend())
-        return found->get();
+        return &found.value();
 
+    // The fetched fields, then any key field not among them (for the exact comparison).
+    QStringList columns = fetchedColumns();
+    QList<int> keyColumns;
     QStringList conditions;
     for (int i = 0; i < keys.size(); ++i) {
         const QString& column = m_bindings.at(keys.at(i)).column;
+        int place = m_position.at(keys.at(i));
+        if (place < 0) {
+            place = int(columns.size());
+            columns.append(column);
+        }
+        keyColumns.append(place);
         if (values.at(i).isEmpty()) {
             conditions.append(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column));
         } else {
@@ -239,7 +282,8 @@ QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& va
     }
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
-            .arg(selectList(), m_tableName, conditions.join(QStringLiteral(" AND ")), orderClause(),
+            .arg(columns.join(QStringLiteral(", ")), m_tableName,
+                 conditions.join(QStringLiteral(" AND ")), orderClause(),
                  m_connection.dialect().limit(1));
     auto statement = std::make_shared<QSqlQuery>(m_connection.database());
     statement->setForwardOnly(true);
@@ -247,16 +291,15 @@ QSqlQuery* SqlTable::findStatement(const QList<int>& keys, const QStringList& va
         error = statement->lastError();
         return nullptr;
     }
-    m_statements.insert(id, statement);
-    return statement.get();
+    return &m_statements.insert(id, {statement, keyColumns}).value();
 }
 
-bool SqlTable::matchesExactly(const QSqlQuery& query, const QList<int>& keys,
-                              const QStringList& values) const
+bool SqlTable::matchesExactly(const QSqlQuery& query, const FindStatement& statement,
+                              const QList<int>& keys, const QStringList& values) const
 {
     for (int i = 0; i < keys.size(); ++i) {
         const Binding& key = m_bindings.at(keys.at(i));
-        const QString stored = query.value(keys.at(i)).toString();
+        const QString stored = query.value(statement.keyColumns.at(i)).toString();
         if (key.type == FieldType::FixedText) {
             if (withoutTrailingBlanks(stored) != withoutTrailingBlanks(values.at(i)))
                 return false;
@@ -272,10 +315,10 @@ bool SqlTable::find(const QList<int>& keys, const QStringList& values)
     requireOpen();
     bool found = false;
     m_connection.run(m_componentName, [&](QSqlError& error) {
-        QSqlQuery* statement = findStatement(keys, values, error);
+        const FindStatement* statement = findStatement(keys, values, error);
         if (!statement)
             return false;
-        QSqlQuery& query = *statement;
+        QSqlQuery& query = *statement->query;
         for (int i = 0; i < keys.size(); ++i) {
             if (values.at(i).isEmpty())
                 continue;
@@ -292,11 +335,9 @@ bool SqlTable::find(const QList<int>& keys, const QStringList& values)
         found = false;
         // The server already compared exactly; checking again guards drivers that cannot.
         while (query.next()) {
-            if (!matchesExactly(query, keys, values))
+            if (!matchesExactly(query, *statement, keys, values))
                 continue;
-            m_row.clear();
-            for (int i = 0; i < m_bindings.size(); ++i)
-                m_row.append(query.value(i));
+            readRow(query);
             found = true;
             break;
         }
@@ -306,20 +347,33 @@ bool SqlTable::find(const QList<int>& keys, const QStringList& values)
     return found;
 }
 
+const QVariant& SqlTable::rowValue(const QString& field, const Binding*& found) const
+{
+    static const QVariant none;
+    found = &binding(field);
+    const int place = m_position.at(int(found - m_bindings.constData()));
+    if (place < 0)
+        throw DatabaseError(QStringLiteral("%1: field %2 is not fetched from table %3")
+                                .arg(m_componentName, found->name, m_tableName));
+    return m_row.isEmpty() ? none : m_row.at(place);
+}
+
 QString SqlTable::fieldAsText(const QString& field) const
 {
-    const Binding& b = binding(field);
+    const Binding* b = nullptr;
+    const QVariant& value = rowValue(field, b);
     if (m_row.isEmpty())
         return QString();
-    return FieldValue::toText(m_row.at(bindingIndex(b.name)), b.type);
+    return FieldValue::toText(value, b->type);
 }
 
 QDateTime SqlTable::fieldAsDateTime(const QString& field) const
 {
-    const Binding& b = binding(field);
+    const Binding* b = nullptr;
+    const QVariant& value = rowValue(field, b);
     if (m_row.isEmpty())
         return FieldValue::zeroDate();
-    return FieldValue::toDateTime(m_row.at(bindingIndex(b.name)));
+    return FieldValue::toDateTime(value);
 }
 
 QStringList SqlTable::fieldNames() const

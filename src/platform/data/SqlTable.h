@@ -35,6 +35,10 @@ public:
     void setRequiredFields(const QStringList& names) { m_requiredFields = names; }
     // The order of the table's rows (e.g. "M_CODE" for the price levels).
     void setOrderFields(const QStringList& names) { m_orderFields = names; }
+    // The fields that are read from the current row, for a wide table of which the program reads
+    // a few: each find then fetches and converts only these. Every field when none are named.
+    // Reading a field that is not fetched throws DatabaseError.
+    void setFetchedFields(const QStringList& names) { m_fetchedFields = names; }
 
     const QString& componentName() const { return m_componentName; }
     const QString& tableName() const { return m_tableName; }
@@ -77,13 +81,24 @@ private:
         FieldType type;
     };
 
+    // A prepared find, with the positions of its key fields in its result.
+    struct FindStatement
+    {
+        std::shared_ptr<QSqlQuery> query;
+        QList<int> keyColumns;
+    };
+
     int bindingIndex(const QString& field) const;
     const Binding& binding(const QString& field) const;
+    // The value of a field in the current row; throws when the field is not fetched.
+    const QVariant& rowValue(const QString& field, const Binding*& binding) const;
     bool find(const QList<int>& keys, const QStringList& values);
-    QSqlQuery* findStatement(const QList<int>& keys, const QStringList& values, QSqlError& error);
-    bool matchesExactly(const QSqlQuery& query, const QList<int>& keys,
-                        const QStringList& values) const;
-    QString selectList() const;
+    const FindStatement* findStatement(const QList<int>& keys, const QStringList& values,
+                                       QSqlError& error);
+    bool matchesExactly(const QSqlQuery& query, const FindStatement& statement,
+                        const QList<int>& keys, const QStringList& values) const;
+    void readRow(const QSqlQuery& query);
+    QStringList fetchedColumns() const;
     QString orderClause() const;
     void readFirstRow();
     void requireOpen() const;
@@ -94,9 +109,12 @@ private:
     FieldDefs m_fields;
     QStringList m_requiredFields;
     QStringList m_orderFields;
+    QStringList m_fetchedFields;
     QList<Binding> m_bindings;
+    QList<int> m_fetched;  // the bindings fetched, in the order of the select list
+    QList<int> m_position; // per binding: its place in m_row, -1 when not fetched
     QStringList m_orderColumns;
     bool m_open = false;
-    QList<QVariant> m_row;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QList<QVariant> m_row; // the fetched fields of the current row
+    QHash<QString, FindStatement> m_statements;
 };

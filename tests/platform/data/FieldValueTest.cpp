@@ -65,6 +65,43 @@ TEST(FieldValueTest, DateTimesReadFromServerValuesAndIsoText)
     EXPECT_EQ(FieldValue::toDateTime(QStringLiteral("2026-03-04")).date(), QDate(2026, 3, 4));
 }
 
+// Server date texts are read by a quick path; it must agree with the general format parser on
+// every text, the odd and the invalid included.
+TEST(FieldValueTest, DateTextsReadAsTheFormatParserReadsThem)
+{
+    const QStringList formats = {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
+                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                 QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
+                                 QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                 QStringLiteral("yyyy-MM-dd HH:mm"),
+                                 QStringLiteral("yyyy-MM-dd")};
+    const char* const texts[] = {
+        "2026-03-04",          "2026-03-04 10:30",        "2026-03-04 10:30:05",
+        "2026-03-04T23:59:59", "2026-03-04 10:30:05.123", "2024-02-29",
+        "0001-01-01",          "9999-12-31 23:59:59.999", "2026-02-30",
+        "2025-02-29",          "2026-13-01",              "2026-00-10",
+        "2026-03-04 24:00",    "2026-03-04 10:60",        "2026-03-04 10:30:60",
+        "2026-03-04x10:30",    "2026/03/04",              "+026-03-04",
+        "2026-3-4",            "2026-03-04 10:30:05.12",  "2026-03-04 10:30:05,123",
+        "2026-03-04T10:30",    "2026-03-04 1:30:05",      " 026-03-04",
+        "2026-03-04 10:30:0a", "abcd-ef-gh",
+    };
+    for (const char* raw : texts) {
+        const QString text = QString::fromLatin1(raw);
+        QDateTime expected;
+        for (const QString& format : formats) {
+            expected = QDateTime::fromString(text.trimmed(), format);
+            if (expected.isValid())
+                break;
+        }
+        if (expected.isValid()) {
+            EXPECT_EQ(FieldValue::toDateTime(text), expected) << raw;
+        } else {
+            EXPECT_THROW(FieldValue::toDateTime(text), ConversionError) << raw;
+        }
+    }
+}
+
 TEST(FieldValueTest, AnEmptyDateTimeIsTheZeroDate)
 {
     const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
