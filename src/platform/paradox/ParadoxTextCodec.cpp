@@ -8,6 +8,29 @@ struct ParadoxTextCodec::Converters
 {
     iconv_t toUnicode = reinterpret_cast<iconv_t>(-1);
     iconv_t fromUnicode = reinterpret_cast<iconv_t>(-1);
+    bool asciiSame = false; // characters 1 to 127 are the same bytes in the code page
+
+    // Whether the code page keeps ASCII as it is, both ways (true of the DOS and Windows ones).
+    bool probeAscii() const
+    {
+        char ascii[127];
+        for (int i = 0; i < 127; ++i)
+            ascii[i] = char(i + 1);
+        const auto same = [&ascii](iconv_t converter) {
+            char converted[sizeof ascii * 4];
+            char* in = ascii;
+            size_t inLeft = sizeof ascii;
+            char* out = converted;
+            size_t outLeft = sizeof converted;
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
+            const bool done = iconv(converter, &in, &inLeft, &out, &outLeft) != size_t(-1) &&
+                              iconv(converter, nullptr, nullptr, &out, &outLeft) != size_t(-1);
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
+            return done && out - converted == qsizetype(sizeof ascii) &&
+                   std::memcmp(converted, ascii, sizeof ascii) == 0;
+        };
+        return same(fromUnicode) && same(toUnicode);
+    }
 
     bool valid() const
     {
@@ -34,7 +57,21 @@ ParadoxTextCodec::ParadoxTextCodec(int codePage)
     m_converters->fromUnicode = iconv_open(name.constData(), "UTF-8");
     if (!m_converters->valid())
         m_converters = std::make_unique<Converters>();
+    else
+        m_converters->asciiSame = m_converters->probeAscii();
 }
+
+namespace {
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
 
 ParadoxTextCodec::~ParadoxTextCodec() = default;
 
@@ -45,7 +82,7 @@ QString ParadoxTextCodec::decode(QByteArrayView bytes) const
         bytes = bytes.first(end);
     if (bytes.isEmpty())
         return {};
-    if (!m_converters->valid())
+    if (!m_converters->valid() || (m_converters->asciiSame && isAscii(bytes)))
         return QString::fromLatin1(bytes);
 
     QByteArray out(bytes.size() * 4 + 8, Qt::Uninitialized);
@@ -90,6 +127,15 @@ QByteArray ParadoxTextCodec::encode(const QString& text, int maxBytes) const
     // One character (code point) at a time, so the cut never falls inside a character.
     iconv(m_converters->fromUnicode, nullptr, nullptr, nullptr, nullptr);
     for (qsizetype i = 0; i < text.size();) {
+        const char16_t unit = text.at(i).unicode();
+        if (m_converters->asciiSame && unit > 0 && unit < 0x80) {
+            // Every character ends in the converter's initial state, so ASCII goes as it is.
+            if (out.size() >= maxBytes)
+                break;
+            out.append(char(unit));
+            ++i;
+            continue;
+        }
         const qsizetype step = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         QByteArray utf8 = QStringView(text).mid(i, step).toUtf8();
         i += step;

@@ -72,6 +72,11 @@ TEST(ParadoxTextCodec, CutsToWidthWithoutSplittingACharacter)
         {932, QStringLiteral("a日本"), 4, QStringLiteral("a日")},
         {936, QStringLiteral("中文字"), 3, QStringLiteral("中")},
         {437, QStringLiteral("Ä½"), 2, QStringLiteral("Ä½")},
+        // ASCII between other characters, and a NUL, which the field cannot hold.
+        {932, QStringLiteral("ab日c"), 4, QStringLiteral("ab日")},
+        {932, QStringLiteral("x日y本z"), 6, QStringLiteral("x日y本")},
+        {850, QStringLiteral("Café au lait"), 6, QStringLiteral("Café a")},
+        {1252, QString::fromUtf16(u"a\0b", 3), 3, QStringLiteral("a?b")},
     };
     for (const CutCase& c : cases) {
         const ParadoxTextCodec codec(c.codePage);
