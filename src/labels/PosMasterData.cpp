@@ -56,3 +56,21 @@ void PosMasterData::reopenScanQuery(const QStringList& text)
     qryScanPLU.setText(text);
     qryScanPLU.open();
 }
+
+void PosMasterData::prefetchItems(const QStringList& codes)
+{
+    const QString linkId = QStringLiteral("M_PLULINKID");
+    tblPLUbarcode.prefetch(QStringLiteral("M_BARCODE"), codes);
+    tblPLU.prefetch(QStringLiteral("M_PLUCODE"), codes);
+    tblPLU.prefetch(QStringLiteral("M_BARCODE"), codes);
+    tblPLU.prefetch(QStringLiteral("M_ALU"), codes);
+    tblPLU.prefetch(linkId, tblPLUbarcode.prefetchedTexts(linkId));
+    tblPLUPrice.prefetch(linkId, tblPLU.prefetchedTexts(linkId));
+}
+
+void PosMasterData::forgetPrefetched()
+{
+    tblPLU.forgetPrefetched();
+    tblPLUPrice.forgetPrefetched();
+    tblPLUbarcode.forgetPrefetched();
+}

@@ -34,6 +34,13 @@ public:
     // Replaces the text of qryScanPLU and opens it again.
     void reopenScanQuery(const QStringList& text);
 
+    // Reads ahead, in a few statements, everything that finds of these codes can reach: the
+    // stock items by PLU code, barcode and ALU code, the extra barcodes and their items, and the
+    // prices of every item read. Finds are then answered without a trip to the server each, as
+    // of this moment, until forgetPrefetched(). For the shelf-file import.
+    void prefetchItems(const QStringList& codes);
+    void forgetPrefetched();
+
     SqlConnection Database1;
     SqlTable tblPLU;
     SqlTable tblPLUPrice;

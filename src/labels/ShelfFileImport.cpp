@@ -75,6 +75,7 @@ ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
     // The grid is brought up to date once at the end rather than after every row.
     m_table.disableControls();
     const auto controlsBack = qScopeGuard([this] { m_table.enableControls(); });
+    const auto forgetItems = qScopeGuard([this] { m_data.forgetPrefetched(); });
     m_table.beginSyncGroup();
     try {
         m_table.setFiltered(false);
@@ -87,6 +88,8 @@ ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
             m_table.setBeforeInsert({});
             detached = true;
             for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i % PrefetchLines == 0)
+                    prefetchItems(lines, i);
                 const ShelfFile::Request request = ShelfFile::parse(lines.at(i));
                 const int count = toIntegerStrict(request.count);
                 for (int n = 0; n < count; ++n)
@@ -111,6 +114,15 @@ ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
     m_table.setFiltered(true);
     m_table.endSyncGroup();
     return Outcome::Imported;
+}
+
+void ShelfFileImport::prefetchItems(const QStringList& lines, qsizetype from)
+{
+    QStringList codes;
+    for (qsizetype i = from; i < std::min(lines.size(), from + PrefetchLines); ++i)
+        codes.append(ShelfFile::parse(lines.at(i)).code);
+    m_data.forgetPrefetched();
+    m_data.prefetchItems(codes);
 }
 
 void ShelfFileImport::addRow(const ShelfFile::Request& request)

@@ -19,6 +19,10 @@ class PosMasterData;
 // The table's filter is switched off while the rows go in and its before-insert handler is
 // detached; both are put back when the import ends, also when it stops on an error. The rows
 // posted before an error stay; they reach the disk together when the import ends.
+//
+// The items are read from the POS database a few hundred lines at a time, ahead of their rows, so
+// that a long file costs a handful of statements rather than several per row; every lookup of
+// those lines, the validation's included, is answered from what was read.
 class ShelfFileImport
 {
 public:
@@ -50,6 +54,10 @@ public:
     static QString fileNotFoundMessage(const QString& path);
 
 private:
+    // The items of this many lines are read from the POS database together, ahead of their rows.
+    static constexpr qsizetype PrefetchLines = 500;
+
+    void prefetchItems(const QStringList& lines, qsizetype from);
     void addRow(const ShelfFile::Request& request);
     void writePrice(const QString& linkId);
     bool inWindow(const char* from, const char* to) const;

@@ -152,6 +152,99 @@ TEST_P(PosMasterDataTest, FindsAreExactAndCaseSensitive)
     EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), QLatin1Char(' ') + Maker::pluCode(12)));
 }
 
+// Finds answered from rows read ahead give what the server gives, one find at a time.
+TEST_P(PosMasterDataTest, FindsReadAheadAnswerAsTheServerDoes)
+{
+    if (postgres()) {
+        db->exec(
+            QStringLiteral("CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
+                           "deterministic = false)"));
+        db->exec(QStringLiteral(
+            "ALTER TABLE MAS_STOCK ALTER COLUMN M_ALU TYPE VARCHAR(40) COLLATE nocase"));
+    }
+    db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_ALU, M_DESC) VALUES "
+                            "('CASE-TWIN', '%1', 'twin')")
+                 .arg(Maker::aluCode(12).toLower()));
+    // A second item with item 14's barcode, after it in PLU code order.
+    db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_BARCODE, M_DESC) VALUES "
+                            "('ZZ-SAME-BARCODE', '%1', 'second')")
+                 .arg(Maker::barcode(14)));
+    db->exec(QStringLiteral(
+        "INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC) VALUES ('O''NEIL;--', 'quoted')"));
+    auto data = openData();
+
+    struct Find
+    {
+        SqlTable* table;
+        QStringList fields;
+        QStringList values;
+    };
+    SqlTable* plu = &data->tblPLU;
+    SqlTable* price = &data->tblPLUPrice;
+    const QString plucode = QStringLiteral("M_PLUCODE");
+    const QString barcode = QStringLiteral("M_BARCODE");
+    const QString alu = QStringLiteral("M_ALU");
+    const QString link = QStringLiteral("M_PLULINKID");
+    const QString level = QStringLiteral("M_LEVEL");
+    const Find finds[] = {
+        {plu, {plucode}, {Maker::pluCode(12)}},
+        {plu, {plucode}, {Maker::pluCode(12) + QLatin1Char(' ')}},
+        {plu, {plucode}, {QStringLiteral("O'NEIL;--")}},
+        {plu, {plucode}, {QStringLiteral("' OR '1'='1")}},
+        {plu, {plucode}, {QStringLiteral("NO-SUCH-CODE")}},
+        {plu, {barcode}, {Maker::barcode(14)}},
+        {plu, {barcode}, {Maker::barcode(15)}},
+        {plu, {alu}, {Maker::aluCode(12).toLower()}},
+        {plu, {alu}, {Maker::aluCode(12)}},
+        {plu, {alu}, {Maker::aluCode(13).toLower()}},
+        {plu, {link}, {Maker::linkId(15)}},
+        {plu, {link}, {QString()}},
+        {price, {link}, {Maker::linkId(30)}},
+        {price, {link, level}, {Maker::linkId(30), QStringLiteral("3")}},
+        {price, {link, level}, {Maker::linkId(30), QString()}},
+        {price, {link, level}, {Maker::linkId(31), QStringLiteral("2")}},
+        {price, {link, level}, {Maker::linkId(21), QStringLiteral("1")}},
+    };
+    const auto answers = [&] {
+        QStringList seen;
+        for (const Find& find : finds) {
+            const bool found =
+                find.fields.size() == 1
+                    ? find.table->locate(find.fields[0], find.values[0])
+                    : find.table->locate(find.fields[0], find.values[0], find.fields[1],
+                                         find.values[1]);
+            QStringList row{found ? QStringLiteral("found") : QStringLiteral("not found")};
+            const QStringList shown = find.table == plu
+                                          ? QStringList{plucode, QStringLiteral("M_DESC"), alu}
+                                          : QStringList{link, level, QStringLiteral("M_PRICE"),
+                                                        QStringLiteral("M_DATEFROM")};
+            for (const QString& field : shown)
+                row.append(find.table->fieldAsText(field));
+            seen.append(row.join(QLatin1Char('|')));
+        }
+        return seen;
+    };
+
+    const QStringList fromServer = answers();
+    data->prefetchItems({Maker::pluCode(12), Maker::pluCode(12) + QLatin1Char(' '),
+                         QStringLiteral("O'NEIL;--"), QStringLiteral("' OR '1'='1"),
+                         QStringLiteral("NO-SUCH-CODE"), Maker::barcode(14), Maker::barcode(15),
+                         Maker::aluCode(12).toLower(), Maker::aluCode(12),
+                         Maker::aluCode(13).toLower(), Maker::pluCode(30), Maker::pluCode(31),
+                         Maker::pluCode(21), QString()});
+    // What changes on the server now is not seen until the rows read ahead are forgotten.
+    db->exec(QStringLiteral("UPDATE MAS_STOCK SET M_DESC = 'changed' WHERE M_PLUCODE = '%1'")
+                 .arg(Maker::pluCode(12)));
+    const QStringList readAhead = answers();
+    ASSERT_EQ(readAhead.size(), fromServer.size());
+    for (qsizetype i = 0; i < readAhead.size(); ++i)
+        EXPECT_EQ(readAhead[i].toStdString(), fromServer[i].toStdString()) << "find " << i;
+
+    data->forgetPrefetched();
+    ASSERT_TRUE(plu->locate(plucode, Maker::pluCode(12)));
+    EXPECT_EQ(plu->fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("changed"));
+}
+
 TEST_P(PosMasterDataTest, CodesHoldingSqlAreOnlyValues)
 {
     db->exec(QStringLiteral(

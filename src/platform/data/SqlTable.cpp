@@ -4,6 +4,8 @@
 #include "FieldValue.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -14,14 +16,6 @@ bool isPlainName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return pattern.match(name).hasMatch();
-}
-
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
 }
 
 } // namespace
@@ -159,6 +153,7 @@ void SqlTable::open()
 void SqlTable::close()
 {
     releaseStatements();
+    m_prefetched.clear();
     m_open = false;
     m_row.clear();
     m_bindings.clear();
@@ -298,21 +293,133 @@ bool SqlTable::matchesExactly(const QSqlQuery& query, const FindStatement& state
                               const QList<int>& keys, const QStringList& values) const
 {
     for (int i = 0; i < keys.size(); ++i) {
-        const Binding& key = m_bindings.at(keys.at(i));
-        const QString stored = query.value(statement.keyColumns.at(i)).toString();
-        if (key.type == FieldType::FixedText) {
-            if (withoutTrailingBlanks(stored) != withoutTrailingBlanks(values.at(i)))
-                return false;
-        } else if (stored != values.at(i)) {
+        const bool padded = m_bindings.at(keys.at(i)).type == FieldType::FixedText;
+        if (!PrefetchedRows::sameKey(query.value(statement.keyColumns.at(i)), values.at(i), padded))
             return false;
-        }
     }
     return true;
+}
+
+PrefetchedRows::Column SqlTable::prefetchColumn(int binding) const
+{
+    return {m_position.at(binding), m_bindings.at(binding).type == FieldType::FixedText};
+}
+
+void SqlTable::prefetch(const QString& field, const QStringList& values)
+{
+    requireOpen();
+    const int key = bindingIndex(binding(field).name);
+    QStringList wanted;
+    QSet<QString> seen;
+    for (const QString& value : values) {
+        if (!value.isEmpty() && !seen.contains(value)) {
+            seen.insert(value);
+            wanted.append(value);
+        }
+    }
+    // The fetched fields, then the key field when it is not among them.
+    QStringList columns = fetchedColumns();
+    PrefetchedRows::Column keyColumn = prefetchColumn(key);
+    if (keyColumn.place < 0) {
+        keyColumn.place = int(columns.size());
+        columns.append(m_bindings.at(key).column);
+    }
+    auto [entry, added] = m_prefetched.try_emplace(key, keyColumn);
+    PrefetchedRows& rows = entry->second;
+
+    // In slices, so that no statement holds more values than a server takes.
+    constexpr qsizetype SliceSize = 500;
+    for (qsizetype from = 0; from < wanted.size(); from += SliceSize) {
+        const QStringList slice = wanted.mid(from, SliceSize);
+        QStringList placeholders;
+        placeholders.fill(QStringLiteral("?"), slice.size());
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)%5")
+                                .arg(columns.join(QStringLiteral(", ")), m_tableName,
+                                     m_bindings.at(key).column,
+                                     placeholders.join(QStringLiteral(", ")), orderClause());
+        QList<QList<QVariant>> found;
+        m_connection.run(m_componentName, [&](QSqlError& error) {
+            QSqlQuery query(m_connection.database());
+            query.setForwardOnly(true);
+            found.clear();
+            if (!query.prepare(sql)) {
+                error = query.lastError();
+                return false;
+            }
+            for (const QString& value : slice)
+                query.addBindValue(value);
+            if (!query.exec()) {
+                error = query.lastError();
+                return false;
+            }
+            while (query.next()) {
+                QList<QVariant> row;
+                row.reserve(columns.size());
+                for (int i = 0; i < columns.size(); ++i)
+                    row.append(query.value(i));
+                found.append(std::move(row));
+            }
+            return true;
+        });
+        for (QList<QVariant>& row : found)
+            rows.addRow(std::move(row));
+        rows.addValues(slice);
+    }
+}
+
+QStringList SqlTable::prefetchedTexts(const QString& field) const
+{
+    const int index = bindingIndex(binding(field).name);
+    const int place = m_position.at(index);
+    if (place < 0)
+        throw DatabaseError(QStringLiteral("%1: field %2 is not fetched from table %3")
+                                .arg(m_componentName, m_bindings.at(index).name, m_tableName));
+    QStringList texts;
+    QSet<QString> seen;
+    for (const auto& [key, rows] : m_prefetched) {
+        for (const QString& text : rows.distinctTexts(place)) {
+            if (!seen.contains(text)) {
+                seen.insert(text);
+                texts.append(text);
+            }
+        }
+    }
+    return texts;
+}
+
+std::optional<bool> SqlTable::findPrefetched(const QList<int>& keys, const QStringList& values)
+{
+    for (int k = 0; k < keys.size(); ++k) {
+        const auto entry = m_prefetched.find(keys.at(k));
+        if (entry == m_prefetched.end() || values.at(k).isEmpty() ||
+            !entry->second.covers(values.at(k)))
+            continue;
+        // The other keys must be among the fields read.
+        QList<PrefetchedRows::Column> others;
+        QStringList otherValues;
+        for (int i = 0; i < keys.size(); ++i) {
+            if (i == k)
+                continue;
+            others.append(prefetchColumn(keys.at(i)));
+            otherValues.append(values.at(i));
+        }
+        if (std::any_of(others.cbegin(), others.cend(),
+                        [](const PrefetchedRows::Column& c) { return c.place < 0; }))
+            continue;
+        const QList<QVariant>* row = entry->second.find(values.at(k), others, otherValues);
+        if (!row)
+            return false;
+        m_row = row->mid(0, m_fetched.size());
+        return true;
+    }
+    return std::nullopt;
 }
 
 bool SqlTable::find(const QList<int>& keys, const QStringList& values)
 {
     requireOpen();
+    if (const std::optional<bool> answer = findPrefetched(keys, values))
+        return *answer;
     bool found = false;
     m_connection.run(m_componentName, [&](QSqlError& error) {
         const FindStatement* statement = findStatement(keys, values, error);

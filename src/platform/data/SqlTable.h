@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "PrefetchedRows.h"
 #include "SqlConnection.h"
 #include "TableSchema.h"
 
@@ -10,7 +11,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <memory>
+#include <optional>
 
 // A table of the POS database, read through keyed finds. It never loads the table: opening
 // checks the schema and reads the first row, and each find asks the server for the first
@@ -56,6 +59,15 @@ public:
     bool locate(const QString& field1, const QString& value1, const QString& field2,
                 const QString& value2);
 
+    // Reads at once the rows whose field is one of values, so that later finds on that field
+    // (alone or with others) are answered from them without asking the server, until
+    // forgetPrefetched() or close(). For a long run of finds such as the shelf-file import: the
+    // answers are those of the moment of reading ahead. Empty values are left to the server.
+    void prefetch(const QString& field, const QStringList& values);
+    // The distinct non-empty texts of a fetched field over the rows read ahead.
+    QStringList prefetchedTexts(const QString& field) const;
+    void forgetPrefetched() { m_prefetched.clear(); }
+
     // Whether there is a current row (false on an empty table).
     bool hasRow() const { return !m_row.isEmpty(); }
 
@@ -93,6 +105,9 @@ private:
     // The value of a field in the current row; throws when the field is not fetched.
     const QVariant& rowValue(const QString& field, const Binding*& binding) const;
     bool find(const QList<int>& keys, const QStringList& values);
+    // The answer from the rows read ahead; none when they cannot answer this find.
+    std::optional<bool> findPrefetched(const QList<int>& keys, const QStringList& values);
+    PrefetchedRows::Column prefetchColumn(int binding) const;
     const FindStatement* findStatement(const QList<int>& keys, const QStringList& values,
                                        QSqlError& error);
     bool matchesExactly(const QSqlQuery& query, const FindStatement& statement,
@@ -117,4 +132,5 @@ private:
     bool m_open = false;
     QList<QVariant> m_row; // the fetched fields of the current row
     QHash<QString, FindStatement> m_statements;
+    std::map<int, PrefetchedRows> m_prefetched; // per key binding
 };
