@@ -8,6 +8,7 @@
 #include "LabelTableLayout.h"
 #include "LabelText.h"
 #include "PosDatabaseMaker.h"
+#include "ParadoxTextCodec.h"
 #include "PosMasterData.h"
 #include "PosTestDatabase.h"
 #include "ShelfFile.h"
@@ -230,6 +231,44 @@ TEST_P(ShelfImportTest, findsByPluCodeThenBarcodeThenAluCode)
     EXPECT_EQ(f->notFound.size(), 5);
 }
 
+// Items are read ahead a few hundred lines at a time: every row of a long file, across those
+// slices, holds the item its own line names, as a single-line import would give it.
+TEST_P(ShelfImportTest, everyLineOfALongFileFindsItsOwnItem)
+{
+    QByteArray file;
+    QStringList codes;
+    for (int i = 0; i < 1203; ++i) {
+        const int item = 1 + i % 59;
+        const QString code = i % 4 == 0   ? Maker::pluCode(item)
+                             : i % 4 == 1 ? Maker::barcode(item)
+                             : i % 4 == 2 ? Maker::aluCode(item)
+                                          : QStringLiteral("NONE-%1").arg(i);
+        codes << code;
+        file += ShelfImportFixture::line("0001", "2", code, 1);
+    }
+    f->writeShelf(file);
+    ASSERT_EQ(f->run(), ShelfFileImport::Outcome::Imported);
+
+    // What each code names, asked of the server one find at a time, in the table's code page.
+    SqlTable& plu = f->data->tblPLU;
+    const ParadoxTextCodec codePage(1252);
+    const auto expectedName = [&](const QString& code) {
+        for (const char* key : {"M_PLUCODE", "M_BARCODE", "M_ALU"})
+            if (plu.locate(QLatin1String(key), code) &&
+                !LabelText::trimmed(plu.fieldAsText(QStringLiteral("M_PLULINKID"))).isEmpty())
+                return codePage.decode(
+                    codePage.encode(plu.fieldAsText(QStringLiteral("M_DESC")), 1000));
+        return QStringLiteral("<Not Found>");
+    };
+    const auto rows = f->stored();
+    ASSERT_EQ(rows.size(), size_t(codes.size()));
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        ASSERT_EQ(rows[size_t(i)].at("SCANCODE"), codes[i]) << "line " << i;
+        ASSERT_EQ(rows[size_t(i)].at("NAME"), expectedName(codes[i])) << "line " << i;
+    }
+    EXPECT_EQ(f->notFound.size(), 1203 - 301) << "the validation looks up PLU codes";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ShelfImportTest,
                          ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return PosTestDatabase::backendName(info.param); });
@@ -330,6 +369,23 @@ TEST_F(ShelfImportFileTest, aCountThatIsNoWholeNumberStopsAtItsLineAndKeepsEarli
         EXPECT_EQ(f.table.state(), LabelTable::State::Browse);
         EXPECT_EQ(visibleCodes().size(), 2);
     }
+}
+
+TEST_F(ShelfImportFileTest, aHundredThousandLabelsOnOneLineAreAHundredThousandRows)
+{
+    f.writeShelf(ShelfImportFixture::line("0001", "2", Maker::pluCode(12), 100000) +
+                 ShelfImportFixture::line("0001", "2", Maker::pluCode(13), 1));
+    ASSERT_EQ(f.run(), ShelfFileImport::Outcome::Imported);
+    EXPECT_EQ(f.table.recordCount(), 100001);
+
+    LabelTable reader;
+    reader.setDatabaseName(f.folder());
+    reader.open();
+    ASSERT_EQ(reader.recordCount(), 100001);
+    const int name = reader.fieldByName("NAME").index();
+    EXPECT_EQ(reader.rowValue(0, name).toString(), "Café Crème 250g #12");
+    EXPECT_EQ(reader.rowValue(99999, name).toString(), "Café Crème 250g #12");
+    EXPECT_EQ(reader.rowValue(100000, name).toString(), "Jalapeño Salsa #13");
 }
 
 TEST_F(ShelfImportFileTest, readsAnyLineEndsStopsAtNulAndTrimsControls)
