@@ -91,6 +91,32 @@ TEST_F(LabelGridTest, SelectedIndexMovesTheCurrentColumn)
     EXPECT_EQ(view.currentIndex().row(), 1);
 }
 
+// While the table's controls are disabled (nested), the grid and the navigator stay as they
+// were; enabling them brings both up to date at once.
+TEST_F(LabelGridTest, DisabledControlsCatchUpWhenEnabledAgain)
+{
+    openFiltered(tblLabel, QStringLiteral("0001"), 1);
+    const std::vector<bool> browsing = enabled();
+    tblLabel.disableControls();
+    tblLabel.disableControls();
+    tblLabel.append();
+    tblLabel.fieldByName(QStringLiteral("SCANCODE")).setAsString(QStringLiteral("d"));
+    tblLabel.post();
+    tblLabel.append();
+    EXPECT_EQ(grid->model().rowCount(), 2);
+    EXPECT_EQ(enabled(), browsing);
+    tblLabel.enableControls();
+    EXPECT_EQ(grid->model().rowCount(), 2) << "still disabled once";
+
+    tblLabel.enableControls();
+    EXPECT_EQ(grid->model().rowCount(), 4) << "three rows and the one being inserted";
+    EXPECT_EQ(cell(2, 0), QStringLiteral("d"));
+    EXPECT_EQ(view.currentIndex().row(), 3);
+    EXPECT_TRUE(navigator->button(DBNavigator::nbPost)->isEnabled());
+    tblLabel.enableControls(); // one too many: nothing happens
+    EXPECT_EQ(grid->model().rowCount(), 4);
+}
+
 TEST_F(LabelGridTest, NavigatorButtonsFollowTheState)
 {
     using B = DBNavigator;
