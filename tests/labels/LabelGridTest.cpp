@@ -101,6 +101,8 @@ TEST_F(LabelGridTest, DisabledControlsCatchUpWhenEnabledAgain)
     tblLabel.disableControls();
     tblLabel.append();
     tblLabel.fieldByName(QStringLiteral("SCANCODE")).setAsString(QStringLiteral("d"));
+    tblLabel.fieldByName(QStringLiteral("LOCCODE")).setAsString(QStringLiteral("0001"));
+    tblLabel.fieldByName(QStringLiteral("FORMAT")).setAsString(QStringLiteral("1"));
     tblLabel.post();
     tblLabel.append();
     EXPECT_EQ(grid->model().rowCount(), 2);
