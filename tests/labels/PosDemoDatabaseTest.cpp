@@ -3,6 +3,7 @@
 #include "MakePosDb.h"
 #include "PosDatabaseMaker.h"
 #include "PosMasterData.h"
+#include "PosTableFields.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -25,9 +26,12 @@ TEST(PosDemoDatabaseTest, TheDemoFolderGetsADatabaseTheProgramOpens)
     data.open();
     EXPECT_EQ(data.tblPriceLevel.readRows({QStringLiteral("M_CODE")}, 10).size(), 4);
     // An inactive item is found by its code; every barcode is a valid EAN-13.
-    ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_BARCODE"), Maker::barcode(20)));
-    EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_ACTIVE")), QStringLiteral("F"));
-    const QString code = data.tblPLU.fieldAsText(QStringLiteral("M_BARCODE"));
+    SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
+                   PosTableFields::stock());
+    stock.open();
+    ASSERT_TRUE(stock.locate(QStringLiteral("M_BARCODE"), Maker::barcode(20)));
+    EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_ACTIVE")), QStringLiteral("F"));
+    const QString code = stock.fieldAsText(QStringLiteral("M_BARCODE"));
     ASSERT_EQ(code.size(), 13);
     EXPECT_EQ(Maker::ean13CheckDigit(code.left(12)), code.back());
     // Offers: current, past, future and switched off among the first items.
