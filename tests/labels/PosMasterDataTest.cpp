@@ -38,6 +38,22 @@ protected:
 
     bool postgres() const { return GetParam() == Backend::PostgreSQL; }
 
+    // An item CASE-TWIN whose ALU code is item 12's in lower case. On PostgreSQL the ALU column
+    // gets a collation that ignores letter case, which must not make a find match another case.
+    void addCaseTwin()
+    {
+        if (postgres()) {
+            db->exec(QStringLiteral(
+                "CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
+                "deterministic = false)"));
+            db->exec(QStringLiteral(
+                "ALTER TABLE MAS_STOCK ALTER COLUMN M_ALU TYPE VARCHAR(40) COLLATE nocase"));
+        }
+        db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_ALU, M_DESC) VALUES "
+                                "('CASE-TWIN', '%1', 'twin')")
+                     .arg(Maker::aluCode(12).toLower()));
+    }
+
     std::unique_ptr<PosTestDatabase> db;
 };
 
@@ -126,18 +142,7 @@ TEST_P(PosMasterDataTest, FindsPricesByLinkIdAloneOrWithTheLevel)
 
 TEST_P(PosMasterDataTest, FindsAreExactAndCaseSensitive)
 {
-    if (postgres()) {
-        // A collation that ignores letter case must not make the find match another case.
-        db->exec(
-            QStringLiteral("CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
-                           "deterministic = false)"));
-        db->exec(QStringLiteral(
-            "ALTER TABLE MAS_STOCK ALTER COLUMN M_ALU TYPE VARCHAR(40) COLLATE nocase"));
-    }
-    db->exec(
-        QStringLiteral(
-            "INSERT INTO MAS_STOCK (M_PLUCODE, M_ALU, M_DESC) VALUES ('CASE-TWIN', '%1', 'twin')")
-            .arg(Maker::aluCode(12).toLower()));
+    addCaseTwin();
     auto data = openData();
     SqlTable& plu = data->tblPLU;
 
@@ -155,16 +160,7 @@ TEST_P(PosMasterDataTest, FindsAreExactAndCaseSensitive)
 // Finds answered from rows read ahead give what the server gives, one find at a time.
 TEST_P(PosMasterDataTest, FindsReadAheadAnswerAsTheServerDoes)
 {
-    if (postgres()) {
-        db->exec(
-            QStringLiteral("CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', "
-                           "deterministic = false)"));
-        db->exec(QStringLiteral(
-            "ALTER TABLE MAS_STOCK ALTER COLUMN M_ALU TYPE VARCHAR(40) COLLATE nocase"));
-    }
-    db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_ALU, M_DESC) VALUES "
-                            "('CASE-TWIN', '%1', 'twin')")
-                 .arg(Maker::aluCode(12).toLower()));
+    addCaseTwin();
     // A second item with item 14's barcode, after it in PLU code order.
     db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_BARCODE, M_DESC) VALUES "
                             "('ZZ-SAME-BARCODE', '%1', 'second')")
