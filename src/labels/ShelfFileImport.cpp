@@ -68,7 +68,9 @@ ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
     if (!QFileInfo::exists(path))
         return Outcome::FileNotFound;
     // Read before anything is removed, so that a file that cannot be read costs no rows.
-    const QStringList lines = ShelfFile::splitLines(ShelfFile::read(path));
+    QList<ShelfFile::Request> requests;
+    for (const QString& line : ShelfFile::splitLines(ShelfFile::read(path)))
+        requests.append(ShelfFile::parse(line));
 
     const LabelTable::Handler beforeInsert = m_table.beforeInsert();
     bool detached = false;
@@ -84,18 +86,18 @@ ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
             m_table.remove();
         m_table.refresh();
 
-        if (!lines.isEmpty()) {
+        if (!requests.isEmpty()) {
             m_table.setBeforeInsert({});
             detached = true;
-            for (qsizetype i = 0; i < lines.size(); ++i) {
+            for (qsizetype i = 0; i < requests.size(); ++i) {
                 if (i % PrefetchLines == 0)
-                    prefetchItems(lines, i);
-                const ShelfFile::Request request = ShelfFile::parse(lines.at(i));
+                    prefetchItems(requests, i);
+                const ShelfFile::Request& request = requests.at(i);
                 const int count = toIntegerStrict(request.count);
                 for (int n = 0; n < count; ++n)
                     addRow(request);
                 if (m_progress)
-                    m_progress(i + 1, lines.size());
+                    m_progress(i + 1, requests.size());
             }
         }
     } catch (...) {
@@ -116,11 +118,11 @@ ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
     return Outcome::Imported;
 }
 
-void ShelfFileImport::prefetchItems(const QStringList& lines, qsizetype from)
+void ShelfFileImport::prefetchItems(const QList<ShelfFile::Request>& requests, qsizetype from)
 {
     QStringList codes;
-    for (qsizetype i = from; i < std::min(lines.size(), from + PrefetchLines); ++i)
-        codes.append(ShelfFile::parse(lines.at(i)).code);
+    for (qsizetype i = from; i < std::min(requests.size(), from + PrefetchLines); ++i)
+        codes.append(requests.at(i).code);
     m_data.forgetPrefetched();
     m_data.prefetchItems(codes);
 }

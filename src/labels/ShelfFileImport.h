@@ -57,7 +57,7 @@ private:
     // The items of this many lines are read from the POS database together, ahead of their rows.
     static constexpr qsizetype PrefetchLines = 500;
 
-    void prefetchItems(const QStringList& lines, qsizetype from);
+    void prefetchItems(const QList<ShelfFile::Request>& requests, qsizetype from);
     void addRow(const ShelfFile::Request& request);
     void writePrice(const QString& linkId);
     bool inWindow(const char* from, const char* to) const;

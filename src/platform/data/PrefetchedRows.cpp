@@ -55,17 +55,3 @@ const QList<QVariant>* PrefetchedRows::find(const QString& keyValue, const QList
     }
     return nullptr;
 }
-
-QStringList PrefetchedRows::distinctTexts(int place) const
-{
-    QStringList texts;
-    QSet<QString> seen;
-    for (const QList<QVariant>& row : m_rows) {
-        const QString text = row.at(place).toString();
-        if (!text.isEmpty() && !seen.contains(text)) {
-            seen.insert(text);
-            texts.append(text);
-        }
-    }
-    return texts;
-}

@@ -38,8 +38,7 @@ public:
     const QList<QVariant>* find(const QString& keyValue, const QList<Column>& others,
                                 const QStringList& otherValues) const;
 
-    // The distinct non-empty texts of a column over all rows, in the order first met.
-    QStringList distinctTexts(int place) const;
+    const QList<QList<QVariant>>& rows() const { return m_rows; }
 
 private:
     QString comparable(const QString& value) const;

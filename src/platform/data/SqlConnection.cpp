@@ -136,6 +136,30 @@ void SqlConnection::run(const QString& context,
     throw DatabaseError(QStringLiteral("%1: %2").arg(context, describe(error)));
 }
 
+void SqlConnection::select(const QString& context, const QString& sql, const QStringList& values,
+                           const std::function<void(QSqlQuery& result)>& read)
+{
+    run(context, [&](QSqlError& error) {
+        QSqlQuery query(m_database);
+        query.setForwardOnly(true);
+        bool done = false;
+        if (values.isEmpty()) {
+            done = query.exec(sql);
+        } else if (query.prepare(sql)) {
+            for (const QString& value : values)
+                query.addBindValue(value);
+            done = query.exec();
+        }
+        if (!done) {
+            error = query.lastError();
+            return false;
+        }
+        read(query);
+        query.finish();
+        return true;
+    });
+}
+
 void SqlConnection::addStatementOwner(SqlStatementOwner* owner)
 {
     if (!m_owners.contains(owner))

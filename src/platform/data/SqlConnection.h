@@ -6,8 +6,11 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+
+class QSqlQuery;
 
 class QSqlError;
 
@@ -55,6 +58,11 @@ public:
     // failure came from a lost connection, connects again and runs attempt once more. Throws
     // DatabaseError "<context>: <reason>" when it still fails.
     void run(const QString& context, const std::function<bool(QSqlError& error)>& attempt);
+
+    // Runs a one-off SELECT through run(), its values bound in order (only ever values), and
+    // hands the forward-only result to read once the statement has succeeded.
+    void select(const QString& context, const QString& sql, const QStringList& values,
+                const std::function<void(QSqlQuery& result)>& read);
 
     void addStatementOwner(SqlStatementOwner* owner);
     void removeStatementOwner(SqlStatementOwner* owner);

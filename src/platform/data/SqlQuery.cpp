@@ -60,13 +60,7 @@ void SqlQuery::readPage(qint64 offset)
                             : text;
     QList<QList<QVariant>> page;
     bool lastPage = true;
-    m_connection.run(m_componentName, [&](QSqlError& error) {
-        QSqlQuery query(m_connection.database());
-        query.setForwardOnly(true);
-        if (!query.exec(sql)) {
-            error = query.lastError();
-            return false;
-        }
+    m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {
         if (m_columnOf.isEmpty()) {
             const QSqlRecord record = query.record();
             for (const FieldDef& field : std::as_const(m_fields)) {
@@ -100,8 +94,6 @@ void SqlQuery::readPage(qint64 offset)
                 row.append(query.value(column));
             page.append(row);
         }
-        query.finish();
-        return true;
     });
     m_page = page;
     m_pageOffset = offset;

@@ -18,6 +18,20 @@ bool isPlainName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+// The non-empty texts of a list, each once, in the order first met.
+QStringList distinctNonEmpty(const QStringList& texts)
+{
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && !seen.contains(text)) {
+            seen.insert(text);
+            distinct.append(text);
+        }
+    }
+    return distinct;
+}
+
 } // namespace
 
 SqlTable::SqlTable(SqlConnection& connection, QString componentName, QString tableName,
@@ -219,17 +233,10 @@ void SqlTable::readFirstRow()
         QStringLiteral("SELECT %1 FROM %2%3%4")
             .arg(fetchedColumns().join(QStringLiteral(", ")), m_tableName, orderClause(),
                  m_connection.dialect().limit(1));
-    m_connection.run(m_componentName, [&](QSqlError& error) {
-        QSqlQuery query(m_connection.database());
-        query.setForwardOnly(true);
-        if (!query.exec(sql)) {
-            error = query.lastError();
-            return false;
-        }
+    m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {
         m_row.clear();
         if (query.next())
             readRow(query);
-        return true;
     });
 }
 
@@ -309,14 +316,7 @@ void SqlTable::prefetch(const QString& field, const QStringList& values)
 {
     requireOpen();
     const int key = bindingIndex(binding(field).name);
-    QStringList wanted;
-    QSet<QString> seen;
-    for (const QString& value : values) {
-        if (!value.isEmpty() && !seen.contains(value)) {
-            seen.insert(value);
-            wanted.append(value);
-        }
-    }
+    const QStringList wanted = distinctNonEmpty(values);
     // The fetched fields, then the key field when it is not among them.
     QStringList columns = fetchedColumns();
     PrefetchedRows::Column keyColumn = prefetchColumn(key);
@@ -338,20 +338,7 @@ void SqlTable::prefetch(const QString& field, const QStringList& values)
                                      m_bindings.at(key).column,
                                      placeholders.join(QStringLiteral(", ")), orderClause());
         QList<QList<QVariant>> found;
-        m_connection.run(m_componentName, [&](QSqlError& error) {
-            QSqlQuery query(m_connection.database());
-            query.setForwardOnly(true);
-            found.clear();
-            if (!query.prepare(sql)) {
-                error = query.lastError();
-                return false;
-            }
-            for (const QString& value : slice)
-                query.addBindValue(value);
-            if (!query.exec()) {
-                error = query.lastError();
-                return false;
-            }
+        m_connection.select(m_componentName, sql, slice, [&](QSqlQuery& query) {
             while (query.next()) {
                 QList<QVariant> row;
                 row.reserve(columns.size());
@@ -359,7 +346,6 @@ void SqlTable::prefetch(const QString& field, const QStringList& values)
                     row.append(query.value(i));
                 found.append(std::move(row));
             }
-            return true;
         });
         for (QList<QVariant>& row : found)
             rows.addRow(std::move(row));
@@ -369,22 +355,12 @@ void SqlTable::prefetch(const QString& field, const QStringList& values)
 
 QStringList SqlTable::prefetchedTexts(const QString& field) const
 {
-    const int index = bindingIndex(binding(field).name);
-    const int place = m_position.at(index);
-    if (place < 0)
-        throw DatabaseError(QStringLiteral("%1: field %2 is not fetched from table %3")
-                                .arg(m_componentName, m_bindings.at(index).name, m_tableName));
+    const int place = fetchedPlace(binding(field));
     QStringList texts;
-    QSet<QString> seen;
-    for (const auto& [key, rows] : m_prefetched) {
-        for (const QString& text : rows.distinctTexts(place)) {
-            if (!seen.contains(text)) {
-                seen.insert(text);
-                texts.append(text);
-            }
-        }
-    }
-    return texts;
+    for (const auto& [key, prefetched] : m_prefetched)
+        for (const QList<QVariant>& row : prefetched.rows())
+            texts.append(row.at(place).toString());
+    return distinctNonEmpty(texts);
 }
 
 std::optional<bool> SqlTable::findPrefetched(const QList<int>& keys, const QStringList& values)
@@ -454,14 +430,20 @@ bool SqlTable::find(const QList<int>& keys, const QStringList& values)
     return found;
 }
 
+int SqlTable::fetchedPlace(const Binding& field) const
+{
+    const int place = m_position.at(int(&field - m_bindings.constData()));
+    if (place < 0)
+        throw DatabaseError(QStringLiteral("%1: field %2 is not fetched from table %3")
+                                .arg(m_componentName, field.name, m_tableName));
+    return place;
+}
+
 const QVariant& SqlTable::rowValue(const QString& field, const Binding*& found) const
 {
     static const QVariant none;
     found = &binding(field);
-    const int place = m_position.at(int(found - m_bindings.constData()));
-    if (place < 0)
-        throw DatabaseError(QStringLiteral("%1: field %2 is not fetched from table %3")
-                                .arg(m_componentName, found->name, m_tableName));
+    const int place = fetchedPlace(*found);
     return m_row.isEmpty() ? none : m_row.at(place);
 }
 
@@ -505,13 +487,7 @@ QList<QStringList> SqlTable::readRows(const QStringList& fields, int maxRows)
                             .arg(columns.join(QStringLiteral(", ")), m_tableName, orderClause(),
                                  m_connection.dialect().limit(maxRows));
     QList<QStringList> rows;
-    m_connection.run(m_componentName, [&](QSqlError& error) {
-        QSqlQuery query(m_connection.database());
-        query.setForwardOnly(true);
-        if (!query.exec(sql)) {
-            error = query.lastError();
-            return false;
-        }
+    m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {
         rows.clear();
         while (rows.size() < maxRows && query.next()) {
             QStringList row;
@@ -519,8 +495,6 @@ QList<QStringList> SqlTable::readRows(const QStringList& fields, int maxRows)
                 row.append(FieldValue::toText(query.value(i), m_bindings.at(indexes.at(i)).type));
             rows.append(row);
         }
-        query.finish();
-        return true;
     });
     return rows;
 }

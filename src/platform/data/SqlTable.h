@@ -102,6 +102,8 @@ private:
 
     int bindingIndex(const QString& field) const;
     const Binding& binding(const QString& field) const;
+    // A field's place in the fetched row; throws when the field is not fetched.
+    int fetchedPlace(const Binding& field) const;
     // The value of a field in the current row; throws when the field is not fetched.
     const QVariant& rowValue(const QString& field, const Binding*& binding) const;
     bool find(const QList<int>& keys, const QStringList& values);
