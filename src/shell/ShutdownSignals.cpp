@@ -4,11 +4,23 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
 
 int g_pipe[2] = {-1, -1};
+
+constexpr int Requests[] = {SIGTERM, SIGINT, SIGHUP};
+
+sigset_t requestSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : Requests)
+        sigaddset(&set, signal);
+    return set;
+}
 
 void onSignal(int)
 {
@@ -18,25 +30,34 @@ void onSignal(int)
 
 } // namespace
 
+void ShutdownSignals::holdRequests()
+{
+    const sigset_t set = requestSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 ShutdownSignals::ShutdownSignals(std::function<void()> onRequest, QObject* parent)
     : QObject(parent), m_onRequest(std::move(onRequest))
 {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &ShutdownSignals::drain);
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &ShutdownSignals::drain);
 
-    struct sigaction action{};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+        struct sigaction action{};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signal : Requests)
+            ::sigaction(signal, &action, nullptr);
+    }
+    // A request held back arrives now, at the handler (or, without a pipe, as it would have).
+    const sigset_t set = requestSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 ShutdownSignals::~ShutdownSignals()
 {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : Requests)
         std::signal(signal, SIG_DFL);
     for (int& fd : g_pipe) {
         if (fd >= 0)

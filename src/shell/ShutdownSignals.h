@@ -14,6 +14,11 @@ class ShutdownSignals : public QObject
 {
     Q_OBJECT
 public:
+    // Holds the requests back (they stay pending) until a ShutdownSignals exists to take them:
+    // called first thing, so that a request during start-up still ends the program in order.
+    static void holdRequests();
+
+    // Takes the requests, those held back since holdRequests() included.
     explicit ShutdownSignals(std::function<void()> onRequest, QObject* parent = nullptr);
     ~ShutdownSignals() override;
 

@@ -1,8 +1,11 @@
 #include "Shelvix.h"
+#include "ShutdownSignals.h"
 #include "frm_MainMenuUnit.h"
 
 int main(int argc, char** argv)
 {
+    // A request to end that comes before the window can take it waits until it can.
+    ShutdownSignals::holdRequests();
     // The main window's unit takes the single-instance lock before anything else and releases it
     // last, after every window and the database connection are gone.
     const frm_MainMenuUnit mainMenuUnit;
