@@ -1,7 +1,7 @@
 // Label table benchmark: a table of 100,000 rows over 20 stores and 5 formats, one slice of
 // 5,000 rows (store 0001, format 1) among them.
 //
-//   build/dev/bin/labeltable_bench [FOLDER]
+//   build/bench/bin/labeltable_bench [FOLDER]
 //
 // Figures (medians): open and filter to the slice; one durable append; one durable delete; Clear
 // All of the 5,000-row slice; peak memory. Baselines in the same run: reading the whole file with
@@ -262,6 +262,6 @@ int main(int argc, char** argv)
                 sliceMB, allMB);
     std::printf("peak memory of the whole run: %.1f MB (%.1f MB after building the table)\n",
                 peakKiB() / 1024.0, before / 1024.0);
-    std::printf("repeat: build/dev/bin/labeltable_bench [FOLDER]\n");
+    std::printf("repeat: build/bench/bin/labeltable_bench [FOLDER]\n");
     return 0;
 }

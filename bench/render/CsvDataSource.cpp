@@ -8,7 +8,7 @@ CsvDataSource::CsvDataSource(const QString& fileName) : m_file(fileName)
         throw std::runtime_error("cannot open " + fileName.toStdString());
     const QByteArray heading = m_file.readLine().trimmed();
     for (const QByteArray& name : heading.split(','))
-        m_fields.append({QString::fromLatin1(name), FieldType::Text, 40});
+        m_fields.append({QString::fromLatin1(name), DataFieldType::Text, 40});
     m_dataStart = m_file.pos();
     while (!m_file.atEnd())
         if (!m_file.readLine().trimmed().isEmpty())

@@ -69,7 +69,7 @@ using BenchPostgres::startServer;
 // table.
 QString prepare(const QString& work, const QString& backend, int items, const Server* server)
 {
-    const QString folder = QStringLiteral("%1/%2-%3").arg(work, backend).arg(items);
+    const QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
     QDir().mkpath(folder + QStringLiteral("/Labels"));
     QFile::remove(folder + QStringLiteral("/Aliases.ini"));
     IniFile aliases(folder + QStringLiteral("/Aliases.ini"));

@@ -4,6 +4,7 @@
 #include "LabelGrid.h"
 #include "LabelTable.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -97,6 +98,7 @@ DBNavigator::DBNavigator(LabelDataSource& source, UiServices& ui, QWidget* paren
         connect(button, &QToolButton::clicked, this, [this, i] { BtnClick(Button(i)); });
         m_buttons[size_t(i)] = button;
     }
+    setFocusPolicy(Qt::TabFocus);
     connect(&m_table, &LabelTable::stateChanged, this, &DBNavigator::updateButtons);
     connect(&m_table, &LabelTable::currentChanged, this, &DBNavigator::updateButtons);
     connect(&m_table, &LabelTable::rowsReset, this, &DBNavigator::updateButtons);
@@ -115,6 +117,49 @@ void DBNavigator::resizeEvent(QResizeEvent* event)
         button->setGeometry(x, 0, bw, height());
         x += bw;
     }
+}
+
+void DBNavigator::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        m_focused = Button((m_focused + ButtonCount - 1) % ButtonCount);
+        showFocusedButton();
+        break;
+    case Qt::Key_Right:
+        m_focused = Button((m_focused + 1) % ButtonCount);
+        showFocusedButton();
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_buttons[m_focused]->isEnabled())
+            BtnClick(m_focused);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void DBNavigator::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    showFocusedButton();
+}
+
+void DBNavigator::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    showFocusedButton();
+}
+
+void DBNavigator::showFocusedButton()
+{
+    // The flat buttons stay flat; the focused one stands raised while the navigator has the focus.
+    for (int i = 0; i < ButtonCount; ++i)
+        m_buttons[size_t(i)]->setAutoRaise(!(hasFocus() && i == m_focused));
 }
 
 void DBNavigator::updateButtons()

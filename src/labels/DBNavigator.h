@@ -13,6 +13,8 @@ struct UiServices;
 // The record navigator DBNavigator1 over dsLabel: ten flat buttons — first, prior, next, last,
 // insert, delete, edit, post, cancel, refresh — each enabled as the table's state allows.
 // Delete asks "Delete record?" first. Errors show in the standard error box.
+// The navigator is a tab stop: while it has the focus, one button is the focused one (shown
+// raised), Left and Right move between the buttons, and Space or Enter presses the focused one.
 class DBNavigator : public QWidget
 {
     Q_OBJECT
@@ -37,15 +39,22 @@ public:
     QToolButton* button(Button which) const { return m_buttons[size_t(which)]; }
     // Does what a click on the button does.
     void BtnClick(Button which);
+    // The button that Space or Enter presses while the navigator has the focus.
+    Button focusedButton() const { return m_focused; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void updateButtons();
+    void showFocusedButton();
 
     LabelTable& m_table;
     UiServices& m_ui;
     EventGuard m_guard;
     std::array<QToolButton*, ButtonCount> m_buttons{};
+    Button m_focused = nbFirst;
 };

@@ -4,5 +4,7 @@ QString labelFilter(const QString& storeCode, int labelFormat)
 {
     QString quoted = storeCode;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QStringLiteral("LocCode='%1' And Format=%2").arg(quoted).arg(labelFormat);
+    // Joined, not substituted: a store code holding "%1" stays what it is.
+    return QStringLiteral("LocCode='") + quoted + QStringLiteral("' And Format=") +
+           QString::number(labelFormat);
 }

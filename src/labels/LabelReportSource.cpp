@@ -11,7 +11,7 @@ QList<DataField> LabelReportSource::fields() const
     QList<DataField> list;
     for (const std::unique_ptr<LabelField>& field : m_table.fields()) {
         const bool number = field->kind() == LabelField::Kind::Number;
-        list.append({field->fieldName(), number ? FieldType::Double : FieldType::Text,
+        list.append({field->fieldName(), number ? DataFieldType::Double : DataFieldType::Text,
                      number ? 0 : field->size()});
     }
     return list;

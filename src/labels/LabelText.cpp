@@ -1,6 +1,6 @@
 #include "LabelText.h"
 
-#include <QLocale>
+#include "RegionalDate.h"
 
 namespace LabelText {
 
@@ -15,25 +15,14 @@ QString trimmed(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-QChar dateSeparator()
-{
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\''))
-            return c;
-    }
-    return QLatin1Char('/');
-}
-
 QString date(const QDate& date)
 {
-    const QChar separator = dateSeparator();
-    return QStringLiteral("%1%2%3%4%5")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    const QChar separator = RegionalDate::dateSeparator();
+    const auto padded = [](int number, int width) {
+        return QString::number(number).rightJustified(width, QLatin1Char('0'));
+    };
+    return padded(date.day(), 2) + separator + padded(date.month(), 2) + separator +
+           padded(date.year(), 4);
 }
 
 } // namespace LabelText

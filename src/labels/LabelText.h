@@ -10,10 +10,7 @@ namespace LabelText {
 // whose code is 32 or less).
 QString trimmed(const QString& text);
 
-// The date as "dd/mm/yyyy" with the regional date separator in place of "/".
+// The date as "dd/mm/yyyy" with the regional numeric date separator in place of "/".
 QString date(const QDate& date);
-
-// The separator of the regional short date format ("/" when it has none).
-QChar dateSeparator();
 
 } // namespace LabelText

@@ -65,7 +65,8 @@ QString ShelfFileImport::fileNotFoundMessage(const QString& path)
 ShelfFileImport::Outcome ShelfFileImport::run(const QString& path)
 {
     m_rowsAdded = 0;
-    if (!QFileInfo::exists(path))
+    // Only a regular file is a shelf file: a folder or a device of that name is no file to find.
+    if (!QFileInfo(path).isFile())
         return Outcome::FileNotFound;
     // Read before anything is removed, so that a file that cannot be read costs no rows.
     QList<ShelfFile::Request> requests;

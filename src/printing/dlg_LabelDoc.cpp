@@ -98,8 +98,7 @@ void TdlgLabelDoc::LoadReportList(const QString& Mode)
     const int count = toIntegerStrict(text);
     if (count > MaxNumberedTemplates)
         throw AppError(QStringLiteral("Too many report templates for %1: %2 (at most %3)")
-                           .arg(DocumentName, text)
-                           .arg(MaxNumberedTemplates));
+                           .arg(DocumentName, text, QString::number(MaxNumberedTemplates)));
     // One read of the section serves every name; the file does not change in between.
     const auto names = IniFile(reportIniFile(m_context.appPath)).readSection(DocumentName);
     for (int k = 1; k <= count; ++k)

@@ -76,7 +76,7 @@ void TdlgReport::createControls()
 
     cbDesign = new QCheckBox(QStringLiteral("Report Designer"), this);
     cbDesign->setObjectName(QStringLiteral("cbDesign"));
-    cbDesign->setGeometry(8, 88, 97, 17);
+    cbDesign->setGeometry(8, 88, 121, 17); // wide enough for its caption in either window font
 
     BitBtn1 = new QPushButton(DialogGlyphs::preview(), QStringLiteral("Preview"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -12,13 +12,25 @@
 
 #include <memory>
 
+QString applicationTitle()
+{
+    return QStringLiteral("Quarvo POS Shelf Label Utility");
+}
+
+void setApplicationIdentity()
+{
+    QApplication::setApplicationName(QStringLiteral("Shelvix"));
+    QApplication::setApplicationDisplayName(applicationTitle());
+    QGuiApplication::setDesktopFileName(QStringLiteral("shelvix"));
+}
+
 int runShelvix(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Shelvix"));
+    setApplicationIdentity();
     WidgetMessageService messages;
     WidgetModalRunner modals;
-    UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
+    UiServices ui{messages, modals, applicationTitle()};
 
     // A request to end (SIGTERM and the like) closes the main window as the Close button does;
     // one that comes while the window is still loading ends the start once it has loaded.

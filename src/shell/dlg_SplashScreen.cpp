@@ -32,5 +32,5 @@ TdlgSplashScreen::TdlgSplashScreen(QWidget* parent)
     bold.setPixelSize(13);
     bold.setBold(true);
     Label1->setFont(bold);
-    Label1->setGeometry(64, 24, 224, 16);
+    Label1->setGeometry(64, 24, 240, 16); // room for the caption in either window font
 }

@@ -199,7 +199,9 @@ void TfrmMainMenu::bindHandlers()
 
 int TfrmMainMenu::labelFormatNumber() const
 {
-    return ComboBox1->currentIndex() + 1;
+    // The entries are the numbers of the named formats; with a gap ("02" and "05" named), the
+    // position would name another format than the one shown.
+    return ComboBox1->currentIndex() < 0 ? 0 : ComboBox1->currentText().toInt();
 }
 
 QString TfrmMainMenu::labelFormatName(int number) const
@@ -254,12 +256,22 @@ void TfrmMainMenu::LoadSettings()
         return;
 
     ComboBox1->choose(GeneralIni->readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0));
+    m_labelFormatPosition = ComboBox1->currentIndex();
     Label2->setText(labelFormatName(labelFormatNumber()));
 }
 
 void TfrmMainMenu::ComboBox1CloseUp()
 {
-    GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_LABEL"), ComboBox1->currentIndex());
+    try {
+        GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_LABEL"),
+                                 ComboBox1->currentIndex());
+    } catch (...) {
+        // The choice is not kept: the box shows again the format that the caption, the filter
+        // and new rows still use, and the error box says why.
+        ComboBox1->choose(m_labelFormatPosition);
+        throw;
+    }
+    m_labelFormatPosition = ComboBox1->currentIndex();
     Label2->setText(labelFormatName(labelFormatNumber()));
     if (LabelTableMissing == 0)
         tblLabel->setFilter(labelFilter(DefaultStore, labelFormatNumber()));

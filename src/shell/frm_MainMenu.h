@@ -42,7 +42,8 @@ public:
     TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* parent = nullptr);
     ~TfrmMainMenu() override;
 
-    // The label format number: the chosen position of ComboBox1 plus one, 0 when none is chosen.
+    // The label format number: the number the chosen entry of ComboBox1 shows, 0 when none is
+    // chosen. With formats named from "01" upward without a gap, it is the position plus one.
     int labelFormatNumber() const;
 
     // Handlers.
@@ -118,4 +119,7 @@ private:
     std::unique_ptr<LabelGrid> m_labelGrid;
     std::unique_ptr<ItemLookup> m_itemLookup;
     QString m_programFolder;
+    // The position of ComboBox1 that Label2, the filter and new rows follow; the box returns to
+    // it when a change of format cannot be saved.
+    int m_labelFormatPosition = -1;
 };

@@ -49,21 +49,20 @@ FolderSettings readSettings(const QString& folder)
         position(generalIni.readInteger(General, QStringLiteral("DEFAULT_DESC"), 0), 3);
     settings.codeKind =
         position(generalIni.readInteger(General, QStringLiteral("DEFAULT_SCANCODE"), 0), 4);
-    // The label-format box lists the formats that have a name; the format number is the chosen
-    // position plus one.
+    // The label-format box lists the numbers of the formats that have a name; the format used
+    // is the number at the chosen position.
     const IniFile formatIni(folder + QStringLiteral("Shelvix.ini"));
-    int named = 0;
+    QList<int> named;
     for (int n = 1; n <= 5; ++n) {
-        if (!formatIni
-                 .readString(QStringLiteral("LABEL_FORMAT"),
-                             QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), QString())
-                 .isEmpty())
-            ++named;
+        const QString key = QString::number(n).rightJustified(2, QLatin1Char('0'));
+        if (!formatIni.readString(QStringLiteral("LABEL_FORMAT"), key, QString()).isEmpty())
+            named.append(n);
     }
-    if (named > 0)
-        settings.labelFormat =
-            position(generalIni.readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0), named) +
-            1;
+    if (!named.isEmpty()) {
+        const int chosen = position(
+            generalIni.readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0), int(named.size()));
+        settings.labelFormat = chosen < 0 ? 0 : named.at(chosen);
+    }
     return settings;
 }
 

@@ -7,6 +7,8 @@
 #include "PosDatabaseMaker.h"
 #include "PosMasterData.h"
 #include "PosTestDatabase.h"
+#include "QtPrinters.h"
+#include "ScopedLocale.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -220,12 +222,25 @@ TEST(LabelTextTest, trimsControlsAndWritesDatesInTheRegionalPattern)
     EXPECT_EQ(LabelText::trimmed(QString::fromLatin1("\xa0x\xa0")),
               QString::fromLatin1("\xa0x\xa0"))
         << "only codes up to 32 are trimmed";
-    EXPECT_EQ(LabelText::date(QDate(2026, 3, 7)), "07/03/2026");
-    EXPECT_EQ(LabelText::date(QDate(1899, 12, 30)), "30/12/1899");
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(LabelText::date(QDate(2026, 3, 7)), "07.03.2026");
-    QLocale::setDefault(before);
+    // Day/month/year with the regional numeric separator, '/' where the regional settings name
+    // none (the C locale's short date "d MMM yyyy").
+    const struct
+    {
+        QLocale locale;
+        const char* day;
+        const char* zero;
+    } cases[] = {
+        {QLocale::c(), "07/03/2026", "30/12/1899"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "07/03/2026", "30/12/1899"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "07/03/2026", "30/12/1899"},
+        {QLocale(QLocale::German, QLocale::Germany), "07.03.2026", "30.12.1899"},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), "07-03-2026", "30-12-1899"},
+    };
+    for (const auto& c : cases) {
+        const ScopedLocale locale(c.locale);
+        EXPECT_EQ(LabelText::date(QDate(2026, 3, 7)), c.day) << c.locale.name().toStdString();
+        EXPECT_EQ(LabelText::date(QDate(1899, 12, 30)), c.zero) << c.locale.name().toStdString();
+    }
 }
 
 } // namespace

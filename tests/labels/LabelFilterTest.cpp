@@ -39,6 +39,11 @@ TEST_F(LabelFilterTest, StoreCodeIsAlwaysALiteral)
         QStringLiteral("And"),
         QStringLiteral("''"),
         QStringLiteral("O'Neil"),
+        // Placeholder marks: a store code is never read as a place for the format number.
+        QStringLiteral("S%2X"),
+        QStringLiteral("A%1"),
+        QStringLiteral("%1%2%3"),
+        QStringLiteral("%L1"),
     };
     std::vector<Label> rows = {{"plain", "0001", "2"}, {"other", "0002", "2"}};
     for (const QString& store : hostile)
@@ -85,6 +90,8 @@ TEST(LabelFilterText, quotesTheStoreAndWritesTheFormatNumber)
     EXPECT_EQ(labelFilter("0001", 2), "LocCode='0001' And Format=2");
     EXPECT_EQ(labelFilter("O'Neil's", 5), "LocCode='O''Neil''s' And Format=5");
     EXPECT_EQ(labelFilter("", 0), "LocCode='' And Format=0");
+    EXPECT_EQ(labelFilter("S%2X", 2), "LocCode='S%2X' And Format=2");
+    EXPECT_EQ(labelFilter("A%1", 3), "LocCode='A%1' And Format=3");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "LabelTableFixture.h"
 #include "PriceFormat.h"
+#include "ScopedLocale.h"
 
 #include <QLocale>
 
@@ -60,11 +61,6 @@ TEST(SplitPiece, PiecesBetweenDelimitersAndLineBreaks)
 class PriceSplitTable : public LabelTableFixture
 {
 protected:
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
-
     std::pair<QString, QString> split(LabelTable& table, int row)
     {
         const auto values = table.rowValues(row);
@@ -98,7 +94,7 @@ TEST_F(PriceSplitTable, CalculatedFieldsSplitThePriceOfEveryRow)
 
 TEST_F(PriceSplitTable, DecimalCommaGoesWholeIntoTheDollarPart)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     addRows({{"a", "1", "1", 12.5}});
     LabelTable table;
     table.setOnCalcFields(LabelPriceSplit::calcFields);

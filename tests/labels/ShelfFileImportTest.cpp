@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,6 +177,38 @@ TEST_P(ShelfImportPriceTest, pricesByTheOfferInForceToday)
     EXPECT_EQ(rows[0].at("NAME"), "Priced item");
     EXPECT_EQ(rows[0].at("COST"), "1.5");
     EXPECT_EQ(f.notFound, QStringList{"P-1"});
+}
+
+// When the validation finds the item, an offer that is flagged but not in force today leaves the
+// price the validation wrote, by the price type chosen at the price level shown.
+TEST(ShelfImportOfferOutOfForce, keepsThePriceTheValidationWrote)
+{
+    const struct
+    {
+        ItemLookup::PriceType type;
+        const char* price;
+        const char* dateFrom;
+    } cases[] = {{ItemLookup::NormalPrice, "6", "15/06/2030"},
+                 {ItemLookup::OfferPrice1, "4.5", "05/06/2030"}};
+    for (const auto& c : cases) {
+        ShelfImportFixture f(Backend::SQLite);
+        f.clock.setToday(Today);
+        f.choices.priceType = c.type;
+        f.db.exec("INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC, M_PLULINKID) "
+                  "VALUES ('P-1', 'Priced item', 'LNK-P1')");
+        f.db.exec("INSERT INTO MAS_STOCK_PRICE (M_PLUCODE, M_LINKCODE, M_LEVEL, M_PLULINKID, "
+                  "M_PRICE, M_DISCPRICE, M_DATEACTIVE, M_DATEFROM, M_DATETO) VALUES ('P-1', "
+                  "'P-1', '1', 'LNK-P1', 6, 4.5, 'T', " +
+                  sqlDate(Today.addDays(-10)) + ", " + sqlDate(Today.addDays(-1)) + ")");
+        f.writeShelf(ShelfImportFixture::line("0001", "2", "P-1", 1));
+        ASSERT_EQ(f.run(), ShelfFileImport::Outcome::Imported);
+        const auto rows = f.stored();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(f.notFound.isEmpty());
+        EXPECT_EQ(rows[0].at("PRICE"), c.price) << "price type " << c.type;
+        const QChar separator = LabelText::date(Today).at(2);
+        EXPECT_EQ(rows[0].at("DATE_FROM"), QString(c.dateFrom).replace('/', separator));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShelfImportPriceTest,
@@ -425,8 +458,12 @@ TEST_F(ShelfImportFileTest, aMissingOrUnreadableFileLeavesTheTableAsItWas)
     EXPECT_EQ(ShelfFileImport::fileNotFoundMessage("/x/Shelf.TXT"),
               "File Not Found!\n\r\n\r/x/Shelf.TXT");
 
-    ASSERT_TRUE(QDir().mkpath(f.folder() + "Shelf.TXT")); // exists, but is no file to read
-    EXPECT_THROW(f.run(), InOutError);
+    // A folder or a pipe of that name is no shelf file: it is not found, as a missing file is.
+    ASSERT_TRUE(QDir().mkpath(f.folder() + "Shelf.TXT"));
+    EXPECT_EQ(f.run(), ShelfFileImport::Outcome::FileNotFound);
+    ASSERT_TRUE(QDir().rmdir(f.folder() + "Shelf.TXT"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(f.folder() + "Shelf.TXT").constData(), 0600), 0);
+    EXPECT_EQ(f.run(), ShelfFileImport::Outcome::FileNotFound);
     EXPECT_EQ(f.stored().size(), 2u);
     EXPECT_EQ(visibleCodes(), QStringList{"a"});
 }

@@ -138,7 +138,7 @@ TEST_F(LabelDocFixture, hasEveryControlInItsPlace)
         {d.CBoxReport, {8, 60, 193, 21}}, {d.edtReport, {8, 60, 192, 21}},
         {d.SBtnSave, {200, 60, 23, 21}},  {d.SBtnCancel, {224, 60, 23, 21}},
         {d.SBtnDefault, {248, 60, 23, 21}}, {d.SBtnRename, {272, 60, 23, 21}},
-        {d.SBtnNew, {296, 60, 23, 21}},   {d.cbDesign, {8, 88, 97, 17}},
+        {d.SBtnNew, {296, 60, 23, 21}},   {d.cbDesign, {8, 88, 121, 17}},
         {d.BitBtn1, {336, 16, 75, 25}},   {d.BitBtn3, {336, 48, 75, 25}},
         {d.BitBtn2, {336, 80, 75, 25}},
     };

@@ -6,7 +6,7 @@ namespace LabelRows {
 
 QList<DataField> fields()
 {
-    using T = FieldType;
+    using T = DataFieldType;
     return {
         {"SCANCODE", T::Text, 20},     {"NAME", T::Text, 40},        {"UNIT", T::Text, 6},
         {"GROUP", T::Text, 6},         {"DEPARTMENT", T::Text, 6},   {"CATEGORY", T::Text, 6},

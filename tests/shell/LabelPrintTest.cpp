@@ -1,3 +1,4 @@
+#include "CaptionFit.h"
 #include "DefaultTemplates.h"
 #include "DemoFolder.h"
 #include "ExportFormat.h"
@@ -10,8 +11,10 @@
 #include "ScriptedUi.h"
 #include "TestFiles.h"
 #include "dlg_LabelDoc.h"
+#include "dlg_SplashScreen.h"
 #include "frm_MainMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -142,6 +145,47 @@ TEST_F(LabelPrintTest, withReportDesignerTickedPreviewAndPrintOpenTheDesigner)
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "ReportDesigner",
                                                        "dlgLabelDoc", "ReportDesigner"}));
     EXPECT_TRUE(ui.messages.shown().empty());
+}
+
+// Every caption of every window shows whole, in each font the program ships with.
+TEST_F(LabelPrintTest, everyCaptionShowsWholeInTheShippedFonts)
+{
+    for (const QString family : {"Liberation Sans", "DejaVu Sans"}) {
+        QStringList cut;
+        const auto walk = [&](QWidget& window) {
+            useFontFamily(window, family);
+            window.show();
+            QApplication::processEvents();
+            for (const QString& caption : cutCaptions(window))
+                cut << window.objectName() + ": " + caption;
+        };
+        TdlgSplashScreen splash;
+        walk(splash);
+        TfrmMainMenu window(ui.services, dir.path());
+        walk(window);
+        // The label print dialog, then each window it opens: preview, print dialog, designer.
+        for (const bool design : {false, true})
+            for (QPushButton* TdlgLabelDoc::*button :
+                 {&TdlgLabelDoc::BitBtn1, &TdlgLabelDoc::BitBtn3}) {
+                if (design && button == &TdlgLabelDoc::BitBtn3)
+                    continue;
+                ui.modals.onNext([&, button, design](QDialog& shown) {
+                    auto& dialog = dynamic_cast<TdlgLabelDoc&>(shown);
+                    walk(dialog);
+                    dialog.cbDesign->setChecked(design);
+                    QTest::mouseClick(dialog.*button, Qt::LeftButton);
+                    return dialog.result();
+                });
+                ui.modals.onNext([&](QDialog& shown) {
+                    walk(shown);
+                    return int(QDialog::Rejected);
+                });
+                QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+            }
+        EXPECT_EQ(ui.modals.shown().size(), 6u * (family == "Liberation Sans" ? 1 : 2));
+        EXPECT_TRUE(cut.isEmpty()) << family.toStdString() << ":\n"
+                                   << cut.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTest>
@@ -182,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"1", "2", "3", "4", "5"}, 5, "E"},
         FormatListCase{"zeroAndSixAreNeverListed", "[LABEL_FORMAT]\n00=Z\n01=A\n06=F\n07=G\n",
                        nullptr, {"1"}, 1, "A"},
-        FormatListCase{"emptyNamesAreNotListed", "[LABEL_FORMAT]\n01=\n02=B\n", nullptr, {"2"}, 1,
-                       ""},
+        FormatListCase{"emptyNamesAreNotListed", "[LABEL_FORMAT]\n01=\n02=B\n", nullptr, {"2"}, 2,
+                       "B"},
         FormatListCase{"noFile", QByteArray(), "2", {}, 0, ""},
         FormatListCase{"noNames", "[LABEL_FORMAT]\n01=\n", nullptr, {}, 0, ""},
         FormatListCase{"positionPastTheEnd", "[LABEL_FORMAT]\n00=Zero\n01=A\n02=B\n", "2",
@@ -249,6 +250,7 @@ TEST_F(MainMenuTest, theCodeKindAndDescriptionChoicesAreSaved)
 
 TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInForce)
 {
+    giveLabelTable({});
     auto& w = open();
     ASSERT_EQ(::chmod(QFile::encodeName(folder + "Handix.ini").constData(), 0444), 0);
     w.ComboBox1->setFocus();
@@ -257,8 +259,49 @@ TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInFor
     ASSERT_EQ(ui.messages.shown().size(), 1u);
     EXPECT_EQ(ui.messages.shown()[0].text, "Unable to write to " + folder + "Handix.ini.");
     EXPECT_EQ(ui.messages.shown()[0].title, "Quarvo POS Shelf Label Utility");
-    EXPECT_EQ(w.ComboBox1->currentText(), "2") << "the box shows the new choice";
-    EXPECT_EQ(w.Label2->text(), "Shelf") << "the rest of the handler did not run";
+    // The box, the caption, the filter and new rows all stay on the format in force.
+    EXPECT_EQ(w.ComboBox1->currentText(), "1") << "the box goes back to the format in force";
+    EXPECT_EQ(w.labelFormatNumber(), 1);
+    EXPECT_EQ(w.Label2->text(), "Shelf");
+    EXPECT_EQ(w.tblLabel->filter(), "LocCode='0001' And Format=1");
+    scan(w, PosDatabaseMaker::pluCode(12));
+    ASSERT_EQ(storedRows().size(), 1u);
+    EXPECT_EQ(storedRows()[0][2], "1");
+
+    // Once the file can be written again, the next choice is taken whole.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + "Handix.ini").constData(), 0644), 0);
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(w.labelFormatNumber(), 2);
+    EXPECT_EQ(w.Label2->text(), "Promotion");
+    EXPECT_EQ(w.tblLabel->filter(), "LocCode='0001' And Format=2");
+}
+
+// With gaps among the named formats, the format used is the number the entry shows.
+TEST_F(MainMenuTest, theFormatUsedIsTheNumberTheEntryShows)
+{
+    TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
+    giveLabelTable({{"two", "0001", "2"}, {"one", "0001", "1"}, {"five", "0001", "5"}});
+    auto& w = open();
+    EXPECT_EQ(entries(w.ComboBox1), QStringList({"2", "5"}));
+    EXPECT_EQ(w.labelFormatNumber(), 2);
+    EXPECT_EQ(w.Label2->text(), "Promotion");
+    EXPECT_EQ(gridScanCodes(w), QStringList{"two"});
+
+    w.ComboBox1->setFocus();
+    QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(storedLabelPosition(), 1) << "DEFAULT_LABEL stays the position";
+    EXPECT_EQ(w.labelFormatNumber(), 5);
+    EXPECT_EQ(w.Label2->text(), "Clearance");
+    EXPECT_EQ(gridScanCodes(w), QStringList{"five"});
+    scan(w, PosDatabaseMaker::pluCode(12));
+    EXPECT_EQ(storedRows().back()[2], "5");
+
+    ui.modals.onNext([&](QDialog&) {
+        EXPECT_EQ(dlgLabelDoc->DocumentName, "Re-Print Shelf Label 05");
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>{"dlgLabelDoc"});
 }
 
 TEST_F(MainMenuTest, printWithoutALabelTableDoesNothing)
@@ -371,8 +414,9 @@ TEST_F(MainMenuTest, opensWithTheFocusInTheCodeEntryAndTabsInOrder)
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(waitUntil([&] { return w.Edit1->hasFocus(); }));
     // Hidden and disabled controls are passed over.
-    const QWidget* expected[] = {w.ComboBox3, w.wwDBLookupCombo1, w.ComboBox4, w.wwDBGrid1,
-                                 w.BitBtn4,   w.BitBtn2,          w.BitBtn3,   w.ComboBox1};
+    const QWidget* expected[] = {w.ComboBox3, w.wwDBLookupCombo1, w.ComboBox4,
+                                 w.wwDBGrid1, w.DBNavigator1,     w.BitBtn4,
+                                 w.BitBtn2,   w.BitBtn3,          w.ComboBox1};
     for (const QWidget* next : expected) {
         QWidget* before = QApplication::focusWidget();
         QTest::keyClick(before, Qt::Key_Tab);
@@ -521,6 +565,40 @@ TEST_F(MainMenuTest, theImportWithoutALabelTableDoesNothing)
     auto& w = open();
     w.BitBtn1Click();
     EXPECT_TRUE(ui.messages.shown().empty());
+}
+
+// The navigator is reached with Tab; Left and Right move between its buttons, the focused one
+// stands raised, and Space or Enter presses it.
+TEST_F(MainMenuTest, theNavigatorWorksFromTheKeyboard)
+{
+    giveLabelTable({{"a", "0001", "1"}, {"b", "0001", "1"}, {"c", "0001", "1"}});
+    auto& w = open();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    // The grid takes Tab itself between its cells; Shift+Tab from the next control comes back.
+    w.BitBtn4->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), w.DBNavigator1);
+    ASSERT_EQ(w.tblLabel->fieldByName("SCANCODE").asString(), "a");
+
+    auto* navigator = w.DBNavigator1;
+    EXPECT_EQ(navigator->focusedButton(), DBNavigator::nbFirst);
+    EXPECT_FALSE(navigator->button(DBNavigator::nbFirst)->autoRaise()) << "shown as focused";
+    QTest::keyClick(navigator, Qt::Key_Right);
+    QTest::keyClick(navigator, Qt::Key_Right);
+    EXPECT_EQ(navigator->focusedButton(), DBNavigator::nbNext);
+    EXPECT_FALSE(navigator->button(DBNavigator::nbNext)->autoRaise());
+    EXPECT_TRUE(navigator->button(DBNavigator::nbFirst)->autoRaise());
+    QTest::keyClick(navigator, Qt::Key_Space);
+    EXPECT_EQ(w.tblLabel->fieldByName("SCANCODE").asString(), "b");
+    QTest::keyClick(navigator, Qt::Key_Return);
+    EXPECT_EQ(w.tblLabel->fieldByName("SCANCODE").asString(), "c");
+    QTest::keyClick(navigator, Qt::Key_Left);
+    QTest::keyClick(navigator, Qt::Key_Enter);
+    EXPECT_EQ(w.tblLabel->fieldByName("SCANCODE").asString(), "b") << "Prior";
+    QTest::keyClick(navigator, Qt::Key_Left);
+    QTest::keyClick(navigator, Qt::Key_Left);
+    EXPECT_EQ(navigator->focusedButton(), DBNavigator::nbRefresh) << "Left wraps round";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "Shelvix.h"
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -114,6 +116,20 @@ TEST_F(StartupTest, aStartThatCannotReachThePosDatabaseEndsWithCodeOne)
     const QByteArray said = process->readAllStandardError();
     EXPECT_TRUE(said.contains("Application Error: ")) << said.constData();
     EXPECT_FALSE(lockHeld());
+}
+
+// The desktop names the program by its application title on the task bar, and ties its windows
+// to the desktop entry "shelvix".
+TEST(ApplicationIdentity, namesTheProgramByItsTitle)
+{
+    const QString name = QCoreApplication::applicationName();
+    setApplicationIdentity();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quarvo POS Shelf Label Utility");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "shelvix");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Shelvix");
+    QCoreApplication::setApplicationName(name);
+    QGuiApplication::setApplicationDisplayName(QString());
+    QGuiApplication::setDesktopFileName(QString());
 }
 
 } // namespace

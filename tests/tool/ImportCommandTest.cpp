@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+
+#include <map>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,9 +19,11 @@ struct ToolRun
     QByteArray err;
 };
 
-ToolRun tool(const QStringList& arguments)
+ToolRun tool(const QStringList& arguments,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(TestFiles::binFolder() + "/shelvix-tool", arguments);
     ToolRun run;
     if (!process.waitForFinished(120000))
@@ -38,6 +43,19 @@ protected:
         root = dir.path() + "/demo";
         ASSERT_EQ(tool({"demo", root}).exitCode, 0);
         shelf = root + "/Labels/Shelf.TXT";
+    }
+
+    // The first stored row's fields, read back from the label table file.
+    std::map<QString, QString> firstRow() const
+    {
+        LabelTable table;
+        table.setDatabaseName(root + "/Labels/");
+        table.open();
+        std::map<QString, QString> row;
+        table.first();
+        for (const auto& field : table.fields())
+            row[field->fieldName()] = field->asString();
+        return row;
     }
 
     QStringList storedCodes() const
@@ -100,6 +118,45 @@ TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("no label table at")) << run.err.constData();
     EXPECT_EQ(tool({"import"}).exitCode, 2);
+}
+
+// A machine without a language setting (LANG unset, or C) names no numeric date separator: the
+// rows get day/month/year with '/', and prices keep their decimal point.
+TEST_F(ImportCommandTest, writesNumericDatesUnderTheMachinesDefaultLocale)
+{
+    IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
+    TestFiles::write(shelf, "0001  1     100012                   1\r\n");
+    const char* const locales[] = {nullptr, "C", "C.UTF-8"};
+    for (const char* locale : locales) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : environment.keys())
+            if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
+                environment.remove(name);
+        if (locale)
+            environment.insert("LC_ALL", locale);
+        const QDate before = QDate::currentDate();
+        const ToolRun run = tool({"import", root}, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        const auto row = firstRow();
+        const QStringList today = {before.toString("dd/MM/yyyy"),
+                                   QDate::currentDate().toString("dd/MM/yyyy")};
+        const char* name = locale ? locale : "no locale set";
+        EXPECT_TRUE(today.contains(row.at("DATE_FROM"))) << name << ": " << row.at("DATE_FROM").toStdString();
+        EXPECT_EQ(row.at("DATE_TO"), row.at("DATE_FROM")) << name;
+        EXPECT_EQ(row.at("PRICE"), "7.99") << name;
+    }
+}
+
+// With formats "02" and "05" named, position 1 is format 5.
+TEST_F(ImportCommandTest, usesTheFormatNumberTheChosenEntryShows)
+{
+    TestFiles::write(root + "/Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
+    IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
+    IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
+    TestFiles::write(shelf, "0001  1     100012                   1\r\n");
+    const ToolRun run = tool({"import", root});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(firstRow().at("FORMAT"), "5");
 }
 
 } // namespace

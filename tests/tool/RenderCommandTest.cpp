@@ -41,7 +41,7 @@ protected:
             for (int i = 0; i < 30; ++i)
                 rows.append({QStringLiteral("NAME%1").arg(i), QStringLiteral("4006381333931")});
             return std::make_unique<MemoryDataSource>(
-                QList<DataField>{{"NAME", FieldType::Text, 40}, {"SCANCODE", FieldType::Text, 20}},
+                QList<DataField>{{"NAME", DataFieldType::Text, 40}, {"SCANCODE", DataFieldType::Text, 20}},
                 rows);
         };
     }

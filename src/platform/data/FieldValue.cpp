@@ -1,6 +1,7 @@
 #include "FieldValue.h"
 
 #include "AppError.h"
+#include "RegionalDate.h"
 
 #include <QLocale>
 #include <cmath>
@@ -89,8 +90,7 @@ namespace {
 
 QString dateTimeText(const QDateTime& value)
 {
-    const QLocale locale;
-    QString text = locale.toString(value.date(), QLocale::ShortFormat);
+    QString text = QLocale().toString(value.date(), RegionalDate::shortDateFormat());
     if (value.time() != QTime(0, 0))
         text += QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
     return text;

@@ -108,12 +108,12 @@ ReportLayout create()
 
 QList<PipelineField> declaredFields()
 {
-    using T = FieldType;
+    using T = DataFieldType;
     using A = TextAlignment;
     struct Row
     {
         const char* name;
-        FieldType type;
+        DataFieldType type;
         int length;
         int displayWidth;
         TextAlignment alignment;

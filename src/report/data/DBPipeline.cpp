@@ -31,10 +31,10 @@ void DBPipeline::setDataSource(ReportDataSource* source)
             f.fieldName = field.name;
             f.fieldAlias = field.name;
             f.dataType = field.type;
-            f.fieldLength = field.type == FieldType::Text ? field.size : 0;
-            f.displayWidth = field.type == FieldType::Text ? qMax(field.size, 10) : 10;
+            f.fieldLength = field.type == DataFieldType::Text ? field.size : 0;
+            f.displayWidth = field.type == DataFieldType::Text ? qMax(field.size, 10) : 10;
             f.alignment =
-                field.type == FieldType::Text ? TextAlignment::Left : TextAlignment::Right;
+                field.type == DataFieldType::Text ? TextAlignment::Left : TextAlignment::Right;
             rebuilt.append(f);
         }
         m_fields = rebuilt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldType.h"
+#include "DataFieldType.h"
 
 #include <QString>
 
@@ -8,7 +8,7 @@
 struct DataField
 {
     QString name;
-    FieldType type = FieldType::Text;
+    DataFieldType type = DataFieldType::Text;
     int size = 0; // characters for text fields, 0 otherwise
 
     bool operator==(const DataField&) const = default;

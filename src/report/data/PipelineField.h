@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldType.h"
+#include "DataFieldType.h"
 #include "ReportElement.h"
 
 #include <QString>
@@ -10,7 +10,7 @@ struct PipelineField
 {
     QString fieldName;
     QString fieldAlias;
-    FieldType dataType = FieldType::Text;
+    DataFieldType dataType = DataFieldType::Text;
     int fieldLength = 0;
     int displayWidth = 10;
     TextAlignment alignment = TextAlignment::Left;

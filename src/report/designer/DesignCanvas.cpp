@@ -161,7 +161,7 @@ void DesignCanvas::rebuildPage()
         const auto known = std::find_if(fields.begin(), fields.end(),
                                         [&](const DataField& f) { return f.name == e.fieldName; });
         if (known == fields.end()) {
-            fields.append({e.fieldName, FieldType::Text, 40});
+            fields.append({e.fieldName, DataFieldType::Text, 40});
             values << (barcode ? SampleCode : e.fieldName);
         } else if (barcode)
             values[known - fields.begin()] = SampleCode;

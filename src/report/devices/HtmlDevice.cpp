@@ -153,9 +153,9 @@ QString HtmlDevice::pageBody(const Page& page) const
             body +=
                 QStringLiteral("<div class=\"t\" style=\"%1;font-family:'%2';font-size:%3pt;"
                                "font-weight:%4;font-style:%5;color:%6;text-align:%7\">%8</div>\n")
-                    .arg(box(object.box), escaped(style.settings.family))
-                    .arg(style.settings.pointSize)
-                    .arg(QLatin1String(style.settings.bold ? "bold" : "normal"),
+                    .arg(box(object.box), escaped(style.settings.family),
+                         QString::number(style.settings.pointSize),
+                         QLatin1String(style.settings.bold ? "bold" : "normal"),
                          QLatin1String(style.settings.italic ? "italic" : "normal"),
                          colour(style.colour),
                          QLatin1String(align[static_cast<int>(style.alignment)]),

@@ -7,9 +7,7 @@ QString describe(const QString& fileName, int line, const QString& problem)
     if (line <= 0)
         return QStringLiteral("Invalid report template %1: %2").arg(fileName, problem);
     return QStringLiteral("Invalid report template %1, line %2: %3")
-        .arg(fileName)
-        .arg(line)
-        .arg(problem);
+        .arg(fileName, QString::number(line), problem);
 }
 
 } // namespace

@@ -70,15 +70,14 @@ ReportLayout Parser::parse(const QByteArray& text)
             const QStringList magic = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (magic.size() != 2 || magic[0] != QLatin1String(TemplateFormat::Magic))
                 fail(QStringLiteral("not a report template (the first line must be \"%1 %2\")")
-                         .arg(QLatin1String(TemplateFormat::Magic))
-                         .arg(TemplateFormat::Version));
+                         .arg(QLatin1String(TemplateFormat::Magic),
+                              QString::number(TemplateFormat::Version)));
             bool ok = false;
             const int version = magic[1].toInt(&ok);
             if (!ok || version != TemplateFormat::Version)
                 fail(QStringLiteral("unsupported template version \"%1\" (this program reads "
                                     "version %2)")
-                         .arg(magic[1])
-                         .arg(TemplateFormat::Version));
+                         .arg(magic[1], QString::number(TemplateFormat::Version)));
             continue;
         }
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
@@ -402,10 +401,8 @@ void Parser::expectCount(const QString& key, const QStringList& values, int coun
 {
     if (values.size() != count)
         fail(QStringLiteral("\"%1\" needs %2 value%3, found %4")
-                 .arg(key)
-                 .arg(count)
-                 .arg(count == 1 ? QString() : QStringLiteral("s"))
-                 .arg(values.size()));
+                 .arg(key, QString::number(count), count == 1 ? QString() : QStringLiteral("s"),
+                      QString::number(values.size())));
 }
 
 Micrometres Parser::length(const QString& what, const QString& text, int minimum) const
@@ -417,9 +414,7 @@ Micrometres Parser::length(const QString& what, const QString& text, int minimum
                  .arg(what, text));
     if (value < minimum || value > MaxLength)
         fail(QStringLiteral("%1 %2 is out of range (%3 to %4 micrometres)")
-                 .arg(what, text)
-                 .arg(minimum)
-                 .arg(MaxLength));
+                 .arg(what, text, QString::number(minimum), QString::number(MaxLength)));
     return static_cast<Micrometres>(value);
 }
 
@@ -431,9 +426,7 @@ int Parser::integer(const QString& what, const QString& text, int minimum, int m
         fail(QStringLiteral("expected a whole number for %1, found \"%2\"").arg(what, text));
     if (value < minimum || value > maximum)
         fail(QStringLiteral("%1 %2 is out of range (%3 to %4)")
-                 .arg(what, text)
-                 .arg(minimum)
-                 .arg(maximum));
+                 .arg(what, text, QString::number(minimum), QString::number(maximum)));
     return static_cast<int>(value);
 }
 

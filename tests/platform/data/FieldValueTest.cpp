@@ -1,6 +1,8 @@
 #include "FieldValue.h"
 
 #include "AppError.h"
+#include "QtPrinters.h"
+#include "ScopedLocale.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -32,10 +34,31 @@ TEST(FieldValueTest, FloatsUseTheGeneralFormatWithFifteenDigits)
 
 TEST(FieldValueTest, FloatsFollowTheRegionalDecimalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString text = FieldValue::formatFloat(12.5);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    EXPECT_EQ(text, QStringLiteral("12,5"));
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FieldValue::formatFloat(12.5), QStringLiteral("12,5"));
+}
+
+// A date reads in the regional short date format when it writes the month as a number; the C
+// locale of a machine without a language setting ("d MMM yyyy") gives day/month/year with '/'.
+TEST(FieldValueTest, DatesReadAsNumbersUnderEveryLocale)
+{
+    const QDateTime zero = FieldValue::zeroDate();
+    const QDateTime day(QDate(2026, 3, 4), QTime(0, 0));
+    const struct
+    {
+        QLocale locale;
+        const char* zero;
+        const char* day;
+    } cases[] = {
+        {QLocale::c(), "30/12/1899", "04/03/2026"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "30/12/1899", "04/03/2026"},
+        {QLocale(QLocale::German, QLocale::Germany), "30.12.99", "04.03.26"},
+    };
+    for (const auto& c : cases) {
+        const ScopedLocale locale(c.locale);
+        EXPECT_EQ(FieldValue::toText(zero, FieldType::DateTime), c.zero) << c.locale.name().toStdString();
+        EXPECT_EQ(FieldValue::toText(day, FieldType::DateTime), c.day) << c.locale.name().toStdString();
+    }
 }
 
 TEST(FieldValueTest, ValuesReadAsText)

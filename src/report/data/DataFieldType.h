@@ -1,7 +1,7 @@
 #pragma once
 
 // The kind of value a data field holds. Values reach the report as text either way.
-enum class FieldType
+enum class DataFieldType
 {
     Text,
     Integer,
