@@ -1,19 +1,20 @@
-// Start-up and find latency of the POS master data, on SQLite and on PostgreSQL, with a small
+// Start-up and find latency of the POS master data, on SQLite, PostgreSQL and MariaDB, with a small
 // and a large stock master.
 //
-//   posdata_bench [--items 1000,1000000] [--backends sqlite,postgres] [--finds 2000] [--work DIR]
+//   posdata_bench [--items 1000,1000000] [--backends sqlite,postgres,mariadb] [--finds 2000] [--work DIR]
 //
 // For each database it prints the time from connecting to ready (connection, tables and the
 // scan-code query open, price levels loaded into the price-level box) and the peak memory of a
-// fresh process doing only that, then the p50 and p99 of finds by every key kind. A PostgreSQL
-// server is started for the run (tests/support/postgres-start) and stopped afterwards.
+// fresh process doing only that, then the p50 and p99 of finds by every key kind. PostgreSQL and
+// MariaDB servers are started for the run (tests/support/postgres-start, mariadb-start) and
+// stopped afterwards.
 // Generated SQLite databases are kept in the work folder and reused.
 //
 // It also measures, as a baseline, what opening the scan-code query the plain way costs: the
 // whole result fetched (the drivers' default) and a forward-only query (PostgreSQL's single-row
 // mode), against the paged opening the program uses.
 
-#include "BenchPostgres.h"
+#include "BenchServer.h"
 #include "BenchSqlite.h"
 #include "IniFile.h"
 #include "PosDatabaseMaker.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,9 +55,7 @@ long memoryKb(const char* key)
     return -1;
 }
 
-using BenchPostgres::Server;
-using BenchPostgres::runAdmin;
-using BenchPostgres::startServer;
+using BenchServer::Server;
 
 void writeAlias(const QString& folder, const QMap<QString, QString>& keys)
 {
@@ -80,25 +80,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
                             {QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite")},
                             {QStringLiteral("PASSWORD"), QStringLiteral("quodvelin")}});
     } else {
-        const QString name = QStringLiteral("bench_%1").arg(items);
-        runAdmin(*server, QStringLiteral("postgres"),
-                 QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(name));
-        PosDatabaseMaker::makePostgres(
-            QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=quodvelin")
-                .arg(server->port)
-                .arg(name),
-            items, QDate::currentDate());
-        out << "  generated PostgreSQL database " << name << " in " << timer.elapsed() / 1000.0
-            << " s\n";
-        // Let the server settle after the bulk load (statistics, visibility map, dirty pages), as
-        // a store's database would be.
-        runAdmin(*server, name, QStringLiteral("VACUUM ANALYZE"));
-        runAdmin(*server, name, QStringLiteral("CHECKPOINT"));
-        writeAlias(folder, {{QStringLiteral("DRIVER"), QStringLiteral("POSTGRESQL")},
-                            {QStringLiteral("DATABASE"), name},
-                            {QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
-                            {QStringLiteral("PORT"), QString::number(server->port)},
-                            {QStringLiteral("PASSWORD"), QStringLiteral("quodvelin")}});
+        BenchServer::makeDatabase(*server, QStringLiteral("bench_%1").arg(items), items, folder,
+                                  out);
     }
     out.flush();
     return folder;
@@ -279,7 +262,8 @@ int main(int argc, char** argv)
         return plainQueryOnce(args[1], args[2] == QLatin1String("forward"));
 
     QStringList itemCounts{QStringLiteral("1000"), QStringLiteral("1000000")};
-    QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgres")};
+    QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgres"),
+                        QStringLiteral("mariadb")};
     int finds = 2000;
     QString work = QDir::currentPath() + QStringLiteral("/posdata-bench");
     for (int i = 0; i + 1 < args.size(); i += 2) {
@@ -296,9 +280,14 @@ int main(int argc, char** argv)
     out << "posdata_bench --items " << itemCounts.join(',') << " --backends " << backends.join(',')
         << " --finds " << finds << " --work " << work << "\n";
 
-    std::unique_ptr<Server> server;
-    if (backends.contains(QStringLiteral("postgres")))
-        server = std::make_unique<Server>(startServer(work));
+    std::map<QString, Server> servers;
+    for (const QString& backend : backends)
+        if (BenchServer::isServer(backend))
+            servers.emplace(backend, BenchServer::start(work, backend));
+    const auto serverFor = [&servers](const QString& backend) -> const Server* {
+        const auto it = servers.find(backend);
+        return it == servers.end() ? nullptr : &it->second;
+    };
 
     for (const QString& backend : backends) {
         std::vector<Database> databases;
@@ -306,7 +295,7 @@ int main(int argc, char** argv)
             out << backend << ", " << count << " items\n";
             out.flush();
             databases.push_back(
-                {count.toInt(), prepare(work, backend, count.toInt(), server.get()), nullptr});
+                {count.toInt(), prepare(work, backend, count.toInt(), serverFor(backend)), nullptr});
         }
         // Start-up: five fresh processes per database, taking turns; the median.
         std::vector<std::vector<Sample>> runs(databases.size());
@@ -339,8 +328,7 @@ int main(int argc, char** argv)
         out.flush();
         findLatencies(databases, finds);
     }
-    if (server)
-        QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-stop"),
-                          {server->stateDir});
+    for (const auto& [backend, server] : servers)
+        BenchServer::stop(server);
     return 0;
 }

@@ -1,6 +1,7 @@
-// Scan entry and the shelf-file import against a large stock master, on SQLite and PostgreSQL.
+// Scan entry and the shelf-file import against a large stock master, on SQLite, PostgreSQL and
+// MariaDB.
 //
-//   scanentry_bench [--items 1000000] [--backends sqlite,postgres] [--scans 1000]
+//   scanentry_bench [--items 1000000] [--backends sqlite,postgres,mariadb] [--scans 1000]
 //                   [--lines 10000] [--work DIR]
 //
 // Runs the real main window (offscreen). Scan: the time from the Enter key reaching the entry
@@ -8,10 +9,10 @@
 // disk); p50 and p99 over random items, first on an empty label list and again with the
 // imported rows in it. As a baseline, the same append and post of a row with no lookup. Import:
 // BitBtn1Click on a Shelf.TXT of --lines lines, one label each (2% of the codes unknown), in rows
-// per second. A PostgreSQL server is started for the run and stopped afterwards; generated
+// per second. PostgreSQL and MariaDB servers are started for the run and stopped afterwards; generated
 // SQLite databases are kept in the work folder and reused.
 
-#include "BenchPostgres.h"
+#include "BenchServer.h"
 #include "BenchSqlite.h"
 #include "IniFile.h"
 #include "LabelTable.h"
@@ -37,6 +38,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -61,9 +63,7 @@ public:
     int exec(QDialog&) override { return 0; }
 };
 
-using BenchPostgres::Server;
-using BenchPostgres::runAdmin;
-using BenchPostgres::startServer;
+using BenchServer::Server;
 
 // A program folder with the POS database, the settings (code kind PLU Code) and an empty label
 // table.
@@ -82,27 +82,12 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
             out << "  generated " << file << " in " << seconds << " s\n";
         aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
         aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
+        aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
     } else {
-        const QString name = QStringLiteral("scanbench_%1").arg(items);
-        runAdmin(*server, QStringLiteral("postgres"),
-                 QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        runAdmin(*server, QStringLiteral("postgres"),
-                 QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(name));
-        PosDatabaseMaker::makePostgres(
-            QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=quodvelin")
-                .arg(server->port)
-                .arg(name),
-            items, QDate::currentDate());
-        runAdmin(*server, name, QStringLiteral("VACUUM ANALYZE"));
-        runAdmin(*server, name, QStringLiteral("CHECKPOINT"));
-        out << "  generated PostgreSQL database " << name << " in " << timer.elapsed() / 1000.0
-            << " s\n";
-        aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("POSTGRESQL"));
-        aliases.writeString(alias, QStringLiteral("DATABASE"), name);
-        aliases.writeString(alias, QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-        aliases.writeString(alias, QStringLiteral("PORT"), QString::number(server->port));
+        BenchServer::makeDatabase(*server, QStringLiteral("scanbench_%1").arg(items), items, folder,
+                                  out);
     }
-    aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
+
     IniFile(folder + QStringLiteral("/Register.ini"))
         .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
                      QStringLiteral("0001"));
@@ -242,7 +227,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     const QStringList args = QCoreApplication::arguments().mid(1);
     int items = 1000000;
-    QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgres")};
+    QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgres"),
+                        QStringLiteral("mariadb")};
     int scans = 1000;
     int lines = 10000;
     QString work = QDir::currentPath() + QStringLiteral("/scanentry-bench");
@@ -261,16 +247,20 @@ int main(int argc, char** argv)
     QDir().mkpath(work);
     out << "scanentry_bench --items " << items << " --backends " << backends.join(',')
         << " --scans " << scans << " --lines " << lines << " --work " << work << "\n";
-    std::unique_ptr<Server> server;
-    if (backends.contains(QStringLiteral("postgres")))
-        server = std::make_unique<Server>(startServer(work));
+    std::map<QString, Server> servers;
+    for (const QString& backend : backends)
+        if (BenchServer::isServer(backend))
+            servers.emplace(backend, BenchServer::start(work, backend));
+    const auto serverFor = [&servers](const QString& backend) -> const Server* {
+        const auto it = servers.find(backend);
+        return it == servers.end() ? nullptr : &it->second;
+    };
     for (const QString& backend : backends) {
         out << backend << ", " << items << " items\n";
         out.flush();
-        benchFolder(prepare(work, backend, items, server.get()), items, scans, lines);
+        benchFolder(prepare(work, backend, items, serverFor(backend)), items, scans, lines);
     }
-    if (server)
-        QProcess::execute(QStringLiteral(SHELVIX_SOURCE_DIR "/tests/support/postgres-stop"),
-                          {server->stateDir});
+    for (const auto& [backend, server] : servers)
+        BenchServer::stop(server);
     return 0;
 }

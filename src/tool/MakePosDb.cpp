@@ -11,7 +11,8 @@ namespace {
 int usage()
 {
     QTextStream(stderr) << "usage: shelvix-tool make-posdb --items N (--sqlite FILE [--replace] | "
-                           "--postgres CONNINFO)\n";
+                           "--postgres CONNINFO | --mysql CONNINFO)\n"
+                           "CONNINFO: \"host=H port=P dbname=D user=U password=W\"\n";
     return 2;
 }
 
@@ -22,6 +23,7 @@ int makePosDb(const QStringList& arguments)
     int items = -1;
     QString sqlite;
     QString postgres;
+    QString mysql;
     bool replace = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
@@ -35,13 +37,16 @@ int makePosDb(const QStringList& arguments)
             sqlite = arguments.at(++i);
         } else if (option == QLatin1String("--postgres") && hasValue) {
             postgres = arguments.at(++i);
+        } else if (option == QLatin1String("--mysql") && hasValue) {
+            mysql = arguments.at(++i);
         } else if (option == QLatin1String("--replace")) {
             replace = true;
         } else {
             return usage();
         }
     }
-    if (items < 0 || sqlite.isEmpty() == postgres.isEmpty())
+    const int targets = int(!sqlite.isEmpty()) + int(!postgres.isEmpty()) + int(!mysql.isEmpty());
+    if (items < 0 || targets != 1)
         return usage();
 
     QElapsedTimer timer;
@@ -49,8 +54,10 @@ int makePosDb(const QStringList& arguments)
     const QDate today = QDate::currentDate();
     if (!sqlite.isEmpty())
         PosDatabaseMaker::makeSqlite(sqlite, items, today, replace);
-    else
+    else if (!postgres.isEmpty())
         PosDatabaseMaker::makePostgres(postgres, items, today);
+    else
+        PosDatabaseMaker::makeMySql(mysql, items, today);
     QTextStream(stdout) << "POS database with " << items << " items written in "
                         << timer.elapsed() / 1000.0 << " s\n";
     return 0;

@@ -2,5 +2,5 @@
 
 #include <QStringList>
 
-// shelvix-tool make-posdb --items N (--sqlite FILE [--replace] | --postgres CONNINFO)
+// shelvix-tool make-posdb --items N (--sqlite FILE [--replace] | --postgres CONNINFO | --mysql CONNINFO)
 int makePosDb(const QStringList& arguments);

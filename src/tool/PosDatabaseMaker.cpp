@@ -19,7 +19,8 @@ namespace {
 enum class Dialect
 {
     SQLite,
-    PostgreSQL
+    PostgreSQL,
+    MySQL
 };
 
 struct LevelRow
@@ -51,16 +52,25 @@ QString fieldSqlType(FieldType type, int width, Dialect dialect)
     case FieldType::FixedText:
         return QStringLiteral("CHAR(%1)").arg(width);
     case FieldType::Float:
-        return dialect == Dialect::SQLite ? QStringLiteral("DOUBLE")
-                                          : QStringLiteral("DOUBLE PRECISION");
+        return dialect == Dialect::PostgreSQL ? QStringLiteral("DOUBLE PRECISION")
+                                              : QStringLiteral("DOUBLE");
     case FieldType::DateTime:
-        return QStringLiteral("TIMESTAMP");
+        // MySQL's TIMESTAMP ends in 2038 and sets itself on update; DATETIME is a plain date.
+        return dialect == Dialect::MySQL ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
     case FieldType::SmallInt:
         return QStringLiteral("SMALLINT");
     case FieldType::Integer:
         return QStringLiteral("INTEGER");
     case FieldType::Blob:
-        return dialect == Dialect::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
+        switch (dialect) {
+        case Dialect::SQLite:
+            return QStringLiteral("BLOB");
+        case Dialect::PostgreSQL:
+            return QStringLiteral("BYTEA");
+        case Dialect::MySQL:
+            return QStringLiteral("LONGBLOB");
+        }
+        break;
     }
     return QStringLiteral("VARCHAR(40)");
 }
@@ -375,7 +385,10 @@ Dialect dialectOf(const QSqlDatabase& database)
         return Dialect::SQLite;
     if (database.driverName() == QLatin1String("QPSQL"))
         return Dialect::PostgreSQL;
-    throw DatabaseError(QStringLiteral("make-posdb writes SQLite and PostgreSQL databases only"));
+    if (database.driverName() == QLatin1String("QMYSQL"))
+        return Dialect::MySQL;
+    throw DatabaseError(
+        QStringLiteral("make-posdb writes SQLite, PostgreSQL and MySQL/MariaDB databases only"));
 }
 
 QString uniqueName()
@@ -473,7 +486,9 @@ void make(QSqlDatabase& database, int items, const QDate& today)
     // Statistics for the query planner, so that finds use the key indexes from the start.
     for (const char* table :
          {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
-        run(database, QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
+        run(database, (dialect == Dialect::MySQL ? QStringLiteral("ANALYZE TABLE ")
+                                                 : QStringLiteral("ANALYZE ")) +
+                          QLatin1String(table));
 }
 
 void makeSqlite(const QString& file, int items, const QDate& today, bool replace)
@@ -496,52 +511,76 @@ void makeSqlite(const QString& file, int items, const QDate& today, bool replace
     });
 }
 
-void makePostgres(const QString& conninfo, int items, const QDate& today)
+namespace {
+
+// Sets up database from a connection string of "key=value" pairs (host, port, dbname, user,
+// password; values may be quoted with single quotes); other keys become driver options.
+QStringList configure(QSqlDatabase& database, const QString& conninfo)
 {
-    withConnection(QStringLiteral("QPSQL"), [&](QSqlDatabase& database) {
-        // "key=value" pairs; values may be quoted with single quotes.
-        QStringList options;
-        const QStringList parts = conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString& part : parts) {
-            const qsizetype equals = part.indexOf(QLatin1Char('='));
-            if (equals <= 0)
-                throw DatabaseError(
-                    QStringLiteral("\"%1\" is not a key=value pair of a connection string")
-                        .arg(part));
-            const QString key = part.left(equals).trimmed();
-            QString value = part.mid(equals + 1).trimmed();
-            if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) &&
-                value.endsWith(QLatin1Char('\'')))
-                value = value.mid(1, value.size() - 2);
-            if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
-                database.setHostName(value);
-            else if (key == QLatin1String("port"))
-                database.setPort(value.toInt());
-            else if (key == QLatin1String("dbname"))
-                database.setDatabaseName(value);
-            else if (key == QLatin1String("user"))
-                database.setUserName(value);
-            else if (key == QLatin1String("password"))
-                database.setPassword(value);
-            else
-                options.append(key + QLatin1Char('=') + value);
-        }
-        options.append(QStringLiteral("connect_timeout=10"));
+    QStringList options;
+    const QStringList parts = conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            throw DatabaseError(
+                QStringLiteral("\"%1\" is not a key=value pair of a connection string").arg(part));
+        const QString key = part.left(equals).trimmed();
+        QString value = part.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) &&
+            value.endsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2);
+        if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
+            database.setHostName(value);
+        else if (key == QLatin1String("port"))
+            database.setPort(value.toInt());
+        else if (key == QLatin1String("dbname"))
+            database.setDatabaseName(value);
+        else if (key == QLatin1String("user"))
+            database.setUserName(value);
+        else if (key == QLatin1String("password"))
+            database.setPassword(value);
+        else
+            options.append(key + QLatin1Char('=') + value);
+    }
+    return options;
+}
+
+// Connects and fills an empty server database.
+void makeOnServer(const QString& driver, const QString& serverName, const QString& conninfo,
+                  const QString& timeoutOption, int items, const QDate& today)
+{
+    withConnection(driver, [&](QSqlDatabase& database) {
+        QStringList options = configure(database, conninfo);
+        options.append(timeoutOption);
         database.setConnectOptions(options.join(QLatin1Char(';')));
         if (!database.open())
-            throw DatabaseError(QStringLiteral("cannot connect to PostgreSQL: %1")
-                                    .arg(database.lastError().text()));
+            throw DatabaseError(QStringLiteral("cannot connect to %1: %2")
+                                    .arg(serverName, database.lastError().text()));
+        const QStringList existing = database.tables(QSql::Tables);
         for (const char* table :
              {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"}) {
-            QSqlQuery probe(database);
-            if (probe.exec(
-                    QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(table))))
-                throw DatabaseError(QStringLiteral("the database holds a table %1 already; "
-                                                   "make-posdb fills an empty database only")
-                                        .arg(QLatin1String(table)));
+            for (const QString& name : existing)
+                if (name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
+                    throw DatabaseError(QStringLiteral("the database holds a table %1 already; "
+                                                       "make-posdb fills an empty database only")
+                                            .arg(name));
         }
         make(database, items, today);
     });
+}
+
+} // namespace
+
+void makePostgres(const QString& conninfo, int items, const QDate& today)
+{
+    makeOnServer(QStringLiteral("QPSQL"), QStringLiteral("PostgreSQL"), conninfo,
+                 QStringLiteral("connect_timeout=10"), items, today);
+}
+
+void makeMySql(const QString& conninfo, int items, const QDate& today)
+{
+    makeOnServer(QStringLiteral("QMYSQL"), QStringLiteral("MySQL/MariaDB"), conninfo,
+                 QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"), items, today);
 }
 
 } // namespace PosDatabaseMaker

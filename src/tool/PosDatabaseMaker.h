@@ -18,7 +18,11 @@ void makeSqlite(const QString& file, int items, const QDate& today, bool replace
 // user=..."). Refuses a database that already holds one of the tables.
 void makePostgres(const QString& conninfo, int items, const QDate& today);
 
-// Creates the tables and fills them on an open connection (QSQLITE or QPSQL).
+// Fills the MySQL or MariaDB database named by a connection string of the same form ("host=...
+// port=... dbname=... user=... password=..."). Refuses a database that already holds a table.
+void makeMySql(const QString& conninfo, int items, const QDate& today);
+
+// Creates the tables and fills them on an open connection (QSQLITE, QPSQL or QMYSQL).
 void make(QSqlDatabase& database, int items, const QDate& today);
 
 // The codes of item n.

@@ -59,7 +59,7 @@ std::vector<ToolCommand> toolCommands()
          QStringLiteral("create an empty label table (Paradox file) FILE, e.g. .../Shelvix.DB"),
          createLabelTable},
         {QStringLiteral("make-posdb"),
-         QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO)"),
+         QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO | --mysql CONNINFO)"),
          QStringLiteral("generate a POS database with N items"), makePosDb},
         {QStringLiteral("import"), QStringLiteral("DIR"),
          QStringLiteral("import Shelf.TXT into the label table of the program folder DIR"),

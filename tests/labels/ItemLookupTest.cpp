@@ -191,7 +191,7 @@ TEST_P(ItemLookupTest, fillsTheRowOrNamesTheCodeNotFound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemLookupTest,
-                         ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         ::testing::Combine(::testing::ValuesIn(PosTestDatabase::All),
                                             ::testing::ValuesIn(Cases)),
                          [](const auto& info) {
                              return std::string(

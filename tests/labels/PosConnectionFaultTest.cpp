@@ -105,14 +105,41 @@ TEST_P(PosConnectionFaultTest, AnUnreachableDatabaseEndsTheStartQuickly)
     EXPECT_LT(elapsed, 8000);
 }
 
-TEST(PosPostgresConnectionTest, AWrongPasswordIsRefusedAndNeverShown)
+class PosServerConnectionTest : public ::testing::TestWithParam<Backend>
 {
-    auto db = std::make_unique<PosTestDatabase>(Backend::PostgreSQL, 5);
+protected:
+    // The server drops every session of the program's user.
+    static void dropSessions(const PosTestDatabase& db)
+    {
+        if (db.backend() == Backend::PostgreSQL)
+            db.execAsServerAdmin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
+                                                "pg_stat_activity WHERE datname = '%1'")
+                                     .arg(db.databaseName()));
+        else
+            db.execAsServerAdmin(QStringLiteral("KILL CONNECTION USER 'KZTDBA'"));
+    }
+
+    // The server takes no new sessions of the program's user (or, again, takes them).
+    static void refuseSessions(const PosTestDatabase& db, bool refuse)
+    {
+        if (db.backend() == Backend::PostgreSQL)
+            db.execAsServerAdmin(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
+                                     .arg(db.databaseName(), refuse ? "false" : "true"));
+        else
+            db.execAsServerAdmin(QStringLiteral("ALTER USER 'KZTDBA'@'127.0.0.1' ACCOUNT %1")
+                                     .arg(refuse ? "LOCK" : "UNLOCK"));
+    }
+};
+
+TEST_P(PosServerConnectionTest, AWrongPasswordIsRefusedAndNeverShown)
+{
+    auto db = std::make_unique<PosTestDatabase>(GetParam(), 5);
     db->writeAlias({{QStringLiteral("PASSWORD"), QStringLiteral("Not-The-Password-42")}});
     const QString error = openError(db->programFolder());
-    EXPECT_TRUE(
-        error.contains(QStringLiteral("password authentication failed for user \"KZTDBA\"")))
-        << error.toStdString();
+    const QString refusal = GetParam() == Backend::PostgreSQL
+                                ? QStringLiteral("password authentication failed for user \"KZTDBA\"")
+                                : QStringLiteral("Access denied for user 'KZTDBA'");
+    EXPECT_TRUE(error.contains(refusal)) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Not-The-Password-42")));
     EXPECT_FALSE(error.contains(QLatin1String(PosTestDatabase::Password)));
 }
@@ -168,21 +195,16 @@ TEST_P(PosConnectionFaultTest, TheScanQueryHoldsOnePageAndReopensWithANewText)
     EXPECT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(3)));
 }
 
-TEST(PosPostgresConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
+TEST_P(PosServerConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
 {
-    auto db = std::make_unique<PosTestDatabase>(Backend::PostgreSQL, 20);
+    auto db = std::make_unique<PosTestDatabase>(GetParam(), 20);
     PosMasterData data(db->programFolder());
     data.open();
     ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(3)));
 
     // The server drops the program's connection and takes no new ones.
-    const QString name = db->databaseName();
-    PosTestDatabase::execAsServerAdmin(
-        QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name));
-    PosTestDatabase::execAsServerAdmin(
-        QStringLiteral(
-            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
-            .arg(name));
+    refuseSessions(*db, true);
+    dropSessions(*db);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(4));
@@ -195,23 +217,29 @@ TEST(PosPostgresConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
     }
 
     // Back again: the next find connects anew.
-    PosTestDatabase::execAsServerAdmin(
-        QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name));
+    refuseSessions(*db, false);
     ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(4)));
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_ALU")), Maker::aluCode(4));
     ASSERT_TRUE(data.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(4),
                                         QStringLiteral("M_LEVEL"), QStringLiteral("2")));
 
-    // A dropped connection while the server stays up is made again within the same find.
-    PosTestDatabase::execAsServerAdmin(
-        QStringLiteral(
-            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
-            .arg(name));
+    // A dropped connection while the server stays up is made again within the same find, and
+    // the scan query reads on.
+    dropSessions(*db);
     EXPECT_TRUE(data.tblPLU.locate(QStringLiteral("M_BARCODE"), Maker::barcode(5)));
+    dropSessions(*db);
+    data.reopenScanQuery(
+        {QStringLiteral("Select S.M_PlulinkID, S.M_ALU Scan_Code, S.M_ShortDesc Name "
+                        "From Mas_Stock S Where S.M_Active='T' ")});
+    EXPECT_TRUE(data.qryScanPLU.isOpen());
 }
 
+INSTANTIATE_TEST_SUITE_P(Servers, PosServerConnectionTest,
+                         ::testing::ValuesIn(PosTestDatabase::Servers),
+                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Backends, PosConnectionFaultTest,
-                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         ::testing::ValuesIn(PosTestDatabase::All),
                          [](const auto& info) { return PosTestDatabase::backendName(info.param); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "PosDatabaseMaker.h"
 #include "PosMasterData.h"
 #include "PosTableFields.h"
+#include "PosTestDatabase.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -72,6 +73,25 @@ TEST(PosDemoDatabaseTest, MakePosDbRefusesBadArgumentsAndExistingFiles)
     EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
                          file, QStringLiteral("--replace")}),
               0);
+}
+
+// make-posdb --mysql fills an empty MariaDB database, and refuses one that holds the tables.
+TEST(PosDemoDatabaseTest, MakePosDbFillsAnEmptyMariaDbDatabaseOnly)
+{
+    PosTestDatabase db(PosTestDatabase::Backend::MariaDB, 5);
+    const QStringList arguments{
+        QStringLiteral("--items"), QStringLiteral("30"), QStringLiteral("--mysql"),
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
+            .arg(QString::number(db.serverPort()), db.databaseName(),
+                 QLatin1String(PosTestDatabase::Password))};
+    EXPECT_THROW(makePosDb(arguments), DatabaseError);
+    for (const char* table : {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
+        db.exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    ASSERT_EQ(makePosDb(arguments), 0);
+    PosMasterData data(db.programFolder());
+    data.open();
+    ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), PosDatabaseMaker::pluCode(30)));
+    EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_BARCODE")), PosDatabaseMaker::barcode(30));
 }
 
 } // namespace

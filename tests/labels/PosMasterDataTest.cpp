@@ -259,6 +259,30 @@ TEST_P(PosMasterDataTest, CodesHoldingSqlAreOnlyValues)
     ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
 }
 
+// Codes are bound as values, never written into the SQL text: MariaDB reads a backslash in a
+// string literal as an escape ('A\\B' is A\B there, A\\B elsewhere), so a code spliced into
+// the text would find another item there, or break the statement.
+TEST_P(PosMasterDataTest, CodesHoldingBackslashesAreFoundExactly)
+{
+    const QString codes[] = {QStringLiteral("A\\B"), QStringLiteral("A\\\\B"),
+                             QStringLiteral("C\\'D"), QStringLiteral("E\\")};
+    for (const QString& code : codes)
+        db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC) VALUES (?, ?)"),
+                 {code, QStringLiteral("item ") + code});
+    auto data = openData();
+    SqlTable& plu = data->tblPLU;
+    for (const QString& code : codes) {
+        ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), code)) << code.toStdString();
+        EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("item ") + code);
+    }
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("AB")));
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("C'D")));
+    data->prefetchItems({codes[0], codes[1], QStringLiteral("AB")});
+    ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), codes[1]));
+    EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("item ") + codes[1]);
+    EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("AB")));
+}
+
 TEST_P(PosMasterDataTest, PriceLevelsAreInCodeOrder)
 {
     auto data = openData();
@@ -317,6 +341,7 @@ struct SchemaCase
     const char* name;
     std::vector<const char*> statements;
     std::vector<const char*> expected; // parts of the error; none: it opens
+    std::vector<const char*> mariadbStatements = {}; // where MariaDB's SQL differs
 };
 
 void PrintTo(const SchemaCase& c, std::ostream* os)
@@ -332,7 +357,8 @@ TEST_P(PosSchemaTest, OpeningChecksTheDeclaredFields)
 {
     const auto& [backend, c] = GetParam();
     PosTestDatabase db(backend, 5);
-    for (const char* statement : c.statements)
+    const bool own = backend == Backend::MariaDB && !c.mariadbStatements.empty();
+    for (const char* statement : own ? c.mariadbStatements : c.statements)
         db.exec(QLatin1String(statement));
     PosMasterData data(db.programFolder());
     if (c.expected.empty()) {
@@ -374,14 +400,32 @@ const SchemaCase SchemaCases[] = {
     {"BarcodesWithoutLinkId",
      {"DROP INDEX MAS_STOCK_BARCODE_LINKID_IDX",
       "ALTER TABLE MAS_STOCK_BARCODE DROP COLUMN M_PLULINKID"},
-     {"qryScanPLU"}},
+     {"qryScanPLU"},
+     {"ALTER TABLE MAS_STOCK_BARCODE DROP COLUMN M_PLULINKID"}},
 };
 
+// A MariaDB server that keeps table names in lower case (lower_case_table_names=1, as servers
+// set up for Windows clients often are) serves the program as one at its default settings.
+TEST(PosMariaDbLowerCaseTest, OpensFindsAndScans)
+{
+    PosTestDatabase db(Backend::MariaDB, 40, true);
+    PosMasterData data(db.programFolder());
+    data.open();
+    ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
+    EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_DESC")),
+              QStringLiteral("Café Crème 250g #12"));
+    EXPECT_EQ(data.tblPriceLevel.fieldAsText(QStringLiteral("M_CODE")), QStringLiteral("1"));
+    int rows = 0;
+    for (; !data.qryScanPLU.eof(); data.qryScanPLU.next())
+        ++rows;
+    EXPECT_EQ(rows, 16); // items 4, 8, ... 40 less every tenth, two codes each
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PosMasterDataTest,
-                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         ::testing::ValuesIn(PosTestDatabase::All),
                          [](const auto& info) { return PosTestDatabase::backendName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Backends, PosSchemaTest,
-                         ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         ::testing::Combine(::testing::ValuesIn(PosTestDatabase::All),
                                             ::testing::ValuesIn(SchemaCases)),
                          [](const auto& info) {
                              return std::string(

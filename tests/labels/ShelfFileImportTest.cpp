@@ -212,7 +212,7 @@ TEST(ShelfImportOfferOutOfForce, keepsThePriceTheValidationWrote)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShelfImportPriceTest,
-                         ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         ::testing::Combine(::testing::ValuesIn(PosTestDatabase::All),
                                             ::testing::ValuesIn(PriceCases)),
                          [](const auto& info) {
                              return std::string(
@@ -303,7 +303,7 @@ TEST_P(ShelfImportTest, everyLineOfALongFileFindsItsOwnItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShelfImportTest,
-                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         ::testing::ValuesIn(PosTestDatabase::All),
                          [](const auto& info) { return PosTestDatabase::backendName(info.param); });
 
 // --- The file and the table, on SQLite ---------------------------------------------------------

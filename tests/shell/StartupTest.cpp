@@ -118,6 +118,22 @@ TEST_F(StartupTest, aStartThatCannotReachThePosDatabaseEndsWithCodeOne)
     EXPECT_FALSE(lockHeld());
 }
 
+// A MariaDB server that cannot be reached ends the start with the reason and exit code 1.
+TEST_F(StartupTest, anUnreachableMariaDbServerEndsTheStartWithCodeOne)
+{
+    const QString aliases = programDir.path() + "/Aliases.ini";
+    ASSERT_TRUE(QFile::remove(aliases));
+    TestFiles::write(aliases, "[QuarvoApp]\nDRIVER=MYSQL\nDATABASE=pos\nHOST=127.0.0.1\nPORT=1\n"
+                              "PASSWORD=secret-word\nCONNECT TIMEOUT=2\n");
+    auto process = start();
+    ASSERT_TRUE(finished(*process));
+    EXPECT_EQ(process->exitCode(), 1);
+    const QByteArray said = process->readAllStandardError();
+    EXPECT_TRUE(said.contains("Database1: cannot connect to database alias QuarvoApp (QMYSQL)"))
+        << said.constData();
+    EXPECT_FALSE(said.contains("secret-word"));
+}
+
 // The desktop names the program by its application title on the task bar, and ties its windows
 // to the desktop entry "shelvix".
 TEST(ApplicationIdentity, namesTheProgramByItsTitle)

@@ -93,6 +93,10 @@ void SqlConnection::connect()
         QSqlDatabase::removeDatabase(m_connectionName);
         throw DatabaseError(QStringLiteral("%1: %2").arg(where, reason));
     }
+    // MySQL and MariaDB compare table names by letter case where the server's files do.
+    m_tableNames = m_dialect.kind() == SqlDialect::Kind::MySQL
+                       ? ServerTableNames(m_database.tables(QSql::AllTables))
+                       : ServerTableNames();
     m_open = true;
 }
 

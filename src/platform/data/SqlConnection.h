@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseAlias.h"
+#include "ServerTableNames.h"
 #include "SqlDialect.h"
 
 #include <QList>
@@ -54,6 +55,11 @@ public:
     // The live connection; valid only while open.
     QSqlDatabase database() const { return m_database; }
 
+    // The table's name, and the program's SQL text, with table names spelled as the server
+    // spells them (see ServerTableNames); unchanged for servers that ignore their case.
+    QString serverTableName(const QString& table) const { return m_tableNames.resolve(table); }
+    QString withServerTableNames(const QString& sql) const { return m_tableNames.rewrite(sql); }
+
     // Runs attempt, which returns false and sets error when its statement failed. When the
     // failure came from a lost connection, connects again and runs attempt once more. Throws
     // DatabaseError "<context>: <reason>" when it still fails.
@@ -84,6 +90,7 @@ private:
     std::optional<DatabaseAlias> m_alias;
     SqlDialect m_dialect = SqlDialect::forDriver(QString());
     QSqlDatabase m_database;
+    ServerTableNames m_tableNames;
     bool m_open = false;
     QList<SqlStatementOwner*> m_owners;
 };

@@ -51,7 +51,7 @@ void SqlQuery::close()
 void SqlQuery::readPage(qint64 offset)
 {
     const SqlDialect& dialect = m_connection.dialect();
-    const QString text = m_text.join(QLatin1Char('\n')).trimmed();
+    const QString text = m_connection.withServerTableNames(m_text.join(QLatin1Char('\n')).trimmed());
     // Where the server takes a row limit, it sends one page only; elsewhere the driver's
     // forward-only cursor streams and reading stops after the page.
     const QString sql = dialect.supportsLimit()

@@ -58,8 +58,9 @@ void SqlTable::open()
         throw DatabaseError(QStringLiteral("%1: the database %2 is not connected")
                                 .arg(m_componentName, m_connection.componentName()));
     const QSqlDatabase database = m_connection.database();
+    m_serverTableName = m_connection.serverTableName(m_tableName);
     const TableSchema schema =
-        TableSchema::read(database, m_connection.dialect(), m_tableName, m_componentName);
+        TableSchema::read(database, m_connection.dialect(), m_serverTableName, m_componentName);
     QSqlDriver* driver = database.driver();
     const auto quoted = [driver](const QString& name) {
         return driver->escapeIdentifier(name, QSqlDriver::FieldName);
@@ -231,7 +232,7 @@ void SqlTable::readFirstRow()
 {
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2%3%4")
-            .arg(fetchedColumns().join(QStringLiteral(", ")), m_tableName, orderClause(),
+            .arg(fetchedColumns().join(QStringLiteral(", ")), m_serverTableName, orderClause(),
                  m_connection.dialect().limit(1));
     m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {
         m_row.clear();
@@ -284,7 +285,7 @@ const SqlTable::FindStatement* SqlTable::findStatement(const QList<int>& keys,
     }
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
-            .arg(columns.join(QStringLiteral(", ")), m_tableName,
+            .arg(columns.join(QStringLiteral(", ")), m_serverTableName,
                  conditions.join(QStringLiteral(" AND ")), orderClause(),
                  m_connection.dialect().limit(1));
     auto statement = std::make_shared<QSqlQuery>(m_connection.database());
@@ -334,7 +335,7 @@ void SqlTable::prefetch(const QString& field, const QStringList& values)
         QStringList placeholders;
         placeholders.fill(QStringLiteral("?"), slice.size());
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)%5")
-                                .arg(columns.join(QStringLiteral(", ")), m_tableName,
+                                .arg(columns.join(QStringLiteral(", ")), m_serverTableName,
                                      m_bindings.at(key).column,
                                      placeholders.join(QStringLiteral(", ")), orderClause());
         QList<QList<QVariant>> found;
@@ -484,7 +485,7 @@ QList<QStringList> SqlTable::readRows(const QStringList& fields, int maxRows)
         columns.append(b.column);
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
-                            .arg(columns.join(QStringLiteral(", ")), m_tableName, orderClause(),
+                            .arg(columns.join(QStringLiteral(", ")), m_serverTableName, orderClause(),
                                  m_connection.dialect().limit(maxRows));
     QList<QStringList> rows;
     m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {

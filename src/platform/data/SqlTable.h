@@ -123,6 +123,7 @@ private:
     SqlConnection& m_connection;
     QString m_componentName;
     QString m_tableName;
+    QString m_serverTableName; // as the server spells it; set when the table opens
     FieldDefs m_fields;
     QStringList m_requiredFields;
     QStringList m_orderFields;

@@ -4,22 +4,32 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 // A program folder with a freshly generated POS database and the alias file that names it, on
-// SQLite or on the PostgreSQL server that the test run started (tests/support/postgres-start).
-// The PostgreSQL database is dropped again at the end.
+// SQLite or on the PostgreSQL or MariaDB server that the test run started
+// (tests/support/postgres-start, mariadb-start). A server database is dropped again at the end.
 class PosTestDatabase
 {
 public:
     enum class Backend
     {
         SQLite,
-        PostgreSQL
+        PostgreSQL,
+        MariaDB
     };
+
+    // Every backend, for test tables that run on each.
+    static constexpr Backend All[] = {Backend::SQLite, Backend::PostgreSQL, Backend::MariaDB};
+    // The servers only.
+    static constexpr Backend Servers[] = {Backend::PostgreSQL, Backend::MariaDB};
 
     static constexpr const char* Password = "quodvelin"; // the test role's password
 
-    explicit PosTestDatabase(Backend backend, int items = 60);
+    // lowerCaseServer: on MariaDB, the second server, which keeps table names in lower case
+    // (lower_case_table_names=1); tests that start it (mariadb-start --lower-case-table-names)
+    // ask for it.
+    explicit PosTestDatabase(Backend backend, int items = 60, bool lowerCaseServer = false);
     ~PosTestDatabase();
     PosTestDatabase(const PosTestDatabase&) = delete;
     PosTestDatabase& operator=(const PosTestDatabase&) = delete;
@@ -30,20 +40,24 @@ public:
     // Writes the alias file; entries override or (with an empty value) remove its keys.
     void writeAlias(const QMap<QString, QString>& changes = {});
 
-    // Runs a statement as the database's owner (to change the schema or add rows).
-    void exec(const QString& sql);
+    // Runs a statement as the database's owner (to change the schema or add rows), with values
+    // bound to its placeholders in order.
+    void exec(const QString& sql, const QVariantList& values = {});
 
-    // For PostgreSQL: runs a statement as the server's superuser on the maintenance database.
-    static void execAsServerAdmin(const QString& sql);
+    // Runs a statement as the server's administrator (PostgreSQL: on the maintenance database).
+    void execAsServerAdmin(const QString& sql) const;
+    static void execAsServerAdmin(Backend backend, const QString& sql, bool lowerCaseServer = false);
     QString databaseName() const { return m_databaseName; }
 
-    // The PostgreSQL server's port on 127.0.0.1. Fails the test when no server was started.
+    // The server's port on 127.0.0.1. Fails the test when no server was started.
+    int serverPort() const;
     static int postgresPort();
 
     static const char* backendName(Backend backend);
 
 private:
     Backend m_backend;
+    bool m_lowerCaseServer = false;
     QTemporaryDir m_folder;
     QString m_databaseName; // PostgreSQL
     QString m_sqliteFile;
