@@ -57,6 +57,33 @@ TEST(TemplateFile, EveryValueSurvivesARoundTrip)
               layout);
 }
 
+// Font sizes are written in the shortest text that reads back as the same number.
+TEST(TemplateFile, FontSizesSurviveARoundTripExactly)
+{
+    for (const double size : {1.0000000000000002, 9.5, 12.0, 10.1, 499.99999999999994,
+                              1.0 / 3.0 + 7}) {
+        ReportLayout layout = BuiltInLabelLayout::create();
+        layout.band(BandKind::Detail).elements[0].font.pointSize = size;
+        const ReportLayout read =
+            TemplateReader::parse(TemplateWriter::toText(layout), QStringLiteral("x.rtm"));
+        EXPECT_EQ(read.band(BandKind::Detail).elements[0].font.pointSize, size) << size;
+        EXPECT_EQ(read, layout);
+    }
+}
+
+// A font size that is no number of points (NaN, infinite, out of range) is refused.
+TEST(TemplateFile, FontSizesThatAreNoNumberAreRefused)
+{
+    const QString minimal = QString::fromUtf8(TestFiles::read(fixture(QStringLiteral("minimal.rtm"))));
+    ASSERT_TRUE(minimal.contains(QStringLiteral("font \"Arial\" 12 bold")));
+    for (const char* size : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e999", "0", "501"}) {
+        QString text = minimal;
+        text.replace(QStringLiteral("font \"Arial\" 12 bold"),
+                     QStringLiteral("font \"Arial\" %1 bold").arg(QLatin1String(size)));
+        EXPECT_THROW(TemplateReader::parse(text, QStringLiteral("x.rtm")), TemplateError) << size;
+    }
+}
+
 TEST(TemplateFile, MissingFileIsFileNotFound)
 {
     const QString missing = QDir::temp().filePath(QStringLiteral("no such template.rtm"));

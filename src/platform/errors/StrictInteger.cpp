@@ -42,8 +42,9 @@ int toIntegerStrict(const QString& text)
     }
     const auto magnitude = static_cast<long long>(value);
     if (base == 16) {
-        const auto bits = static_cast<int>(static_cast<unsigned>(value));
-        return negative ? -bits : bits;
+        // The negation wraps in 32 bits as the bits do: -$80000000 is the smallest int.
+        const auto bits = static_cast<unsigned>(value);
+        return static_cast<int>(negative ? 0u - bits : bits);
     }
     return static_cast<int>(negative ? -magnitude : magnitude);
 }

@@ -9,31 +9,50 @@ bool sameName(const QString& a, const QString& b)
 
 } // namespace
 
-IniDocument IniDocument::parse(const QString& text)
+IniDocument IniDocument::parse(const QByteArray& fileBytes)
 {
+    static const QByteArray Utf8Bom("\xEF\xBB\xBF");
     IniDocument doc;
     qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
+    if (fileBytes.startsWith(Utf8Bom)) {
+        doc.m_utf8 = true;
+        doc.m_byteOrderMark = Utf8Bom;
+        start = Utf8Bom.size();
+    }
+    // Split on the bytes: a line feed is the same byte in Latin-1 and UTF-8 and inside no
+    // other character of either.
+    while (start < fileBytes.size()) {
+        const qsizetype lf = fileBytes.indexOf('\n', start);
         if (lf < 0) {
-            doc.m_lines.push_back({text.mid(start), QString()});
+            const QByteArray raw = fileBytes.mid(start);
+            doc.m_lines.push_back({doc.decoded(raw), raw, QByteArray()});
             break;
         }
-        const bool crlf = lf > start && text.at(lf - 1) == QLatin1Char('\r');
+        const bool crlf = lf > start && fileBytes.at(lf - 1) == '\r';
         const qsizetype end = crlf ? lf - 1 : lf;
-        doc.m_lines.push_back({text.mid(start, end - start),
-                               crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+        const QByteArray raw = fileBytes.mid(start, end - start);
+        doc.m_lines.push_back({doc.decoded(raw), raw, crlf ? "\r\n" : "\n"});
         start = lf + 1;
     }
     return doc;
 }
 
-QString IniDocument::serialize() const
+QByteArray IniDocument::serialize() const
 {
-    QString out;
+    QByteArray out = m_byteOrderMark;
     for (const Line& line : m_lines)
-        out += line.text + line.terminator;
+        out += line.raw + line.terminator;
     return out;
+}
+
+QString IniDocument::decoded(const QByteArray& bytes) const
+{
+    return m_utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+QByteArray IniDocument::encoded(const QString& text) const
+{
+    return m_utf8 ? text.toUtf8() : text.toLatin1();
 }
 
 std::optional<QString> IniDocument::sectionName(const QString& line)
@@ -127,21 +146,21 @@ QString IniDocument::unquoted(QString value)
     return value;
 }
 
-QString IniDocument::newLineEnding() const
+QByteArray IniDocument::newLineEnding() const
 {
     for (const Line& line : m_lines)
         if (!line.terminator.isEmpty())
             return line.terminator;
-    return QStringLiteral("\r\n");
+    return "\r\n";
 }
 
 void IniDocument::insertLine(int at, const QString& text)
 {
-    const QString ending = newLineEnding();
+    const QByteArray ending = newLineEnding();
     // The line before the new one must end in a line break, even when it was the file's last.
     if (at > 0 && m_lines[std::size_t(at - 1)].terminator.isEmpty())
         m_lines[std::size_t(at - 1)].terminator = ending;
-    m_lines.insert(m_lines.begin() + at, Line{text, ending});
+    m_lines.insert(m_lines.begin() + at, Line{text, encoded(text), ending});
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
@@ -157,6 +176,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         Line& existing = m_lines[std::size_t(line)];
         const QString spelled = keyValue(existing.text)->first;
         existing.text = spelled + QLatin1Char('=') + value;
+        existing.raw = encoded(existing.text);
         return;
     }
     // A new key goes after the section's last non-blank line, before any blank lines that

@@ -12,23 +12,13 @@
 
 namespace {
 
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
-
-struct FileText
-{
-    QString text;
-    bool utf8 = false;
-};
-
-FileText readFileText(const QString& fileName)
+// The file's bytes; a file that cannot be read reads as empty.
+QByteArray readFileBytes(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.startsWith(Utf8Bom))
-        return {QString::fromUtf8(bytes.mid(Utf8Bom.size())), true};
-    return {QString::fromLatin1(bytes), false};
+    return file.readAll();
 }
 
 } // namespace
@@ -38,7 +28,7 @@ IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const
 {
-    const auto value = IniDocument::parse(readFileText(m_fileName).text).value(section, key);
+    const auto value = IniDocument::parse(readFileBytes(m_fileName)).value(section, key);
     if (!value)
         return defaultValue;
     return value->left(MaxValueLength);
@@ -47,7 +37,7 @@ QString IniFile::readString(const QString& section, const QString& key,
 QHash<QString, QString> IniFile::readSection(const QString& section) const
 {
     QHash<QString, QString> values =
-        IniDocument::parse(readFileText(m_fileName).text).sectionValues(section);
+        IniDocument::parse(readFileBytes(m_fileName)).sectionValues(section);
     for (QString& value : values)
         value.truncate(MaxValueLength);
     return values;
@@ -63,15 +53,13 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (isMarkedReadOnly(m_fileName))
         throw WriteError::unableToWrite(m_fileName);
 
-    const FileText current = readFileText(m_fileName);
-    IniDocument doc = IniDocument::parse(current.text);
+    IniDocument doc = IniDocument::parse(readFileBytes(m_fileName));
     // A line break inside a value would turn the rest of it into lines of their own.
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     doc.setValue(section, key, oneLine);
 
-    const QString text = doc.serialize();
-    const QByteArray bytes = current.utf8 ? Utf8Bom + text.toUtf8() : text.toLatin1();
+    const QByteArray bytes = doc.serialize();
 
     QSaveFile file(m_fileName);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&

@@ -36,8 +36,9 @@ std::optional<int> parseIniInteger(const QString& text)
             return std::nullopt;
     }
     if (base == 16) {
-        const auto bits = static_cast<int>(static_cast<unsigned>(value));
-        return negative ? -bits : bits;
+        // The negation wraps in 32 bits as the bits do: -0x80000000 is the smallest int.
+        const auto bits = static_cast<unsigned>(value);
+        return static_cast<int>(negative ? 0u - bits : bits);
     }
     return negative ? static_cast<int>(-static_cast<long long>(value)) : static_cast<int>(value);
 }

@@ -9,6 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+ParadoxFileObserver* observer = nullptr;
+
+} // namespace
+
+void ParadoxFile::setObserver(ParadoxFileObserver* newObserver)
+{
+    observer = newObserver;
+}
+
 ParadoxFile::ParadoxFile(const QString& path) : m_path(path)
 {
     const QByteArray native = path.toLocal8Bit();
@@ -78,6 +89,8 @@ void ParadoxFile::write(qint64 offset, const char* data, qint64 size)
         }
         done += n;
     }
+    if (observer)
+        observer->written(m_path, offset, QByteArrayView(data, size));
 }
 
 void ParadoxFile::sync()
@@ -86,6 +99,8 @@ void ParadoxFile::sync()
         if (errno != EINTR)
             fail("flush");
     }
+    if (observer)
+        observer->synced(m_path);
 }
 
 void ParadoxFile::fail(const char* what) const

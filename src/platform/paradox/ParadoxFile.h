@@ -3,6 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QByteArrayView>
+
+// Sees every write and flush that table files make, in the order they are made. Tests install one
+// to rebuild a file as a power cut could have left it at each point of a run.
+class ParadoxFileObserver
+{
+public:
+    virtual void written(const QString& path, qint64 offset, QByteArrayView bytes) = 0;
+    virtual void synced(const QString& path) = 0;
+
+protected:
+    ~ParadoxFileObserver() = default;
+};
+
 // The table file at the system level: positioned reads and writes that either complete or throw,
 // a flush to the disk, and the advisory lock that programs sharing the file take around their
 // writes (exclusive) and their reads (shared).
@@ -25,6 +39,9 @@ public:
     void write(qint64 offset, const char* data, qint64 size);
     // Makes every write so far reach the disk.
     void sync();
+
+    // The observer of every file's writes and flushes from now on; nullptr for none.
+    static void setObserver(ParadoxFileObserver* observer);
 
     enum class LockMode
     {

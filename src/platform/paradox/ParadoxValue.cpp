@@ -24,6 +24,9 @@ quint64 bigEndian(QByteArrayView bytes)
 // 1 January of year 1 as a Julian day; Paradox counts days from there, that day being day 1.
 constexpr qint64 ParadoxDayZero = 1721425;
 
+// The end of year 9999 in Paradox timestamp milliseconds: 3,652,060 days.
+constexpr double MaxTimestampMs = 3652060.0 * 86400000.0;
+
 QDate dateFromDays(qint64 days)
 {
     return QDate::fromJulianDay(ParadoxDayZero + days);
@@ -128,8 +131,12 @@ QVariant read(const ParadoxField& field, QByteArrayView record, const ParadoxTex
         return {};
     case ParadoxFieldType::Timestamp:
         if (auto value = readNumber(bytes)) {
-            // Milliseconds since the start of 1 January of year 1 (that day being day 1).
-            const qint64 ms = qint64(*value);
+            // Milliseconds since the start of 1 January of year 1 (that day being day 1). A value
+            // that is no count of milliseconds of a date (NaN, infinite, beyond year 9999 or
+            // before year 1) is damage in the record and reads as no value.
+            if (!(*value >= 0 && *value < MaxTimestampMs))
+                return {};
+            const auto ms = static_cast<qint64>(*value);
             const QDate date = dateFromDays(ms / 86400000);
             return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
         }

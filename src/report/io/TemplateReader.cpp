@@ -299,7 +299,7 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
         if (!ok)
             fail(
                 QStringLiteral("expected a number for the font size, found \"%1\"").arg(values[1]));
-        if (size < 1 || size > 500)
+        if (!(size >= 1 && size <= 500)) // also refuses NaN, which compares false to anything
             fail(QStringLiteral("font size %1 is out of range (1 to 500 points)").arg(values[1]));
         e.font.pointSize = size;
         e.font.bold = e.font.italic = e.font.underline = false;

@@ -28,7 +28,8 @@ QString colour(const ColorRef& c)
 
 QString number(double value)
 {
-    return QString::number(value, 'g', 15);
+    // The shortest text that reads back as the same double, so a round trip keeps the layout.
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 void writeElement(QTextStream& out, const ReportElement& e)

@@ -8,7 +8,12 @@ TEST(StrictIntegerTest, convertsWholeNumbersOnly)
     const std::pair<QString, int> good[] = {{"0", 0},       {"12", 12},   {"-1", -1},
                                             {"+7", 7},      {"  3", 3},   {"$1F", 31},
                                             {"0x10", 16},   {"-2147483648", -2147483647 - 1},
-                                            {"2147483647", 2147483647}};
+                                            {"2147483647", 2147483647},
+                                            // Hexadecimal spells 32 bits; negation wraps.
+                                            {"$FFFFFFFF", -1},
+                                            {"-$80000000", -2147483647 - 1},
+                                            {"-0x80000000", -2147483647 - 1},
+                                            {"-$1", -1}};
     for (const auto& [text, value] : good)
         EXPECT_EQ(toIntegerStrict(text), value) << text.toStdString();
 

@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniIntegerTest,
                                            IntegerCase{"+4", 4}, IntegerCase{" 12 ", 12},
                                            IntegerCase{"0x1F", 31}, IntegerCase{"0X10", 16},
                                            IntegerCase{"0xFFFFFFFF", -1},
+                                           IntegerCase{"-0x80000000", -2147483647 - 1},
+                                           IntegerCase{"-0xFFFFFFFF", 1},
                                            IntegerCase{"2147483647", 2147483647},
                                            IntegerCase{"-2147483648", -2147483647 - 1},
                                            IntegerCase{"2147483648", -99},
@@ -176,7 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"keepsGarbageAndByteOrderMark", "\xEF\xBB\xBF\x01junk\n[GENERAL]\nKEY=1\n",
                   "\xEF\xBB\xBF\x01junk\n[GENERAL]\nKEY=5\n"},
         WriteCase{"keepsLatin1Bytes", "[GENERAL]\nNAME=caf\xE9\nKEY=1\n",
-                  "[GENERAL]\nNAME=caf\xE9\nKEY=5\n"}),
+                  "[GENERAL]\nNAME=caf\xE9\nKEY=5\n"},
+        // A UTF-8 file (byte-order mark) with a byte that is no UTF-8 keeps it as it was.
+        WriteCase{"keepsBytesThatAreNoUtf8InAUtf8File",
+                  "\xEF\xBB\xBF[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/Caf\xE9\r\nKEY=1\r\n",
+                  "\xEF\xBB\xBF[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/Caf\xE9\r\nKEY=5\r\n"},
+        WriteCase{"keepsTwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF; x\xFF\n[GENERAL]\nKEY=1\n",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF; x\xFF\n[GENERAL]\nKEY=5\n"},
+        WriteCase{"keepsALoneCarriageReturnAndNul",
+                  QByteArrayLiteral("[GENERAL]\nA=1\r2\0z\nKEY=1\n"),
+                  QByteArrayLiteral("[GENERAL]\nA=1\r2\0z\nKEY=5\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, aValueWithLineBreaksStaysOnItsLine)

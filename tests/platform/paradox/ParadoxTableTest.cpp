@@ -1,10 +1,12 @@
 #include "AppError.h"
 #include "ParadoxTestTable.h"
 #include "ParadoxTextCodec.h"
+#include "ParadoxValue.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace ParadoxTestTable;
@@ -61,6 +63,28 @@ struct CutCase
     int width;
     QString expected;
 };
+
+// A timestamp's milliseconds are a double in the record; one that is no date (NaN, infinite,
+// huge, negative) is damage and reads as no value, never as undefined arithmetic.
+TEST(ParadoxValue, TimestampsOutsideTheCalendarReadAsNoValue)
+{
+    const ParadoxField field{QStringLiteral("WHEN"), ParadoxFieldType::Timestamp, 8, 0};
+    const ParadoxTextCodec codec(1252);
+    const auto read = [&](double ms) {
+        QByteArray record(8, '\0');
+        ParadoxValue::writeNumber(record.data(), ms);
+        return ParadoxValue::read(field, record, codec);
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const double damaged : {std::nan(""), -std::nan(""), infinity, -infinity, 1e300, -1e300,
+                                 -1.0, 9.3e18, 3652060.0 * 86400000.0})
+        EXPECT_FALSE(read(damaged).isValid()) << damaged;
+    // 1 January of year 1 (day 1), 00:00:01, and the last millisecond of year 9999.
+    EXPECT_EQ(read(86400000.0 + 1000).toDateTime(),
+              QDateTime(QDate(1, 1, 1), QTime(0, 0, 1)));
+    EXPECT_EQ(read(3652060.0 * 86400000.0 - 1).toDateTime(),
+              QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));
+}
 
 TEST(ParadoxTextCodec, CutsToWidthWithoutSplittingACharacter)
 {

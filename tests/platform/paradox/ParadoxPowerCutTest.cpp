@@ -1,0 +1,352 @@
+// What a power cut may leave of the label table file, at every point of a run of changes.
+//
+// Every write and flush the table makes is recorded. For each point of the run, the file is
+// rebuilt as a disk could have left it had the power gone there: every write before the last
+// flush is on the disk; of the writes since, any may be there whole, missing, or torn at a
+// 512-byte sector boundary (the part before the boundary, or the part after it, reached the
+// disk). Each rebuilt file must open, hold every row whose change was on the disk, and hold no
+// row that was never written: no zeroed, half or mixed row.
+#include "AppError.h"
+#include "ParadoxFile.h"
+#include "ParadoxTable.h"
+#include "ParadoxValue.h"
+#include "TestFiles.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int Sector = 512;
+
+// NAME names a row; VALUE counts its versions; NOTE makes rows long enough that they straddle
+// sectors (228 bytes, four to a 1 KiB block).
+std::vector<ParadoxHeader::NewField> fields()
+{
+    return {{QStringLiteral("NAME"), ParadoxFieldType::Alpha, 20},
+            {QStringLiteral("VALUE"), ParadoxFieldType::Number, 8},
+            {QStringLiteral("NOTE"), ParadoxFieldType::Alpha, 200}};
+}
+
+QByteArray record(const ParadoxTable& table, int id, int version)
+{
+    QByteArray bytes = table.emptyRecord();
+    ParadoxValue::writeAlpha(table.fields()[0], bytes.data(), QStringLiteral("r%1").arg(id),
+                             table.codec());
+    ParadoxValue::writeNumber(bytes.data() + table.fields()[1].offset, version);
+    ParadoxValue::writeAlpha(table.fields()[2], bytes.data(),
+                             QStringLiteral("note of r%1, version %2 ").arg(id).arg(version).repeated(6),
+                             table.codec());
+    return bytes;
+}
+
+QString nameOf(const ParadoxTable& table, const QByteArray& row)
+{
+    return table.codec().decode(QByteArrayView(row).first(table.fields()[0].size));
+}
+
+struct Event
+{
+    enum class Kind
+    {
+        Write,
+        Sync,
+        Done // a change has returned
+    };
+    Kind kind;
+    qint64 offset = 0;
+    QByteArray bytes;
+};
+
+class Recorder : public ParadoxFileObserver
+{
+public:
+    explicit Recorder(QString path) : m_path(std::move(path)) { ParadoxFile::setObserver(this); }
+    ~Recorder() { ParadoxFile::setObserver(nullptr); }
+
+    void written(const QString& path, qint64 offset, QByteArrayView bytes) override
+    {
+        if (path == m_path)
+            events.push_back({Event::Kind::Write, offset, bytes.toByteArray()});
+    }
+    void synced(const QString& path) override
+    {
+        if (path == m_path)
+            events.push_back({Event::Kind::Sync, 0, {}});
+    }
+    void done() { events.push_back({Event::Kind::Done, 0, {}}); }
+
+    std::vector<Event> events;
+
+private:
+    QString m_path;
+};
+
+// The part of a write that reached the disk.
+struct Piece
+{
+    qint64 offset;
+    QByteArray bytes;
+};
+
+// Every way the write may have reached the disk: not at all, whole, or torn at a sector boundary.
+std::vector<std::optional<Piece>> fates(const Event& write)
+{
+    std::vector<std::optional<Piece>> list{std::nullopt, Piece{write.offset, write.bytes}};
+    const qint64 end = write.offset + write.bytes.size();
+    for (qint64 boundary = (write.offset / Sector + 1) * Sector; boundary < end;
+         boundary += Sector) {
+        const qint64 cut = boundary - write.offset;
+        list.push_back(Piece{write.offset, write.bytes.first(cut)});
+        list.push_back(Piece{boundary, write.bytes.sliced(cut)});
+    }
+    return list;
+}
+
+void apply(QByteArray& file, const Piece& piece)
+{
+    if (file.size() < piece.offset + piece.bytes.size())
+        file.resize(piece.offset + piece.bytes.size(), '\0');
+    std::memcpy(file.data() + piece.offset, piece.bytes.constData(), size_t(piece.bytes.size()));
+}
+
+using Rows = std::vector<QByteArray>;
+
+// A run of changes on a table, with the rows it holds after each.
+class ChangeRun
+{
+public:
+    ChangeRun(const QString& path, Recorder& recorder) : m_table(path), m_recorder(recorder) {}
+
+    void append(int id)
+    {
+        m_rows.push_back(record(m_table, id, 1));
+        m_table.append(m_rows.back());
+        done();
+    }
+    void appendRows(const std::vector<int>& ids)
+    {
+        std::vector<QByteArray> records;
+        for (const int id : ids)
+            records.push_back(record(m_table, id, 1));
+        m_table.appendRows(records);
+        m_rows.insert(m_rows.end(), records.begin(), records.end());
+        done();
+    }
+    void update(int index, int version)
+    {
+        const auto located = located_rows();
+        const QByteArray after = record(m_table, idAt(index), version);
+        m_table.update(located[size_t(index)].first, located[size_t(index)].second, after);
+        m_rows[size_t(index)] = after;
+        done();
+    }
+    void remove(int index)
+    {
+        const auto located = located_rows();
+        m_table.remove(located[size_t(index)].first, located[size_t(index)].second);
+        m_rows.erase(m_rows.begin() + index);
+        done();
+    }
+    // As Clear All does: every row from the first, reaching the disk together at the end.
+    void clearAll()
+    {
+        m_table.setSyncDeferred(true);
+        while (!m_rows.empty())
+            remove(0);
+        m_table.setSyncDeferred(false);
+    }
+
+    std::vector<Rows> states{Rows{}};
+    ParadoxTable& table() { return m_table; }
+
+    void start()
+    {
+        m_rows.clear();
+        for (const auto& [at, bytes] : located_rows())
+            m_rows.push_back(bytes);
+        states = {m_rows};
+    }
+
+private:
+    int idAt(int index) const { return nameOf(m_table, m_rows[size_t(index)]).mid(1).toInt(); }
+
+    std::vector<std::pair<ParadoxRowLocation, QByteArray>> located_rows()
+    {
+        std::vector<std::pair<ParadoxRowLocation, QByteArray>> list;
+        m_table.scan([&](ParadoxRowLocation at, const char* bytes) {
+            list.emplace_back(at, QByteArray(bytes, m_table.recordSize()));
+        });
+        return list;
+    }
+
+    void done()
+    {
+        m_recorder.done();
+        states.push_back(m_rows);
+    }
+
+    ParadoxTable m_table;
+    Recorder& m_recorder;
+    Rows m_rows;
+};
+
+// What is wrong with the rows read from a rebuilt file, given the states the run may be in
+// (from the last one wholly on the disk to the one being made); empty when nothing is.
+QString judge(const ParadoxTable& table, const Rows& got, const std::vector<Rows>& window)
+{
+    std::set<QByteArray> allowed;
+    for (const Rows& state : window)
+        allowed.insert(state.begin(), state.end());
+    QSet<QString> seen;
+    for (const QByteArray& row : got) {
+        if (!allowed.count(row))
+            return QStringLiteral("a row that was never written: \"%1\"").arg(nameOf(table, row));
+        const QString name = nameOf(table, row);
+        if (seen.contains(name))
+            return QStringLiteral("row %1 twice").arg(name);
+        seen.insert(name);
+    }
+    // Rows that every state of the window holds (in some version) must be there.
+    for (const QByteArray& row : window.front()) {
+        const QString name = nameOf(table, row);
+        bool everywhere = true;
+        for (const Rows& state : window) {
+            bool has = false;
+            for (const QByteArray& r : state)
+                has = has || nameOf(table, r) == name;
+            everywhere = everywhere && has;
+        }
+        if (everywhere && !seen.contains(name))
+            return QStringLiteral("row %1 is lost").arg(name);
+    }
+    return {};
+}
+
+TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Labels.DB"));
+    ParadoxTable::create(path, fields(), 1252, 1024);
+    {
+        ParadoxTable table(path);
+        for (int id = 0; id < 3; ++id)
+            table.append(record(table, id, 1));
+    }
+    const QByteArray initial = TestFiles::read(path);
+
+    Recorder recorder(path);
+    ChangeRun run(path, recorder);
+    run.start();
+    for (int id = 3; id < 11; ++id) // into the first block's free rows, then new blocks
+        run.append(id);
+    run.appendRows({11, 12, 13});
+    run.update(5, 2); // a row in the middle of a block
+    run.update(0, 2); // the first row of the first block
+    run.update(12, 2);
+    run.remove(1);  // from the middle of a block (r1)
+    run.remove(10); // the last row of a block (r11)
+    run.remove(11); // a block's last rows, until it empties (r13, r12)
+    run.remove(10);
+    run.clearAll();
+    run.append(20); // into blocks freed by Clear All
+    run.append(21);
+    ParadoxFile::setObserver(nullptr);
+
+    const std::vector<Event>& events = recorder.events;
+    const QString rebuilt = dir.filePath(QStringLiteral("Rebuilt.DB"));
+    std::mt19937 random(20261213);
+    int checked = 0;
+    QStringList failures;
+    for (size_t point = 0; point <= events.size() && failures.size() < 5; ++point) {
+        // Everything before the last flush is on the disk.
+        qint64 lastSync = -1;
+        for (size_t i = 0; i < point; ++i)
+            if (events[i].kind == Event::Kind::Sync)
+                lastSync = qint64(i);
+        QByteArray base = initial;
+        size_t lo = 0;
+        size_t doneBeforePoint = 0;
+        std::vector<const Event*> pending;
+        for (size_t i = 0; i < point; ++i) {
+            const Event& e = events[i];
+            if (e.kind == Event::Kind::Done) {
+                ++doneBeforePoint;
+                if (qint64(i) < lastSync)
+                    lo = doneBeforePoint;
+            } else if (e.kind == Event::Kind::Write) {
+                if (qint64(i) < lastSync)
+                    apply(base, Piece{e.offset, e.bytes});
+                else
+                    pending.push_back(&e);
+            }
+        }
+        const size_t hi = std::min(doneBeforePoint + 1, run.states.size() - 1);
+        const std::vector<Rows> window(run.states.begin() + qint64(lo),
+                                       run.states.begin() + qint64(hi) + 1);
+
+        // The ways the writes since the last flush may have reached the disk: all of them when
+        // they are few, otherwise a fixed sample with the extremes.
+        std::vector<std::vector<std::optional<Piece>>> options;
+        double combinations = 1;
+        for (const Event* e : pending) {
+            options.push_back(fates(*e));
+            combinations *= double(options.back().size());
+        }
+        const bool everyOne = combinations <= 1024;
+        const size_t cases = everyOne ? size_t(combinations) : 1024;
+        for (size_t c = 0; c < cases && failures.size() < 5; ++c) {
+            QByteArray file = base;
+            size_t rest = c;
+            QString how;
+            for (size_t w = 0; w < options.size(); ++w) {
+                size_t pick = 0;
+                if (everyOne) {
+                    pick = rest % options[w].size();
+                    rest /= options[w].size();
+                } else if (c == 0) {
+                    pick = 1; // every write whole
+                } else if (c > 1) {
+                    pick = random() % options[w].size(); // c == 1: every write lost
+                }
+                const std::optional<Piece>& piece = options[w][pick];
+                if (piece)
+                    apply(file, *piece);
+                how += QStringLiteral(" w%1@%2:%3").arg(w).arg(pending[w]->offset).arg(pick);
+            }
+            TestFiles::write(rebuilt, file);
+            Rows got;
+            QString problem;
+            try {
+                ParadoxTable table(rebuilt);
+                table.scan([&](ParadoxRowLocation, const char* bytes) {
+                    got.emplace_back(bytes, table.recordSize());
+                });
+            } catch (const DatabaseError& error) {
+                problem = QStringLiteral("does not open: ") + error.message();
+            }
+            if (problem.isEmpty())
+                problem = judge(run.table(), got, window);
+            if (!problem.isEmpty())
+                failures << QStringLiteral("crash before event %1 of %2 (states %3..%4,%5): %6")
+                                .arg(point)
+                                .arg(events.size())
+                                .arg(lo)
+                                .arg(hi)
+                                .arg(how, problem);
+            ++checked;
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(checked, 1000);
+    std::printf("[          ] %d crash states checked over %zu recorded writes and flushes\n",
+                checked, events.size());
+}
+
+} // namespace
