@@ -397,7 +397,10 @@ void LabelTable::post()
     }
     Row& row = m_rows[size_t(m_current)];
     const QByteArray bytes = encode(m_buffer, row.bytes);
-    row.location = m_file->update(row.location, row.bytes, bytes);
+    const ParadoxChange change = m_file->update(row.location, row.bytes, bytes);
+    if (change.at == row.location)
+        moveBlock(m_current, change.at.block, change.block);
+    row.location = {change.block, change.at.slot};
     row.bytes = bytes;
     m_state = State::Browse;
     m_modified = false;
@@ -456,7 +459,8 @@ void LabelTable::remove()
         throw DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     const int index = m_current;
     const Row& row = m_rows[size_t(index)];
-    const ParadoxRowLocation at = m_file->remove(row.location, row.bytes);
+    const ParadoxChange change = m_file->remove(row.location, row.bytes);
+    const ParadoxRowLocation at = change.at;
     if (at != row.location) {
         // Another program had moved the rows: read them again.
         loadRows();
@@ -464,11 +468,25 @@ void LabelTable::remove()
         setCursor(std::min(index, int(m_rows.size()) - 1), m_rows.empty(), m_rows.empty());
         return;
     }
-    // The rows behind it in its block have moved up by one.
+    // The rows behind it in its block have moved up by one, and the block's rows may have
+    // moved to another block with it.
     for (size_t i = size_t(index) + 1; i < m_rows.size() && m_rows[i].location.block == at.block;
          ++i)
         --m_rows[i].location.slot;
+    moveBlock(index, at.block, change.block);
     dropRow(index);
+}
+
+void LabelTable::moveBlock(int around, int from, int to)
+{
+    // The rows of one block are neighbours in the slice, which is in file order.
+    if (from == to || to == 0)
+        return;
+    for (int i = around; i >= 0 && m_rows[size_t(i)].location.block == from; --i)
+        m_rows[size_t(i)].location.block = to;
+    for (int i = around + 1; i < int(m_rows.size()) && m_rows[size_t(i)].location.block == from;
+         ++i)
+        m_rows[size_t(i)].location.block = to;
 }
 
 void LabelTable::refresh()

@@ -137,6 +137,8 @@ signals:
     void currentChanged();
 
 private:
+    // The slice's rows of block from, around the row at index around, are in block to now.
+    void moveBlock(int around, int from, int to);
     struct Row
     {
         ParadoxRowLocation location;

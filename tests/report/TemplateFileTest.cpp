@@ -80,7 +80,8 @@ TEST(TemplateFile, FontSizesThatAreNoNumberAreRefused)
         QString text = minimal;
         text.replace(QStringLiteral("font \"Arial\" 12 bold"),
                      QStringLiteral("font \"Arial\" %1 bold").arg(QLatin1String(size)));
-        EXPECT_THROW(TemplateReader::parse(text, QStringLiteral("x.rtm")), TemplateError) << size;
+        EXPECT_THROW(TemplateReader::parse(text.toUtf8(), QStringLiteral("x.rtm")), TemplateError)
+            << size;
     }
 }
 

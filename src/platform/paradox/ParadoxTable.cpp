@@ -242,13 +242,48 @@ int ParadoxTable::allocateBlock()
     // another program has taken meanwhile is never taken twice.
     if (!m_header.hasFreeBlockList() && int(m_chain.size()) < m_fileBlocks) {
         load(nullptr);
-        for (int block = 1; block <= m_fileBlocks; ++block)
-            if (m_chainIndex[size_t(block)] < 0)
-                return block;
+        for (int block = 1; block <= m_fileBlocks; ++block) {
+            if (m_chainIndex[size_t(block)] >= 0)
+                continue;
+            // A block that left the chain since the last flush may still be in the chain on the
+            // disk: it is written to only once that change is there.
+            if (m_freedSinceFlush.count(block))
+                barrier();
+            return block;
+        }
     }
     if (m_fileBlocks >= MaxBlocks)
         throw DatabaseError(QStringLiteral("The table file %1 is full").arg(path()));
     return m_fileBlocks + 1;
+}
+
+void ParadoxTable::writeBlock(int block, const QByteArray& bytes)
+{
+    m_file.write(blockOffset(block), bytes.constData(), bytes.size());
+    if (block > m_fileBlocks) {
+        m_fileBlocks = block;
+        m_chainIndex.resize(size_t(block) + 1, -1);
+    }
+}
+
+void ParadoxTable::linkAfter(int prev, int block)
+{
+    // One write of two bytes, inside one disk sector: the previous block's link, or for the first
+    // block the header's counters (which follow in any case).
+    if (prev != 0) {
+        char link[2];
+        putWord(link, block);
+        m_file.write(blockOffset(prev), link, 2);
+    }
+}
+
+void ParadoxTable::writeBackLink(int block, int prev)
+{
+    if (block == 0)
+        return;
+    char link[2];
+    putWord(link, prev);
+    m_file.write(blockOffset(block) + 2, link, 2);
 }
 
 ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durable)
@@ -271,15 +306,16 @@ ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durabl
         }
     }
     if (last != 0 && head.count < m_header.recordsPerBlock()) {
-        // Room in the last block: one write of the block's head and rows up to the new one.
-        const qint64 length = BlockHeadSize + qint64(head.count + 1) * rs;
-        QByteArray bytes(length, '\0');
-        m_file.read(blockOffset(last), bytes.data(), length - rs);
-        std::memcpy(bytes.data() + length - rs, record.data(), size_t(rs));
+        // Room in the last block: the row goes into the free place after the last row, where no
+        // reader looks, and reaches the disk; then the block's count takes it in.
+        m_file.write(blockOffset(last) + BlockHeadSize + qint64(head.count) * rs, record.data(),
+                     rs);
+        barrier();
         BlockHead grown = head;
         grown.count = head.count + 1;
-        writeBlockHead(bytes.data(), grown);
-        m_file.write(blockOffset(last), bytes.constData(), length);
+        char bytes[BlockHeadSize];
+        writeBlockHead(bytes, grown);
+        m_file.write(blockOffset(last), bytes, BlockHeadSize);
         ++m_total;
         writeCounters(currentCounters());
         if (durable)
@@ -287,33 +323,46 @@ ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durabl
         return {last, head.count};
     }
 
-    // A new block: fill it, make it durable, then link it into the chain.
+    // A new block: filled outside the chain and on the disk before the chain leads to it.
     const int block = allocateBlock();
     QByteArray bytes(m_header.blockSize(), '\0');
     writeBlockHead(bytes.data(), BlockHead{0, last, 1});
     std::memcpy(bytes.data() + BlockHeadSize, record.data(), size_t(rs));
-    m_file.write(blockOffset(block), bytes.constData(), bytes.size());
-    if (block > m_fileBlocks) {
-        m_fileBlocks = block;
-        m_chainIndex.resize(size_t(block) + 1, -1);
-        ParadoxHeader::Counters grownFile = ParadoxHeader::readCounters(m_counterBytes.constData());
-        grownFile.fileBlocks = quint16(block);
-        writeCounters(grownFile);
-    }
-    if (durable)
-        sync();
+    writeBlock(block, bytes);
+    barrier();
+    linkAfter(last, block);
     m_chainIndex[size_t(block)] = int(m_chain.size());
     m_chain.push_back(block);
+    m_freedSinceFlush.erase(block);
     ++m_total;
-    if (last != 0) {
-        char link[2];
-        putWord(link, block);
-        m_file.write(blockOffset(last), link, 2);
-    }
     writeCounters(currentCounters());
     if (durable)
         sync();
     return {block, 0};
+}
+
+int ParadoxTable::replaceBlock(int block, QByteArray& bytes)
+{
+    // The new contents go to a block outside the chain and reach the disk; then the one link
+    // that leads to the old block leads to the new one instead, and the old block is free.
+    const int index = m_chainIndex[size_t(block)];
+    const int prev = index > 0 ? m_chain[size_t(index - 1)] : 0;
+    const int next = size_t(index) + 1 < m_chain.size() ? m_chain[size_t(index) + 1] : 0;
+    BlockHead head = parseBlockHead(bytes.constData(), block);
+    head.next = next;
+    head.prev = prev;
+    writeBlockHead(bytes.data(), head);
+    const int copy = allocateBlock();
+    writeBlock(copy, bytes);
+    barrier();
+    linkAfter(prev, copy);
+    m_chain[size_t(index)] = copy;
+    m_chainIndex[size_t(copy)] = index;
+    m_chainIndex[size_t(block)] = -1;
+    m_freedSinceFlush.erase(copy);
+    m_freedSinceFlush.insert(block);
+    writeBackLink(next, copy);
+    return copy;
 }
 
 ParadoxRowLocation ParadoxTable::append(QByteArrayView record)
@@ -364,8 +413,8 @@ ParadoxRowLocation ParadoxTable::locate(ParadoxRowLocation where, QByteArrayView
     throw DatabaseError(QStringLiteral("The row was changed or deleted by another program"));
 }
 
-ParadoxRowLocation ParadoxTable::update(ParadoxRowLocation where, QByteArrayView before,
-                                        QByteArrayView after)
+ParadoxChange ParadoxTable::update(ParadoxRowLocation where, QByteArrayView before,
+                                   QByteArrayView after)
 {
     const int rs = recordSize();
     if (before.size() != rs || after.size() != rs)
@@ -375,12 +424,22 @@ ParadoxRowLocation ParadoxTable::update(ParadoxRowLocation where, QByteArrayView
     beginWrite();
     QByteArray block;
     const ParadoxRowLocation at = locate(where, before, block);
-    m_file.write(blockOffset(at.block) + BlockHeadSize + qint64(at.slot) * rs, after.data(), rs);
+    const qint64 place = BlockHeadSize + qint64(at.slot) * rs;
+    if (m_header.hasFreeBlockList()) {
+        // Blocks of such a file are not ours to take: the row is rewritten where it is.
+        m_file.write(blockOffset(at.block) + place, after.data(), rs);
+        sync();
+        return {at, at.block};
+    }
+    // The block is written anew elsewhere, so that the row is never half old and half new.
+    std::memcpy(block.data() + place, after.data(), size_t(rs));
+    const int copy = replaceBlock(at.block, block);
+    writeCounters(currentCounters());
     sync();
-    return at;
+    return {at, copy};
 }
 
-ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView before)
+ParadoxChange ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView before)
 {
     const int rs = recordSize();
     if (before.size() != rs)
@@ -392,8 +451,20 @@ ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView
     const ParadoxRowLocation at = locate(where, before, block);
     const BlockHead head = parseBlockHead(block.constData(), at.block);
 
+    if (head.count > 1 && at.slot == head.count - 1) {
+        // The block's last row: its count lets it go, in one write of the block's head.
+        BlockHead shrunk = head;
+        shrunk.count = head.count - 1;
+        char bytes[BlockHeadSize];
+        writeBlockHead(bytes, shrunk);
+        m_file.write(blockOffset(at.block), bytes, BlockHeadSize);
+        --m_total;
+        writeCounters(currentCounters());
+        sync();
+        return {at, at.block};
+    }
     if (head.count > 1) {
-        // Close the gap: the block's head and rows go out in one write, the freed slot zeroed.
+        // The gap is closed in a copy of the block, which then takes the block's place.
         char* rows = block.data() + BlockHeadSize;
         std::memmove(rows + at.slot * rs, rows + (at.slot + 1) * rs,
                      size_t(head.count - at.slot - 1) * size_t(rs));
@@ -401,12 +472,17 @@ ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView
         BlockHead shrunk = head;
         shrunk.count = head.count - 1;
         writeBlockHead(block.data(), shrunk);
-        m_file.write(blockOffset(at.block), block.constData(),
-                     BlockHeadSize + qint64(head.count) * rs);
+        int copy = at.block;
+        if (m_header.hasFreeBlockList()) {
+            m_file.write(blockOffset(at.block), block.constData(),
+                         BlockHeadSize + qint64(head.count) * rs);
+        } else {
+            copy = replaceBlock(at.block, block);
+        }
         --m_total;
         writeCounters(currentCounters());
         sync();
-        return at;
+        return {at, copy};
     }
 
     // The block empties: take it out of the chain. The one write that makes the change visible
@@ -420,24 +496,29 @@ ParadoxRowLocation ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView
     for (size_t i = size_t(index); i < m_chain.size(); ++i)
         m_chainIndex[size_t(m_chain[i])] = int(i);
     m_chainIndex[size_t(at.block)] = -1;
+    m_freedSinceFlush.insert(at.block);
     --m_total;
-    char link[2];
-    if (prev != 0) {
-        putWord(link, next);
-        m_file.write(blockOffset(prev), link, 2);
-    } else {
-        writeCounters(currentCounters());
-    }
-    if (next != 0) {
-        putWord(link, prev);
-        m_file.write(blockOffset(next) + 2, link, 2);
-    }
-    QByteArray empty(BlockHeadSize + rs, '\0');
-    writeBlockHead(empty.data(), BlockHead{0, 0, 0});
-    m_file.write(blockOffset(at.block), empty.constData(), empty.size());
+    linkAfter(prev, next);
     writeCounters(currentCounters());
+    writeBackLink(next, prev);
     sync();
-    return at;
+    return {at, 0};
+}
+
+void ParadoxTable::barrier()
+{
+    m_file.sync();
+    m_syncPending = false;
+    // The blocks that left the chain are out of it on the disk too: they are marked empty, as
+    // other programs expect of free blocks. Whether these writes last does not matter.
+    for (const int block : m_freedSinceFlush) {
+        if (m_chainIndex[size_t(block)] >= 0)
+            continue;
+        char head[BlockHeadSize];
+        writeBlockHead(head, BlockHead{0, 0, 0});
+        m_file.write(blockOffset(block), head, BlockHeadSize);
+    }
+    m_freedSinceFlush.clear();
 }
 
 void ParadoxTable::sync()
@@ -446,15 +527,14 @@ void ParadoxTable::sync()
         m_syncPending = true;
         return;
     }
-    m_file.sync();
+    barrier();
 }
 
 void ParadoxTable::flush()
 {
     if (!m_syncPending)
         return;
-    m_syncPending = false;
-    m_file.sync();
+    barrier();
 }
 
 void ParadoxTable::setSyncDeferred(bool deferred)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 // Where a row sits in the file: its data block and its place in that block.
@@ -19,14 +20,29 @@ struct ParadoxRowLocation
     friend bool operator==(const ParadoxRowLocation&, const ParadoxRowLocation&) = default;
 };
 
+// Where a changed row was, and the block that holds the rows of its block now: a block whose rows
+// change is written anew to another block, which takes its place in the chain (0 when the block
+// left the chain).
+struct ParadoxChange
+{
+    ParadoxRowLocation at;
+    int block = 0;
+};
+
 // A non-keyed Paradox table file, read and written in place.
 //
 // Rows are kept in the chain of data blocks in their order; a new row goes at the end; a delete
 // closes the gap in its block and takes an emptied block out of the chain; an update rewrites the
-// row where it is. Every change reaches the disk before the call returns, and its writes are
-// ordered so that a process killed at any instant leaves a file that reads as before the change
-// or after it: each step that makes a change visible is one write of a whole region (a block's
-// count with its rows, or the header's counters), done after the data it points at.
+// row's block. Every change reaches the disk before the call returns, and its writes are ordered
+// so that a process killed, or the power cut, at any instant leaves a file that reads as before
+// the change or after it, with no half or zeroed row, whatever the disk kept of writes it had not
+// flushed (even writes torn at a sector boundary):
+// - new rows and rewritten blocks go first where no reader looks (the free place after a block's
+//   last row, a block outside the chain) and are flushed to the disk;
+// - then one write of a few bytes within one disk sector makes them part of the table: a block's
+//   row count, the link to a new block, or the link that leads to a rewritten block's copy in
+//   place of the block (which is then free);
+// - a block that left the chain is written to again only once that change is on the disk.
 //
 // The header's record count is a hint that may lag by one row after a crash; the block chain is
 // what counts, and the next write puts the hint right.
@@ -71,11 +87,12 @@ public:
     std::vector<ParadoxRowLocation> appendRows(const std::vector<QByteArray>& records);
     // Rewrites the row at where, which must still hold before. If the row has moved (another
     // program deleted rows ahead of it), the first row holding before is taken. Returns where the
-    // row was. Throws DatabaseError when no such row is left.
-    ParadoxRowLocation update(ParadoxRowLocation where, QByteArrayView before,
-                              QByteArrayView after);
-    // Deletes the row; returns where it was. Rows behind it in the same block move up by one.
-    ParadoxRowLocation remove(ParadoxRowLocation where, QByteArrayView before);
+    // row was and the block that holds its block's rows now. Throws DatabaseError when no such
+    // row is left.
+    ParadoxChange update(ParadoxRowLocation where, QByteArrayView before, QByteArrayView after);
+    // Deletes the row; returns where it was and the block that holds its block's other rows now.
+    // Rows behind it in the same block move up by one.
+    ParadoxChange remove(ParadoxRowLocation where, QByteArrayView before);
 
     // While deferred, changes are written in the same safe order but reach the disk together at
     // the next flush() (or when deferring ends), for a run of changes that forms one operation.
@@ -98,6 +115,13 @@ private:
     void checkWritable() const;
     void beginWrite();
     ParadoxRowLocation appendLocked(QByteArrayView record, bool durable);
+    void writeBlock(int block, const QByteArray& bytes);
+    void linkAfter(int prev, int block);
+    void writeBackLink(int block, int prev);
+    int replaceBlock(int block, QByteArray& bytes);
+    // Flushes every write so far to the disk, now, even while flushes are deferred; then marks
+    // the blocks that left the chain as empty.
+    void barrier();
     ParadoxRowLocation locate(ParadoxRowLocation where, QByteArrayView before, QByteArray& block);
     ParadoxHeader::Counters currentCounters() const;
     void writeCounters(const ParadoxHeader::Counters& counters);
@@ -116,5 +140,6 @@ private:
     bool m_loaded = false;
     bool m_syncDeferred = false;
     bool m_syncPending = false;
+    std::set<int> m_freedSinceFlush; // blocks out of the chain that the disk may still chain
     mutable bool m_damaged = false;
 };

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "TemplateFormat.h"
 
+#include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
 

@@ -344,7 +344,7 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
         }
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(checked, int(events.size())) << "every point of the run is checked";
     std::printf("[          ] %d crash states checked over %zu recorded writes and flushes\n",
                 checked, events.size());
 }

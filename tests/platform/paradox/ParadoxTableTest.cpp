@@ -151,17 +151,16 @@ TEST_P(ParadoxTableGeometry, ChangesMatchAModelAcrossReopens)
             if (dice < 8) {
                 const QString name = QStringLiteral("u%1").arg(step);
                 const QByteArray bytes = record(*table, name, -step, QStringLiteral("changed"));
-                list[size_t(i)].location =
+                const ParadoxChange change =
                     table->update(list[size_t(i)].location, list[size_t(i)].bytes, bytes);
+                followChange(list, change, false);
                 list[size_t(i)].bytes = bytes;
                 model[i] = name;
             } else {
-                const ParadoxRowLocation at =
+                const ParadoxChange change =
                     table->remove(list[size_t(i)].location, list[size_t(i)].bytes);
                 list.erase(list.begin() + i);
-                for (Row& r : list)
-                    if (r.location.block == at.block && r.location.slot > at.slot)
-                        --r.location.slot;
+                followChange(list, change, true);
                 model.removeAt(i);
             }
         }

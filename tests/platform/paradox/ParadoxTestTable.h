@@ -34,6 +34,20 @@ struct Row
     QByteArray bytes;
 };
 
+// Keeps the list's locations right after a change: a deleted row's block closes up behind it, and
+// a rewritten block's rows now live in its copy.
+inline void followChange(std::vector<Row>& list, const ParadoxChange& change, bool removed)
+{
+    for (Row& r : list) {
+        if (r.location.block != change.at.block)
+            continue;
+        if (removed && r.location.slot > change.at.slot)
+            --r.location.slot;
+        if (change.block != 0)
+            r.location.block = change.block;
+    }
+}
+
 inline std::vector<Row> rows(ParadoxTable& table)
 {
     std::vector<Row> list;

@@ -32,12 +32,10 @@ int main(int argc, char** argv)
                     const QByteArray bytes = record(table, s.name, step);
                     list.push_back({table.append(bytes), bytes});
                 } else {
-                    const ParadoxRowLocation at =
+                    const ParadoxChange change =
                         table.remove(list[size_t(s.index)].location, list[size_t(s.index)].bytes);
                     list.erase(list.begin() + s.index);
-                    for (Row& r : list)
-                        if (r.location.block == at.block && r.location.slot > at.slot)
-                            --r.location.slot;
+                    followChange(list, change, true);
                 }
                 std::printf("%d\n", step);
                 std::fflush(stdout);
