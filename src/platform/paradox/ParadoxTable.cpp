@@ -238,18 +238,22 @@ void ParadoxTable::writeCounters(const ParadoxHeader::Counters& counters)
 int ParadoxTable::allocateBlock()
 {
     // A block that has left the chain is taken again, unless the file keeps its own list of free
-    // blocks (which another program looks after). The chain is read afresh first, so a block
-    // another program has taken meanwhile is never taken twice.
+    // blocks (which another program looks after). The chain in memory is the file's: every
+    // write begins by reading it again when another program has changed the file.
     if (!m_header.hasFreeBlockList() && int(m_chain.size()) < m_fileBlocks) {
-        load(nullptr);
+        int recentlyFreed = 0;
         for (int block = 1; block <= m_fileBlocks; ++block) {
             if (m_chainIndex[size_t(block)] >= 0)
                 continue;
-            // A block that left the chain since the last flush may still be in the chain on the
-            // disk: it is written to only once that change is there.
-            if (m_freedSinceFlush.count(block))
-                barrier();
-            return block;
+            if (!m_freedSinceFlush.count(block))
+                return block;
+            recentlyFreed = block;
+        }
+        // A block that left the chain since the last flush may still be in the chain on the
+        // disk: it is written to only once that change is there.
+        if (recentlyFreed != 0) {
+            barrier();
+            return recentlyFreed;
         }
     }
     if (m_fileBlocks >= MaxBlocks)
