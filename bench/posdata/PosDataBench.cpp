@@ -113,7 +113,9 @@ int plainQueryOnce(const QString& folder, bool forwardOnly)
     timer.start();
     QSqlQuery query(data.Database1.database());
     query.setForwardOnly(forwardOnly);
-    if (!query.exec(PosTableFields::initialScanQuery().join(QLatin1Char('\n'))) || !query.next())
+    const QString text = data.Database1.withServerTableNames(
+        PosTableFields::initialScanQuery().join(QLatin1Char('\n')));
+    if (!query.exec(text) || !query.next())
         qFatal("scan query: %s", qPrintable(query.lastError().text()));
     // The connection must be free for the next find: a forward-only result is drained here.
     query.finish();
