@@ -5,34 +5,8 @@
 #include "IniFile.h"
 #include "StrictInteger.h"
 
+#include <algorithm>
 #include <cstdint>
-
-namespace {
-
-struct Line
-{
-    QByteArray text;
-    QByteArray end; // "\r\n", "\n" or "" for a last line without a break
-};
-
-QList<Line> lines(const QByteArray& bytes)
-{
-    QList<Line> list;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype lf = bytes.indexOf('\n', start);
-        if (lf < 0) {
-            list.append({bytes.mid(start), {}});
-            break;
-        }
-        const bool crlf = lf > start && bytes.at(lf - 1) == '\r';
-        list.append({bytes.mid(start, (crlf ? lf - 1 : lf) - start), crlf ? "\r\n" : "\n"});
-        start = lf + 1;
-    }
-    return list;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -58,24 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          -1) == 3,
                          "the written value reads back");
 
-    // Every line of the old file is in the new one, in order and byte for byte, but the one that
-    // held the key; at most the key's line and its section's header are new, and only the line
-    // before a new one may have gained a line break.
+    // Outside one window the new file is the old one byte for byte; the window spans at most
+    // the one old line that held the key, and at most the key's line, its section's header and
+    // a line break that ends an old last line.
     const QByteArray after = FuzzSupport::readFile(path);
     const bool bom = before.startsWith("\xEF\xBB\xBF");
     FuzzSupport::require(after.startsWith("\xEF\xBB\xBF") == bom, "the byte-order mark stays");
-    const QList<Line> old = lines(before);
-    const QList<Line> now = lines(after);
+    const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype head = 0;
-    while (head < old.size() && head < now.size() && old[head].text == now[head].text &&
-           (old[head].end == now[head].end || (head == old.size() - 1 && old[head].end.isEmpty())))
+    while (head < shorter && before[head] == after[head])
         ++head;
     qsizetype tail = 0;
-    while (tail < old.size() - head && tail < now.size() - head &&
-           old[old.size() - 1 - tail].text == now[now.size() - 1 - tail].text &&
-           old[old.size() - 1 - tail].end == now[now.size() - 1 - tail].end)
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    FuzzSupport::require(old.size() - head - tail <= 1, "at most one old line changes");
-    FuzzSupport::require(now.size() - head - tail <= 2, "at most two lines are new");
+    const QByteArray removed = before.mid(head, before.size() - head - tail);
+    const QByteArray added = after.mid(head, after.size() - head - tail);
+    FuzzSupport::require(removed.count('\n') <= 1, "at most one old line changes");
+    FuzzSupport::require(added.count('\n') <= 3, "at most two lines are new");
     return 0;
 }

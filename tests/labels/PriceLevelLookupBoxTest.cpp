@@ -86,9 +86,13 @@ TEST_F(PriceLevelLookupBoxTest, TheListShowsThreeTitledColumnsUnderTheBox)
     box->hidePopup();
 }
 
-TEST(PriceLevelLookupBoxLoadTest, LoadsTheLevelsOfTheTableInCodeOrder)
+class PriceLevelLookupBoxLoadTest : public ::testing::TestWithParam<PosTestDatabase::Backend>
 {
-    PosTestDatabase db(PosTestDatabase::Backend::SQLite, 5);
+};
+
+TEST_P(PriceLevelLookupBoxLoadTest, LoadsTheLevelsOfTheTableInCodeOrder)
+{
+    PosTestDatabase db(GetParam(), 5);
     PosMasterData data(db.programFolder());
     data.open();
     PriceLevelLookupBox box;
@@ -99,5 +103,9 @@ TEST(PriceLevelLookupBoxLoadTest, LoadsTheLevelsOfTheTableInCodeOrder)
     EXPECT_EQ(box.itemText(3), QStringLiteral("STAFF"));
     EXPECT_EQ(box.text(), QStringLiteral("1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, PriceLevelLookupBoxLoadTest,
+                         ::testing::ValuesIn(PosTestDatabase::All),
+                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
 
 } // namespace
