@@ -84,6 +84,25 @@ void stop(const Server& server)
     QProcess::execute(script(server, "stop"), {server.stateDir});
 }
 
+Servers::Servers(const QString& work, const QStringList& backends)
+{
+    for (const QString& backend : backends)
+        if (isServer(backend))
+            m_servers.emplace(backend, start(work, backend));
+}
+
+Servers::~Servers()
+{
+    for (const auto& [backend, server] : m_servers)
+        stop(server);
+}
+
+const Server* Servers::of(const QString& backend) const
+{
+    const auto it = m_servers.find(backend);
+    return it == m_servers.end() ? nullptr : &it->second;
+}
+
 void makeDatabase(const Server& server, const QString& name, int items, const QString& folder,
                   QTextStream& out)
 {

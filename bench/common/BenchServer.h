@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <map>
 
 class QTextStream;
 
@@ -23,6 +26,22 @@ bool isServer(const QString& backend);
 // Starts the server with its state under work/BACKEND; ends the process when it cannot.
 Server start(const QString& work, const QString& backend);
 void stop(const Server& server);
+
+// The servers among a run's backends, started for the run and stopped when it ends.
+class Servers
+{
+public:
+    Servers(const QString& work, const QStringList& backends);
+    ~Servers();
+    Servers(const Servers&) = delete;
+    Servers& operator=(const Servers&) = delete;
+
+    // The server of the backend, nullptr for a backend that is no server.
+    const Server* of(const QString& backend) const;
+
+private:
+    std::map<QString, Server> m_servers;
+};
 
 // Creates the database name on the server anew, fills it with items, lets the server settle
 // after the bulk load as a store's database would have, and writes the alias file of folder

@@ -282,14 +282,7 @@ int main(int argc, char** argv)
     out << "posdata_bench --items " << itemCounts.join(',') << " --backends " << backends.join(',')
         << " --finds " << finds << " --work " << work << "\n";
 
-    std::map<QString, Server> servers;
-    for (const QString& backend : backends)
-        if (BenchServer::isServer(backend))
-            servers.emplace(backend, BenchServer::start(work, backend));
-    const auto serverFor = [&servers](const QString& backend) -> const Server* {
-        const auto it = servers.find(backend);
-        return it == servers.end() ? nullptr : &it->second;
-    };
+    const BenchServer::Servers servers(work, backends);
 
     for (const QString& backend : backends) {
         std::vector<Database> databases;
@@ -297,7 +290,7 @@ int main(int argc, char** argv)
             out << backend << ", " << count << " items\n";
             out.flush();
             databases.push_back(
-                {count.toInt(), prepare(work, backend, count.toInt(), serverFor(backend)), nullptr});
+                {count.toInt(), prepare(work, backend, count.toInt(), servers.of(backend)), nullptr});
         }
         // Start-up: five fresh processes per database, taking turns; the median.
         std::vector<std::vector<Sample>> runs(databases.size());
@@ -330,7 +323,5 @@ int main(int argc, char** argv)
         out.flush();
         findLatencies(databases, finds);
     }
-    for (const auto& [backend, server] : servers)
-        BenchServer::stop(server);
     return 0;
 }

@@ -247,20 +247,11 @@ int main(int argc, char** argv)
     QDir().mkpath(work);
     out << "scanentry_bench --items " << items << " --backends " << backends.join(',')
         << " --scans " << scans << " --lines " << lines << " --work " << work << "\n";
-    std::map<QString, Server> servers;
-    for (const QString& backend : backends)
-        if (BenchServer::isServer(backend))
-            servers.emplace(backend, BenchServer::start(work, backend));
-    const auto serverFor = [&servers](const QString& backend) -> const Server* {
-        const auto it = servers.find(backend);
-        return it == servers.end() ? nullptr : &it->second;
-    };
+    const BenchServer::Servers servers(work, backends);
     for (const QString& backend : backends) {
         out << backend << ", " << items << " items\n";
         out.flush();
-        benchFolder(prepare(work, backend, items, serverFor(backend)), items, scans, lines);
+        benchFolder(prepare(work, backend, items, servers.of(backend)), items, scans, lines);
     }
-    for (const auto& [backend, server] : servers)
-        BenchServer::stop(server);
     return 0;
 }
