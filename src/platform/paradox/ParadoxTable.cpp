@@ -347,6 +347,11 @@ ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durabl
 
 int ParadoxTable::replaceBlock(int block, QByteArray& bytes)
 {
+    if (m_header.hasFreeBlockList()) {
+        // The blocks of such a file are not ours to take: the block is rewritten where it is.
+        m_file.write(blockOffset(block), bytes.constData(), bytes.size());
+        return block;
+    }
     // The new contents go to a block outside the chain and reach the disk; then the one link
     // that leads to the old block leads to the new one instead, and the old block is free.
     const int index = m_chainIndex[size_t(block)];
@@ -428,15 +433,8 @@ ParadoxChange ParadoxTable::update(ParadoxRowLocation where, QByteArrayView befo
     beginWrite();
     QByteArray block;
     const ParadoxRowLocation at = locate(where, before, block);
-    const qint64 place = BlockHeadSize + qint64(at.slot) * rs;
-    if (m_header.hasFreeBlockList()) {
-        // Blocks of such a file are not ours to take: the row is rewritten where it is.
-        m_file.write(blockOffset(at.block) + place, after.data(), rs);
-        sync();
-        return {at, at.block};
-    }
     // The block is written anew elsewhere, so that the row is never half old and half new.
-    std::memcpy(block.data() + place, after.data(), size_t(rs));
+    std::memcpy(block.data() + BlockHeadSize + qint64(at.slot) * rs, after.data(), size_t(rs));
     const int copy = replaceBlock(at.block, block);
     writeCounters(currentCounters());
     sync();
@@ -476,13 +474,7 @@ ParadoxChange ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView befo
         BlockHead shrunk = head;
         shrunk.count = head.count - 1;
         writeBlockHead(block.data(), shrunk);
-        int copy = at.block;
-        if (m_header.hasFreeBlockList()) {
-            m_file.write(blockOffset(at.block), block.constData(),
-                         BlockHeadSize + qint64(head.count) * rs);
-        } else {
-            copy = replaceBlock(at.block, block);
-        }
+        const int copy = replaceBlock(at.block, block);
         --m_total;
         writeCounters(currentCounters());
         sync();

@@ -118,6 +118,9 @@ private:
     void writeBlock(int block, const QByteArray& bytes);
     void linkAfter(int prev, int block);
     void writeBackLink(int block, int prev);
+    // Writes the block's new contents (head and rows) to a free block that takes its place in
+    // the chain; returns that block (the block itself for a file with its own free-block list,
+    // whose blocks are rewritten in place).
     int replaceBlock(int block, QByteArray& bytes);
     // Flushes every write so far to the disk, now, even while flushes are deferred; then marks
     // the blocks that left the chain as empty.

@@ -111,11 +111,6 @@ void PrintTo(PosTestDatabase::Backend backend, std::ostream* os)
     *os << PosTestDatabase::backendName(backend);
 }
 
-int PosTestDatabase::postgresPort()
-{
-    return serverState(Backend::PostgreSQL, false).port;
-}
-
 int PosTestDatabase::serverPort() const
 {
     return serverState(m_backend, m_lowerCaseServer).port;

@@ -51,7 +51,6 @@ public:
 
     // The server's port on 127.0.0.1. Fails the test when no server was started.
     int serverPort() const;
-    static int postgresPort();
 
     static const char* backendName(Backend backend);
 

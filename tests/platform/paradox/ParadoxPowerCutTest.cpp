@@ -141,7 +141,7 @@ public:
     }
     void update(int index, int version)
     {
-        const auto located = located_rows();
+        const auto located = locatedRows();
         const QByteArray after = record(m_table, idAt(index), version);
         m_table.update(located[size_t(index)].first, located[size_t(index)].second, after);
         m_rows[size_t(index)] = after;
@@ -149,7 +149,7 @@ public:
     }
     void remove(int index)
     {
-        const auto located = located_rows();
+        const auto located = locatedRows();
         m_table.remove(located[size_t(index)].first, located[size_t(index)].second);
         m_rows.erase(m_rows.begin() + index);
         done();
@@ -169,7 +169,7 @@ public:
     void start()
     {
         m_rows.clear();
-        for (const auto& [at, bytes] : located_rows())
+        for (const auto& [at, bytes] : locatedRows())
             m_rows.push_back(bytes);
         states = {m_rows};
     }
@@ -177,7 +177,7 @@ public:
 private:
     int idAt(int index) const { return nameOf(m_table, m_rows[size_t(index)]).mid(1).toInt(); }
 
-    std::vector<std::pair<ParadoxRowLocation, QByteArray>> located_rows()
+    std::vector<std::pair<ParadoxRowLocation, QByteArray>> locatedRows()
     {
         std::vector<std::pair<ParadoxRowLocation, QByteArray>> list;
         m_table.scan([&](ParadoxRowLocation at, const char* bytes) {
