@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace shelvix::fuzz {
+
 // What the fuzz targets share: a file of this process to hand inputs to readers that open
 // files, and the stop for a broken property (an abort, which libFuzzer reports with the input).
 namespace FuzzSupport {
@@ -44,3 +46,5 @@ inline void require(bool holds, const char* property)
 }
 
 } // namespace FuzzSupport
+
+} // namespace shelvix::fuzz

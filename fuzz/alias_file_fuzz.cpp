@@ -1,25 +1,27 @@
 // The database alias file as an operator may have edited it: it loads or gives a clear error.
-#include "AppError.h"
-#include "DatabaseAlias.h"
+#include "platform/errors/AppError.h"
+#include "platform/data/DatabaseAlias.h"
 #include "FuzzSupport.h"
 
 #include <QDir>
 #include <cstdint>
 
+using namespace shelvix;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const QString folder = [] {
-        const QString path = FuzzSupport::scratchPath("program");
+        const QString path = fuzz::FuzzSupport::scratchPath("program");
         QDir().mkpath(path);
         return path + QLatin1Char('/');
     }();
-    FuzzSupport::writeFile(folder + QLatin1String(DatabaseAlias::FileName),
+    fuzz::FuzzSupport::writeFile(folder + QLatin1String(platform::DatabaseAlias::FileName),
                            QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     try {
-        const DatabaseAlias alias = DatabaseAlias::load(folder, QStringLiteral("QuarvoApp"));
-        FuzzSupport::require(!alias.driver.isEmpty(), "a loaded alias names its driver");
-        FuzzSupport::require(alias.connectTimeout > 0, "a loaded alias has a connect timeout");
-    } catch (const AppError&) {
+        const platform::DatabaseAlias alias = platform::DatabaseAlias::load(folder, QStringLiteral("QuarvoApp"));
+        fuzz::FuzzSupport::require(!alias.driver.isEmpty(), "a loaded alias names its driver");
+        fuzz::FuzzSupport::require(alias.connectTimeout > 0, "a loaded alias has a connect timeout");
+    } catch (const platform::AppError&) {
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 // format); and the regression seeds, timestamps that are no date. Run by scripts/fuzz --seeds;
 // the tables are kept in fuzz/corpus/paradox_table and fuzz/regressions/paradox_table.
 //   make_paradox_seeds CORPUS REGRESSIONS
-#include "ParadoxTable.h"
-#include "ParadoxValue.h"
+#include "platform/paradox/ParadoxTable.h"
+#include "platform/paradox/ParadoxValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,8 @@
 #ifdef SHELVIX_SEEDS_PXLIB
 extern "C" {
 #include <paradox.h>
+
+using namespace shelvix;
 }
 #endif
 
@@ -31,9 +33,9 @@ void putInteger(char* at, int size, qint64 value)
     }
 }
 
-std::vector<ParadoxHeader::NewField> everyType()
+std::vector<platform::ParadoxHeader::NewField> everyType()
 {
-    using T = ParadoxFieldType;
+    using T = platform::ParadoxFieldType;
     return {{QStringLiteral("ALPHA"), T::Alpha, 12},      {QStringLiteral("DAY"), T::Date, 4},
             {QStringLiteral("SHORT"), T::Short, 2},       {QStringLiteral("LONG"), T::Long, 4},
             {QStringLiteral("MONEY"), T::Currency, 8},    {QStringLiteral("NUMBER"), T::Number, 8},
@@ -45,22 +47,22 @@ std::vector<ParadoxHeader::NewField> everyType()
             {QStringLiteral("RAW"), T::Bytes, 5}};
 }
 
-QByteArray row(const ParadoxTable& table, int n)
+QByteArray row(const platform::ParadoxTable& table, int n)
 {
     QByteArray bytes = table.emptyRecord();
     char* r = bytes.data();
     const auto& f = table.fields();
-    ParadoxValue::writeAlpha(f[0], r, QStringLiteral("Café %1").arg(n), table.codec());
+    platform::ParadoxValue::writeAlpha(f[0], r, QStringLiteral("Café %1").arg(n), table.codec());
     putInteger(r + f[1].offset, 4, 739000 + n);
     putInteger(r + f[2].offset, 2, -n);
     putInteger(r + f[3].offset, 4, n * 100003);
-    ParadoxValue::writeNumber(r + f[4].offset, n * 1.25);
-    ParadoxValue::writeNumber(r + f[5].offset, -n / 3.0);
+    platform::ParadoxValue::writeNumber(r + f[4].offset, n * 1.25);
+    platform::ParadoxValue::writeNumber(r + f[5].offset, -n / 3.0);
     r[f[6].offset] = char(0x80 | (n % 2));
-    ParadoxValue::writeAlpha(ParadoxField{QString(), ParadoxFieldType::Alpha, 10, f[7].offset}, r,
+    platform::ParadoxValue::writeAlpha(platform::ParadoxField{QString(), platform::ParadoxFieldType::Alpha, 10, f[7].offset}, r,
                              QStringLiteral("memo %1").arg(n), table.codec());
     putInteger(r + f[12].offset, 4, n * 61000);
-    ParadoxValue::writeNumber(r + f[13].offset, 63900000000000.0 + n * 1000.0);
+    platform::ParadoxValue::writeNumber(r + f[13].offset, 63900000000000.0 + n * 1000.0);
     putInteger(r + f[14].offset, 4, n + 1);
     r[f[15].offset] = char(0x82); // positive, two decimals
     r[f[15].offset + 16] = char(0x10 * (n % 10) + 5);
@@ -122,11 +124,11 @@ int main(int argc, char** argv)
                                    std::pair{"timestamp-minus-infinity", -double(INFINITY)}}) {
         const QString path = QStringLiteral("%1/%2.DB").arg(regressions, QLatin1String(name));
         QFile::remove(path);
-        ParadoxTable::create(path, {{QStringLiteral("STAMP"), ParadoxFieldType::Timestamp, 8}}, 1252,
+        platform::ParadoxTable::create(path, {{QStringLiteral("STAMP"), platform::ParadoxFieldType::Timestamp, 8}}, 1252,
                              1024);
-        ParadoxTable table(path);
+        platform::ParadoxTable table(path);
         QByteArray bytes = table.emptyRecord();
-        ParadoxValue::writeNumber(bytes.data(), ms);
+        platform::ParadoxValue::writeNumber(bytes.data(), ms);
         table.append(bytes);
     }
     for (const int version : {3, 4, 5, 7, 12}) {
@@ -134,8 +136,8 @@ int main(int argc, char** argv)
             const QString path =
                 QStringLiteral("%1/every-type-v%2-b%3.DB").arg(folder).arg(version).arg(blockSize);
             QFile::remove(path);
-            ParadoxTable::create(path, everyType(), 1252, blockSize, version);
-            ParadoxTable table(path);
+            platform::ParadoxTable::create(path, everyType(), 1252, blockSize, version);
+            platform::ParadoxTable table(path);
             for (int n = 0; n < 9; ++n)
                 table.append(row(table, n));
         }

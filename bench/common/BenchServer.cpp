@@ -1,7 +1,7 @@
-#include "BenchServer.h"
+#include "common/BenchServer.h"
 
-#include "IniFile.h"
-#include "PosDatabaseMaker.h"
+#include "platform/ini/IniFile.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+
+namespace shelvix::bench {
 
 namespace BenchServer {
 
@@ -133,7 +135,7 @@ void makeDatabase(const Server& server, const QString& name, int items, const QS
 
     const QString file = folder + QStringLiteral("/Aliases.ini");
     QFile::remove(file);
-    IniFile aliases(file);
+    platform::IniFile aliases(file);
     const QString alias = QStringLiteral("QuarvoApp");
     aliases.writeString(alias, QStringLiteral("DRIVER"),
                         postgres(server) ? QStringLiteral("POSTGRESQL") : QStringLiteral("MYSQL"));
@@ -144,3 +146,5 @@ void makeDatabase(const Server& server, const QString& name, int items, const QS
 }
 
 } // namespace BenchServer
+
+} // namespace shelvix::bench

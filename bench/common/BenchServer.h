@@ -7,6 +7,8 @@
 
 class QTextStream;
 
+namespace shelvix::bench {
+
 // A database server for a benchmark run (PostgreSQL or MariaDB), started on loopback in a folder
 // of the run by the test support scripts (tests/support/postgres-start, mariadb-start), as the
 // tests start theirs, and the POS databases the benchmarks generate on it.
@@ -50,3 +52,5 @@ void makeDatabase(const Server& server, const QString& name, int items, const QS
                   QTextStream& out);
 
 } // namespace BenchServer
+
+} // namespace shelvix::bench

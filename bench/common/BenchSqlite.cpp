@@ -1,10 +1,12 @@
-#include "BenchSqlite.h"
+#include "common/BenchSqlite.h"
 
-#include "PosDatabaseMaker.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+
+namespace shelvix::bench {
 
 double makeSqliteOnce(const QString& file, int items)
 {
@@ -17,3 +19,5 @@ double makeSqliteOnce(const QString& file, int items)
     QFile::rename(file + QStringLiteral(".part"), file);
     return timer.elapsed() / 1000.0;
 }
+
+} // namespace shelvix::bench

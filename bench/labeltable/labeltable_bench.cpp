@@ -7,10 +7,10 @@
 // All of the 5,000-row slice; peak memory. Baselines in the same run: reading the whole file with
 // plain reads, one bare 400-byte write with fdatasync, and (when built with it) pxlib reading
 // every row.
-#include "LabelClearAll.h"
-#include "LabelFilter.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
+#include "labels/table/LabelClearAll.h"
+#include "labels/table/LabelFilter.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +27,8 @@
 #ifdef SHELVIX_BENCH_PXLIB
 extern "C" {
 #include <paradox.h>
+
+using namespace shelvix;
 }
 #endif
 
@@ -59,11 +61,11 @@ long peakKiB()
 
 void fill(const QString& folder)
 {
-    LabelTable table;
+    labels::LabelTable table;
     table.setDatabaseName(folder);
     table.open();
     auto f = [&](const char* name) { return &table.fieldByName(QLatin1String(name)); };
-    std::vector<std::vector<std::pair<LabelField*, QVariant>>> rows;
+    std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> rows;
     int sliceRows = 0;
     for (int i = 0; i < 100000; ++i) {
         // Every 20th row belongs to the big slice; the rest spread over the other 99 slices.
@@ -156,7 +158,7 @@ int main(int argc, char** argv)
     }
     const QString folder = temp.path() + u'/';
     const QString path = folder + QStringLiteral("Shelvix.DB");
-    LabelTableLayout::create(path);
+    labels::LabelTableLayout::create(path);
     fill(folder);
     std::printf("label table: 100,000 rows, %.1f MB, in %s\n", QFile(path).size() / 1e6,
                 qPrintable(folder));
@@ -169,9 +171,9 @@ int main(int argc, char** argv)
         reads.push_back(plainRead(path));
         QElapsedTimer timer;
         timer.start();
-        LabelTable table;
+        labels::LabelTable table;
         table.setDatabaseName(folder);
-        table.setFilter(labelFilter(QStringLiteral("0001"), 1));
+        table.setFilter(labels::labelFilter(QStringLiteral("0001"), 1));
         table.setFiltered(true);
         table.open();
         opens.push_back(timer.nsecsElapsed() / 1e6);
@@ -187,28 +189,28 @@ int main(int argc, char** argv)
     double allMB = 0;
     {
         const double base = residentMB();
-        LabelTable slice;
+        labels::LabelTable slice;
         slice.setDatabaseName(folder);
-        slice.setFilter(labelFilter(QStringLiteral("0001"), 1));
+        slice.setFilter(labels::labelFilter(QStringLiteral("0001"), 1));
         slice.setFiltered(true);
         slice.open();
         sliceMB = residentMB() - base;
-        LabelTable all;
+        labels::LabelTable all;
         all.setDatabaseName(folder);
         all.open();
         allMB = residentMB() - base - sliceMB;
     }
 
-    LabelTable table;
+    labels::LabelTable table;
     table.setDatabaseName(folder);
-    table.setFilter(labelFilter(QStringLiteral("0002"), 3));
+    table.setFilter(labels::labelFilter(QStringLiteral("0002"), 3));
     table.setFiltered(true);
     table.open();
     std::vector<double> posts;
     std::vector<double> deletes;
-    LabelField& code = table.fieldByName(QStringLiteral("SCANCODE"));
-    LabelField& store = table.fieldByName(QStringLiteral("LOCCODE"));
-    LabelField& format = table.fieldByName(QStringLiteral("FORMAT"));
+    labels::LabelField& code = table.fieldByName(QStringLiteral("SCANCODE"));
+    labels::LabelField& store = table.fieldByName(QStringLiteral("LOCCODE"));
+    labels::LabelField& format = table.fieldByName(QStringLiteral("FORMAT"));
     for (int i = 0; i < 60; ++i) {
         table.append();
         code.setAsString(QStringLiteral("new %1").arg(i));
@@ -230,11 +232,11 @@ int main(int argc, char** argv)
     }
     table.close();
 
-    table.setFilter(labelFilter(QStringLiteral("0001"), 1));
+    table.setFilter(labels::labelFilter(QStringLiteral("0001"), 1));
     table.open();
     QElapsedTimer clearTimer;
     clearTimer.start();
-    clearAllLabels(table);
+    labels::clearAllLabels(table);
     const double clearAll = clearTimer.nsecsElapsed() / 1e6;
     table.close();
 

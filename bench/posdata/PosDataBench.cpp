@@ -14,13 +14,13 @@
 // whole result fetched (the drivers' default) and a forward-only query (PostgreSQL's single-row
 // mode), against the paged opening the program uses.
 
-#include "BenchServer.h"
-#include "BenchSqlite.h"
-#include "IniFile.h"
-#include "PosDatabaseMaker.h"
-#include "PosMasterData.h"
-#include "PosTableFields.h"
-#include "PriceLevelLookupBox.h"
+#include "common/BenchServer.h"
+#include "common/BenchSqlite.h"
+#include "platform/ini/IniFile.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/pos/PosTableFields.h"
+#include "labels/widgets/PriceLevelLookupBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +39,8 @@
 #include <memory>
 #include <vector>
 
+using namespace shelvix;
+
 namespace {
 
 QTextStream out(stdout);
@@ -55,12 +57,12 @@ long memoryKb(const char* key)
     return -1;
 }
 
-using BenchServer::Server;
+using bench::BenchServer::Server;
 
 void writeAlias(const QString& folder, const QMap<QString, QString>& keys)
 {
     QFile::remove(folder + QStringLiteral("/Aliases.ini"));
-    IniFile aliases(folder + QStringLiteral("/Aliases.ini"));
+    platform::IniFile aliases(folder + QStringLiteral("/Aliases.ini"));
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         aliases.writeString(QStringLiteral("QuarvoApp"), it.key(), it.value());
 }
@@ -74,13 +76,13 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
     timer.start();
     if (backend == QLatin1String("sqlite")) {
         const QString file = folder + QStringLiteral("/pos.sqlite");
-        if (const double seconds = makeSqliteOnce(file, items))
+        if (const double seconds = bench::makeSqliteOnce(file, items))
             out << "  generated " << file << " in " << seconds << " s\n";
         writeAlias(folder, {{QStringLiteral("DRIVER"), QStringLiteral("SQLITE")},
                             {QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite")},
                             {QStringLiteral("PASSWORD"), QStringLiteral("quodvelin")}});
     } else {
-        BenchServer::makeDatabase(*server, QStringLiteral("bench_%1").arg(items), items, folder,
+        bench::BenchServer::makeDatabase(*server, QStringLiteral("bench_%1").arg(items), items, folder,
                                   out);
     }
     out.flush();
@@ -93,9 +95,9 @@ int readyOnce(const QString& folder)
     const long base = memoryKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
-    PosMasterData data(folder);
+    labels::PosMasterData data(folder);
     data.open();
-    PriceLevelLookupBox box;
+    labels::PriceLevelLookupBox box;
     box.loadFrom(data.tblPriceLevel);
     box.setText(data.tblPriceLevel.fieldAsText(QStringLiteral("M_CODE")));
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -106,7 +108,7 @@ int readyOnce(const QString& folder)
 // Child process: the scan-code query opened the plain way; prints "<ms> <peak kB> <base kB>".
 int plainQueryOnce(const QString& folder, bool forwardOnly)
 {
-    PosMasterData data(folder);
+    labels::PosMasterData data(folder);
     data.Database1.open();
     const long base = memoryKb("VmRSS:");
     QElapsedTimer timer;
@@ -114,7 +116,7 @@ int plainQueryOnce(const QString& folder, bool forwardOnly)
     QSqlQuery query(data.Database1.database());
     query.setForwardOnly(forwardOnly);
     const QString text = data.Database1.withServerTableNames(
-        PosTableFields::initialScanQuery().join(QLatin1Char('\n')));
+        labels::PosTableFields::initialScanQuery().join(QLatin1Char('\n')));
     if (!query.exec(text) || !query.next())
         qFatal("scan query: %s", qPrintable(query.lastError().text()));
     // The connection must be free for the next find: a forward-only result is drained here.
@@ -155,7 +157,7 @@ struct Database
 {
     int items = 0;
     QString folder;
-    std::unique_ptr<PosMasterData> data;
+    std::unique_ptr<labels::PosMasterData> data;
 };
 
 // Finds of every key kind; the databases take turns find by find, so that both see the same
@@ -165,7 +167,7 @@ void findLatencies(std::vector<Database>& databases, int finds)
     namespace M = PosDatabaseMaker;
     QRandomGenerator random(42);
     for (Database& db : databases) {
-        db.data = std::make_unique<PosMasterData>(db.folder);
+        db.data = std::make_unique<labels::PosMasterData>(db.folder);
         db.data->open();
     }
     auto item = [&](int items) {
@@ -175,45 +177,45 @@ void findLatencies(std::vector<Database>& databases, int finds)
         while (n == M::BlankLinkItem);
         return n;
     };
-    using Find = std::function<bool(PosMasterData&, int)>;
+    using Find = std::function<bool(labels::PosMasterData&, int)>;
     const struct
     {
         const char* name;
         Find find;
     } kinds[] = {
         {"tblPLU by M_PLUCODE",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return d.tblPLU.locate(QStringLiteral("M_PLUCODE"), M::pluCode(item(items)));
          }},
         {"tblPLU by M_ALU",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return d.tblPLU.locate(QStringLiteral("M_ALU"), M::aluCode(item(items)));
          }},
         {"tblPLU by M_BARCODE",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return d.tblPLU.locate(QStringLiteral("M_BARCODE"), M::barcode(item(items)));
          }},
         {"tblPLU by M_PLULINKID",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return d.tblPLU.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)));
          }},
         {"tblPLUPrice by M_PLULINKID",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)));
          }},
         {"tblPLUPrice by link id + level",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return d.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), M::linkId(item(items)),
                                          QStringLiteral("M_LEVEL"), QStringLiteral("1"));
          }},
         {"tblPLUbarcode by M_BARCODE",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return d.tblPLUbarcode.locate(
                  QStringLiteral("M_BARCODE"),
                  M::extraBarcode(4 * (1 + int(random.bounded(std::max(1, items / 4)))), 0));
          }},
         {"tblPLU, code not found",
-         [&](PosMasterData& d, int items) {
+         [&](labels::PosMasterData& d, int items) {
              return !d.tblPLU.locate(QStringLiteral("M_PLUCODE"),
                                      QStringLiteral("NOPE-%1").arg(item(items)));
          }},
@@ -282,7 +284,7 @@ int main(int argc, char** argv)
     out << "posdata_bench --items " << itemCounts.join(',') << " --backends " << backends.join(',')
         << " --finds " << finds << " --work " << work << "\n";
 
-    const BenchServer::Servers servers(work, backends);
+    const bench::BenchServer::Servers servers(work, backends);
 
     for (const QString& backend : backends) {
         std::vector<Database> databases;

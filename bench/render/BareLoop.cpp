@@ -1,12 +1,14 @@
 #include "BareLoop.h"
 
 #include "CsvDataSource.h"
-#include "Ean13Encoder.h"
+#include "report/barcode/Ean13Encoder.h"
 
 #include <QFont>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+namespace shelvix::bench {
 
 namespace {
 
@@ -38,7 +40,7 @@ int renderBareLoop(CsvDataSource& source, const QString& pdf)
                 dollars = font("Verdana", 40, true), cents = font("Verdana", 18, true),
                 rm = font("Verdana", 14, false), tiny = font("Arial", 8, false);
     const double columns[] = {6.35, 72.116, 137.882};
-    const QList<DataField> fields = source.fields();
+    const QList<report::DataField> fields = source.fields();
     auto index = [&](const char* field) {
         for (int i = 0; i < fields.size(); ++i)
             if (fields[i].name == QLatin1String(field))
@@ -74,19 +76,19 @@ int renderBareLoop(CsvDataSource& source, const QString& pdf)
         text(tiny, 2.646, 27.781, QStringLiteral("NL"));
         text(tiny, 7.938, 27.781, source.fieldText(fNorm));
         const QString code = source.fieldText(fCode);
-        if (const auto symbol = Ean13Encoder::encode(code)) {
+        if (const auto symbol = report::Ean13Encoder::encode(code)) {
             const double left = x + 22.8;
-            for (int m = 0; m < Ean13Symbol::ModuleCount;) {
+            for (int m = 0; m < report::Ean13Symbol::ModuleCount;) {
                 if (!symbol->dark[m]) {
                     ++m;
                     continue;
                 }
                 int end = m;
-                while (end < Ean13Symbol::ModuleCount && symbol->dark[end])
+                while (end < report::Ean13Symbol::ModuleCount && symbol->dark[end])
                     ++end;
                 painter.fillRect(QRectF(dots(left + m * 0.33), dots(y + 27.781),
                                         dots((end - m) * 0.33),
-                                        dots(Ean13Symbol::isGuard(m) ? 5.9 : 3.9)),
+                                        dots(report::Ean13Symbol::isGuard(m) ? 5.9 : 3.9)),
                                  Qt::black);
                 m = end;
             }
@@ -98,3 +100,5 @@ int renderBareLoop(CsvDataSource& source, const QString& pdf)
     painter.end();
     return pages;
 }
+
+} // namespace shelvix::bench

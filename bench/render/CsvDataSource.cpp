@@ -2,13 +2,15 @@
 
 #include <stdexcept>
 
+namespace shelvix::bench {
+
 CsvDataSource::CsvDataSource(const QString& fileName) : m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot open " + fileName.toStdString());
     const QByteArray heading = m_file.readLine().trimmed();
     for (const QByteArray& name : heading.split(','))
-        m_fields.append({QString::fromLatin1(name), DataFieldType::Text, 40});
+        m_fields.append({QString::fromLatin1(name), report::DataFieldType::Text, 40});
     m_dataStart = m_file.pos();
     while (!m_file.atEnd())
         if (!m_file.readLine().trimmed().isEmpty())
@@ -40,3 +42,5 @@ QString CsvDataSource::fieldText(int field) const
 {
     return field >= 0 && field < m_current.size() ? m_current[field] : QString();
 }
+
+} // namespace shelvix::bench

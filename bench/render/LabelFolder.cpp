@@ -1,37 +1,39 @@
 #include "LabelFolder.h"
 
 #include "CsvDataSource.h"
-#include "DefaultTemplates.h"
-#include "IniFile.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
+#include "report/builtin/DefaultTemplates.h"
+#include "platform/ini/IniFile.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
 
 #include <QDir>
 #include <QFile>
+
+namespace shelvix::bench {
 
 void createLabelFolder(const QString& csv, const QString& folder)
 {
     const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
     QDir().mkpath(root + QStringLiteral("Labels"));
-    IniFile(root + QStringLiteral("Register.ini"))
+    platform::IniFile(root + QStringLiteral("Register.ini"))
         .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QStringLiteral("0001"));
-    IniFile general(root + QStringLiteral("Handix.ini"));
+    platform::IniFile general(root + QStringLiteral("Handix.ini"));
     general.writeString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
                         root + QStringLiteral("Labels"));
     general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_LABEL"), 0);
-    DefaultTemplates::write(root + QStringLiteral("Reports/Misc"));
+    report::DefaultTemplates::write(root + QStringLiteral("Reports/Misc"));
 
     const QString table = root + QStringLiteral("Labels/Shelvix.DB");
     QFile::remove(table);
-    LabelTableLayout::create(table);
-    LabelTable labels;
+    labels::LabelTableLayout::create(table);
+    labels::LabelTable labels;
     labels.setDatabaseName(root + QStringLiteral("Labels/"));
     labels.setTableName(QStringLiteral("Shelvix.DB"));
     labels.open();
     auto field = [&](const char* name) { return &labels.fieldByName(QLatin1String(name)); };
 
     CsvDataSource source(csv);
-    const QList<DataField> fields = source.fields();
+    const QList<report::DataField> fields = source.fields();
     auto column = [&](const char* name) {
         for (int i = 0; i < fields.size(); ++i)
             if (fields[i].name == QLatin1String(name))
@@ -41,7 +43,7 @@ void createLabelFolder(const QString& csv, const QString& folder)
     const int name = column("NAME"), code = column("SCANCODE"), unit = column("UNIT"),
               dollars = column("PRICE_DOLLOR"), cents = column("PRICE_CENT"),
               norm = column("NORM_LEVEL"), order = column("ORDER_QTY");
-    std::vector<std::vector<std::pair<LabelField*, QVariant>>> rows;
+    std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> rows;
     for (source.first(); !source.eof(); source.next()) {
         const double price =
             (source.fieldText(dollars) + source.fieldText(cents)).toDouble();
@@ -65,3 +67,5 @@ void createLabelFolder(const QString& csv, const QString& folder)
     labels.appendRows(rows);
     labels.close();
 }
+
+} // namespace shelvix::bench

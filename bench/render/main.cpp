@@ -1,16 +1,18 @@
 #include "BareLoop.h"
-#include "BuiltInLabelLayout.h"
+#include "report/builtin/BuiltInLabelLayout.h"
 #include "CsvDataSource.h"
-#include "DBPipeline.h"
+#include "report/data/DBPipeline.h"
 #include "LabelFolder.h"
-#include "LabelSliceSource.h"
-#include "RenderCommand.h"
-#include "ReportRender.h"
+#include "tool/LabelSliceSource.h"
+#include "tool/RenderCommand.h"
+#include "report/job/ReportRender.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <sys/resource.h>
+
+using namespace shelvix;
 
 // render_bench engine|ceiling CSV OUT [DPI]
 //   engine:  the built-in label layout through the report engine to OUT (format by extension)
@@ -29,25 +31,25 @@ int main(int argc, char** argv)
     }
     try {
         if (args[0] == QLatin1String("folder")) {
-            createLabelFolder(args[1], args[2]);
+            bench::createLabelFolder(args[1], args[2]);
             return 0;
         }
         if (args[0] == QLatin1String("render"))
             return RenderCommand::main(args.mid(1), LabelSliceSource::open);
-        CsvDataSource source(args[1]);
+        bench::CsvDataSource source(args[1]);
         QElapsedTimer timer;
         timer.start();
         int pages = 0;
         if (args[0] == QLatin1String("ceiling")) {
-            pages = renderBareLoop(source, args[2]);
+            pages = bench::renderBareLoop(source, args[2]);
         } else {
-            DBPipeline pipeline;
-            pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+            report::DBPipeline pipeline;
+            pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
             pipeline.setDataSource(&source);
-            ExportOptions options;
+            report::ExportOptions options;
             if (args.size() > 3)
                 options.graphic.pixelsPerInch = args[3].toInt();
-            pages = ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, args[2], options);
+            pages = report::ReportRender::toFile(report::BuiltInLabelLayout::create(), pipeline, args[2], options);
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
         rusage usage{};

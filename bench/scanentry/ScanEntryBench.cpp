@@ -12,17 +12,17 @@
 // per second. PostgreSQL and MariaDB servers are started for the run and stopped afterwards; generated
 // SQLite databases are kept in the work folder and reused.
 
-#include "BenchServer.h"
-#include "BenchSqlite.h"
-#include "IniFile.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
-#include "MessageService.h"
-#include "ModalRunner.h"
-#include "PosDatabaseMaker.h"
-#include "ShelfFile.h"
-#include "UiServices.h"
-#include "frm_MainMenu.h"
+#include "common/BenchServer.h"
+#include "common/BenchSqlite.h"
+#include "platform/ini/IniFile.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/ModalRunner.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/shelf/ShelfFile.h"
+#include "platform/ui/UiServices.h"
+#include "shell/frm_MainMenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,11 +42,13 @@
 #include <memory>
 #include <vector>
 
+using namespace shelvix;
+
 namespace {
 
 QTextStream out(stdout);
 
-class CountingMessages : public MessageService
+class CountingMessages : public platform::MessageService
 {
 public:
     Answer show(const Message&) override
@@ -57,13 +59,13 @@ public:
     int shown = 0;
 };
 
-class NoModals : public ModalRunner
+class NoModals : public platform::ModalRunner
 {
 public:
     int exec(QDialog&) override { return 0; }
 };
 
-using BenchServer::Server;
+using bench::BenchServer::Server;
 
 // A program folder with the POS database, the settings (code kind PLU Code) and an empty label
 // table.
@@ -72,33 +74,33 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
     const QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
     QDir().mkpath(folder + QStringLiteral("/Labels"));
     QFile::remove(folder + QStringLiteral("/Aliases.ini"));
-    IniFile aliases(folder + QStringLiteral("/Aliases.ini"));
+    platform::IniFile aliases(folder + QStringLiteral("/Aliases.ini"));
     const QString alias = QStringLiteral("QuarvoApp");
     QElapsedTimer timer;
     timer.start();
     if (backend == QLatin1String("sqlite")) {
         const QString file = folder + QStringLiteral("/pos.sqlite");
-        if (const double seconds = makeSqliteOnce(file, items))
+        if (const double seconds = bench::makeSqliteOnce(file, items))
             out << "  generated " << file << " in " << seconds << " s\n";
         aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
         aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
         aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
     } else {
-        BenchServer::makeDatabase(*server, QStringLiteral("scanbench_%1").arg(items), items, folder,
+        bench::BenchServer::makeDatabase(*server, QStringLiteral("scanbench_%1").arg(items), items, folder,
                                   out);
     }
 
-    IniFile(folder + QStringLiteral("/Register.ini"))
+    platform::IniFile(folder + QStringLiteral("/Register.ini"))
         .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
                      QStringLiteral("0001"));
-    IniFile general(folder + QStringLiteral("/Handix.ini"));
+    platform::IniFile general(folder + QStringLiteral("/Handix.ini"));
     general.writeString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
                         folder + QStringLiteral("/Labels"));
     general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_SCANCODE"), 0);
-    IniFile(folder + QStringLiteral("/Shelvix.ini"))
+    platform::IniFile(folder + QStringLiteral("/Shelvix.ini"))
         .writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("01"), QStringLiteral("Shelf"));
     QFile::remove(folder + QStringLiteral("/Labels/Shelvix.DB"));
-    LabelTableLayout::create(folder + QStringLiteral("/Labels/Shelvix.DB"));
+    labels::LabelTableLayout::create(folder + QStringLiteral("/Labels/Shelvix.DB"));
     out.flush();
     return folder;
 }
@@ -135,8 +137,8 @@ std::vector<double> scan(TfrmMainMenu& window, int items, int scans)
 // The baseline: the same append and post of a row, without the lookup.
 std::vector<double> postOnly(TfrmMainMenu& window, int scans)
 {
-    LabelTable& table = *window.tblLabel;
-    LabelField& code = table.fieldByName(QStringLiteral("SCANCODE"));
+    labels::LabelTable& table = *window.tblLabel;
+    labels::LabelField& code = table.fieldByName(QStringLiteral("SCANCODE"));
     const auto validate = code.onValidate();
     code.setOnValidate({});
     std::vector<double> times;
@@ -161,7 +163,7 @@ void writeShelf(const QString& folder, int items, int lines)
         const QString code =
             i % 50 == 0 ? QStringLiteral("UNKNOWN%1").arg(i)
                         : (i % 2 ? PosDatabaseMaker::pluCode(n) : PosDatabaseMaker::barcode(n));
-        text += ShelfFile::line(QStringLiteral("0001"), QStringLiteral("1"), code, 1).toLatin1() +
+        text += labels::ShelfFile::line(QStringLiteral("0001"), QStringLiteral("1"), code, 1).toLatin1() +
                 "\r\n";
     }
     QFile file(folder + QStringLiteral("/Labels/Shelf.TXT"));
@@ -181,7 +183,7 @@ void benchFolder(const QString& folder, int items, int scans, int lines)
 {
     CountingMessages messages;
     NoModals modals;
-    UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
+    platform::UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
     TfrmMainMenu window(ui, folder);
     // Shown, as in a store: the grid lays out every row it takes.
     window.show();
@@ -247,7 +249,7 @@ int main(int argc, char** argv)
     QDir().mkpath(work);
     out << "scanentry_bench --items " << items << " --backends " << backends.join(',')
         << " --scans " << scans << " --lines " << lines << " --work " << work << "\n";
-    const BenchServer::Servers servers(work, backends);
+    const bench::BenchServer::Servers servers(work, backends);
     for (const QString& backend : backends) {
         out << backend << ", " << items << " items\n";
         out.flush();

@@ -6,28 +6,30 @@
 //   scanner_burst FOLDER             scans until killed
 //   scanner_burst --check FOLDER N   checks the label table after a kill: it opens, and holds
 //                                    the first N or N + 1 scans in order, each a whole row
-#include "IniFile.h"
-#include "LabelTable.h"
-#include "MessageService.h"
-#include "ModalRunner.h"
-#include "PosDatabaseMaker.h"
-#include "UiServices.h"
-#include "frm_MainMenu.h"
+#include "platform/ini/IniFile.h"
+#include "labels/table/LabelTable.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/ModalRunner.h"
+#include "tool/PosDatabaseMaker.h"
+#include "platform/ui/UiServices.h"
+#include "shell/frm_MainMenu.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <cstdio>
 
+using namespace shelvix;
+
 namespace {
 
-class QuietMessages : public MessageService
+class QuietMessages : public platform::MessageService
 {
 public:
     Answer show(const Message&) override { return Answer::Ok; }
 };
 
-class NoModals : public ModalRunner
+class NoModals : public platform::ModalRunner
 {
 public:
     int exec(QDialog&) override { return 0; }
@@ -43,8 +45,8 @@ int burst(const QString& folder)
 {
     QuietMessages messages;
     NoModals modals;
-    UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
-    IniFile(folder + QStringLiteral("/Handix.ini"))
+    platform::UiServices ui{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
+    platform::IniFile(folder + QStringLiteral("/Handix.ini"))
         .writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_SCANCODE"), 0); // PLU Code
     TfrmMainMenu window(ui, folder);
     for (int n = 0;; ++n) {
@@ -59,7 +61,7 @@ int burst(const QString& folder)
 int check(const QString& folder, int returned)
 {
     try {
-        LabelTable table;
+        labels::LabelTable table;
         table.setDatabaseName(folder + QStringLiteral("/Labels/"));
         table.open();
         int rows = 0;

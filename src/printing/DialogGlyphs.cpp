@@ -1,12 +1,14 @@
-#include "DialogGlyphs.h"
+#include "printing/DialogGlyphs.h"
 
-#include "PrinterGlyph.h"
+#include "platform/ui/PrinterGlyph.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <functional>
+
+namespace shelvix {
 
 namespace DialogGlyphs {
 
@@ -102,7 +104,9 @@ QIcon preview()
 
 QIcon print()
 {
-    return printerGlyph();
+    return platform::printerGlyph();
 }
 
 } // namespace DialogGlyphs
+
+} // namespace shelvix

@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+namespace shelvix {
+
 // The small pictures of the print dialog's buttons, drawn in code.
 namespace DialogGlyphs {
 
@@ -14,3 +16,5 @@ QIcon preview();
 QIcon print();
 
 } // namespace DialogGlyphs
+
+} // namespace shelvix

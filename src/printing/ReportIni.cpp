@@ -1,8 +1,8 @@
-#include "ReportIni.h"
+#include "printing/ReportIni.h"
 
-#include "AppError.h"
-#include "IniFile.h"
-#include "WritableCheck.h"
+#include "platform/errors/AppError.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/WritableCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,18 +11,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace shelvix {
+
 namespace {
 
 void createEmptyIfMissing(const QString& fileName)
 {
     if (QFileInfo::exists(fileName))
         return;
-    if (isMarkedReadOnly(fileName))
-        throw InOutError(EACCES);
+    if (platform::isMarkedReadOnly(fileName))
+        throw platform::InOutError(EACCES);
     const int fd = ::open(QFile::encodeName(fileName).constData(),
                           O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw InOutError(errno);
+        throw platform::InOutError(errno);
     ::close(fd);
 }
 
@@ -39,7 +41,7 @@ void reportIniAccess(const QString& folder, const QString& section, const QStrin
 {
     const QString fileName = reportIniFile(folder);
     createEmptyIfMissing(fileName);
-    IniFile ini(fileName);
+    platform::IniFile ini(fileName);
     if (mode == QLatin1String("R"))
         result = ini.readString(section, key, QString());
     else if (mode == QLatin1String("W"))
@@ -47,3 +49,5 @@ void reportIniAccess(const QString& folder, const QString& section, const QStrin
     else if (mode == QLatin1String("RC"))
         result = ini.readString(section, key, QStringLiteral("0"));
 }
+
+} // namespace shelvix

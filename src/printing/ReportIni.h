@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix {
+
 // One access to the template registry file "Report.ini" in the given folder, by mode:
 // "R" reads Key of Section (default empty) into result, "RC" reads it with default "0", "W"
 // writes value under Key of Section, and any other mode does nothing. Modes are matched exactly.
@@ -12,3 +14,5 @@ void reportIniAccess(const QString& folder, const QString& section, const QStrin
 
 // The registry file's name in a program folder.
 QString reportIniFile(const QString& folder);
+
+} // namespace shelvix

@@ -1,19 +1,19 @@
-#include "dlg_LabelDoc.h"
+#include "printing/dlg_LabelDoc.h"
 
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "LabelDataSource.h"
-#include "LabelReportSource.h"
-#include "PreviewDialog.h"
-#include "Report.h"
-#include "ReportDesigner.h"
-#include "IniFile.h"
-#include "MessageService.h"
-#include "ModalRunner.h"
-#include "RadioGroup.h"
-#include "ReportIni.h"
-#include "StrictInteger.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "labels/table/LabelDataSource.h"
+#include "labels/report/LabelReportSource.h"
+#include "report/preview/PreviewDialog.h"
+#include "report/preview/Report.h"
+#include "report/designer/ReportDesigner.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/RadioGroup.h"
+#include "printing/ReportIni.h"
+#include "platform/errors/StrictInteger.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace shelvix {
+
 TdlgLabelDoc* dlgLabelDoc = nullptr;
 
 namespace {
@@ -33,16 +35,16 @@ const QString DefaultReport = QStringLiteral("DEFAULT_REPORT");
 
 } // namespace
 
-TdlgLabelDoc::TdlgLabelDoc(UiServices& ui, LabelDocContext context, QWidget* parent)
-    : TdlgReport(ui, parent), ppDBPipeline(std::make_unique<DBPipeline>()),
-      ppReport(std::make_unique<Report>(ui.modals)), m_context(std::move(context))
+TdlgLabelDoc::TdlgLabelDoc(platform::UiServices& ui, LabelDocContext context, QWidget* parent)
+    : TdlgReport(ui, parent), ppDBPipeline(std::make_unique<report::DBPipeline>()),
+      ppReport(std::make_unique<report::Report>(ui.modals)), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("dlgLabelDoc"));
-    ppDBPipeline->setDeclaredFields(BuiltInLabelLayout::declaredFields());
-    ppReport->setLayout(BuiltInLabelLayout::create());
+    ppDBPipeline->setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
+    ppReport->setLayout(report::BuiltInLabelLayout::create());
     ppReport->setDataPipeline(ppDBPipeline.get());
     ppReport->exportOptions() = ExtraOptions1;
-    ppReport->onPreviewFormCreate = [this](PreviewDialog& preview) {
+    ppReport->onPreviewFormCreate = [this](report::PreviewDialog& preview) {
         ppReportPreviewFormCreate(preview);
     };
     m_guard.run([this] { FormCreate(); });
@@ -67,7 +69,7 @@ void TdlgLabelDoc::FormCreate()
     rgDocument->setItemIndex(0);
     LoadReportList(QStringLiteral("D"));
     if (m_context.dsLabel) {
-        m_labelRows = std::make_unique<LabelReportSource>(m_context.dsLabel->dataSet());
+        m_labelRows = std::make_unique<labels::LabelReportSource>(m_context.dsLabel->dataSet());
         ppDBPipeline->setDataSource(m_labelRows.get());
     }
 }
@@ -95,12 +97,12 @@ void TdlgLabelDoc::LoadReportList(const QString& Mode)
 
     QString text;
     ReportIniAccess(m_context.appPath, DocumentName, ReportCount, QString(), QStringLiteral("RC"), text);
-    const int count = toIntegerStrict(text);
+    const int count = platform::toIntegerStrict(text);
     if (count > MaxNumberedTemplates)
-        throw AppError(QStringLiteral("Too many report templates for %1: %2 (at most %3)")
+        throw platform::AppError(QStringLiteral("Too many report templates for %1: %2 (at most %3)")
                            .arg(DocumentName, text, QString::number(MaxNumberedTemplates)));
     // One read of the section serves every name; the file does not change in between.
-    const auto names = IniFile(reportIniFile(m_context.appPath)).readSection(DocumentName);
+    const auto names = platform::IniFile(reportIniFile(m_context.appPath)).readSection(DocumentName);
     for (int k = 1; k <= count; ++k)
         CBoxReport->addItem(names.value(QString::number(k)));
 
@@ -110,9 +112,9 @@ void TdlgLabelDoc::LoadReportList(const QString& Mode)
     } else if (Mode == QLatin1String("D")) {
         ReportIniAccess(m_context.appPath, DocumentName, DefaultReport, QString(),
                         QStringLiteral("RC"), text);
-        position = toIntegerStrict(text);
+        position = platform::toIntegerStrict(text);
     } else {
-        position = toIntegerStrict(Mode);
+        position = platform::toIntegerStrict(Mode);
     }
     CBoxReport->setCurrentIndex(position >= 0 && position < CBoxReport->count() ? position : -1);
 }
@@ -120,22 +122,22 @@ void TdlgLabelDoc::LoadReportList(const QString& Mode)
 bool TdlgLabelDoc::CopyDefaultReport(const QString& Source, const QString& Target)
 {
     if (!QFileInfo::exists(Source)) {
-        m_ui.messages.show({MessageService::Icon::Error, m_ui.applicationTitle,
+        m_ui.messages.show({platform::MessageService::Icon::Error, m_ui.applicationTitle,
                             QStringLiteral("Default Report Not Exists !\r\n"
                                            "No additional report to be create.\r\n") + Source,
-                            MessageService::Buttons::Ok});
+                            platform::MessageService::Buttons::Ok});
         return false;
     }
     if (QFileInfo::exists(Target)) {
-        m_ui.messages.show({MessageService::Icon::Information, m_ui.applicationTitle,
+        m_ui.messages.show({platform::MessageService::Icon::Information, m_ui.applicationTitle,
                             QStringLiteral("Report Exists ! \r\n"
                                            "The existing report will be use.\r\n") + Target,
-                            MessageService::Buttons::Ok});
+                            platform::MessageService::Buttons::Ok});
         return true;
     }
     // A copy that fails must not register a template whose file is missing.
     if (!QFile::copy(Source, Target))
-        throw WriteError::unableToWrite(Target);
+        throw platform::WriteError::unableToWrite(Target);
     return true;
 }
 
@@ -157,10 +159,10 @@ void TdlgLabelDoc::SBtnNewClick(QAbstractButton* Sender)
         LoadReportList(position);
     } else if (Sender == SBtnDefault) {
         const auto answer = m_ui.messages.show(
-            {MessageService::Icon::Confirmation, m_ui.applicationTitle,
+            {platform::MessageService::Icon::Confirmation, m_ui.applicationTitle,
              CBoxReport->currentText() + QStringLiteral(" Set As Default Report ?"),
-             MessageService::Buttons::YesNo});
-        if (answer == MessageService::Answer::Yes)
+             platform::MessageService::Buttons::YesNo});
+        if (answer == platform::MessageService::Answer::Yes)
             ReportIniAccess(m_context.appPath, DocumentName, DefaultReport,
                             QString::number(CBoxReport->currentIndex()), QStringLiteral("W"), unused);
     }
@@ -182,17 +184,19 @@ void TdlgLabelDoc::BitBtn1Click(QAbstractButton* Sender)
     if (rgDocument->itemIndex() != 0)
         return;
     if (!cbDesign->isChecked()) {
-        ppReport->setDeviceType(Sender == BitBtn1 ? Report::ScreenDevice : Report::PrinterDevice);
+        ppReport->setDeviceType(Sender == BitBtn1 ? report::Report::ScreenDevice : report::Report::PrinterDevice);
         ppReport->setAllowPrintToFile(true);
         ppReport->print();
         return;
     }
     // The designer, the same for Preview and Print; it saves back to the template file.
-    ReportDesigner ppDesigner(*ppReport, m_ui.messages, this);
+    report::ReportDesigner ppDesigner(*ppReport, m_ui.messages, this);
     m_ui.modals.exec(ppDesigner);
 }
 
-void TdlgLabelDoc::ppReportPreviewFormCreate(PreviewDialog& preview)
+void TdlgLabelDoc::ppReportPreviewFormCreate(report::PreviewDialog& preview)
 {
     preview.setWindowState(Qt::WindowMaximized);
 }
+
+} // namespace shelvix

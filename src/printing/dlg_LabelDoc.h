@@ -1,21 +1,27 @@
 #pragma once
 
-#include "dlg_Report.h"
+#include "printing/dlg_Report.h"
 
 #include <memory>
 
-class DBPipeline;
+namespace shelvix::labels {
 class LabelDataSource;
 class LabelReportSource;
+} // namespace shelvix::labels
+namespace shelvix::report {
+class DBPipeline;
 class PreviewDialog;
 class Report;
+} // namespace shelvix::report
+
+namespace shelvix {
 
 // What the label print dialog takes from the main window when it is created.
 struct LabelDocContext
 {
     QString appPath;                   // the program folder, ending in '/'
     int labelFormatNumber;             // the main window's label format number (0 for none)
-    LabelDataSource* dsLabel = nullptr; // the label list the report prints, as filtered
+    labels::LabelDataSource* dsLabel = nullptr; // the label list the report prints, as filtered
 };
 
 // The label print dialog: names the label document after the label format, lists its report
@@ -30,7 +36,7 @@ public:
     // error instead of filling the list for minutes.
     static constexpr int MaxNumberedTemplates = 9999;
 
-    TdlgLabelDoc(UiServices& ui, LabelDocContext context, QWidget* parent = nullptr);
+    TdlgLabelDoc(platform::UiServices& ui, LabelDocContext context, QWidget* parent = nullptr);
     ~TdlgLabelDoc() override;
 
     void FormCreate() override;
@@ -38,14 +44,14 @@ public:
     void SBtnNewClick(QAbstractButton* Sender) override;
     void BitBtn1Click(QAbstractButton* Sender) override;
 
-    void ppReportPreviewFormCreate(PreviewDialog& preview);
+    void ppReportPreviewFormCreate(report::PreviewDialog& preview);
 
     // The template file that Preview and Print use for a position of the template list.
     QString templateFileFor(int position) const;
 
     // The report and its data pipeline; the report starts with the built-in label layout.
-    std::unique_ptr<DBPipeline> ppDBPipeline;
-    std::unique_ptr<Report> ppReport;
+    std::unique_ptr<report::DBPipeline> ppDBPipeline;
+    std::unique_ptr<report::Report> ppReport;
 
     // The label document and its template files, set at creation.
     QString DocumentName;
@@ -59,8 +65,10 @@ private:
     bool CopyDefaultReport(const QString& Source, const QString& Target);
 
     LabelDocContext m_context;
-    std::unique_ptr<LabelReportSource> m_labelRows;
+    std::unique_ptr<labels::LabelReportSource> m_labelRows;
 };
 
 // The open label print dialog, or none.
 extern TdlgLabelDoc* dlgLabelDoc;
+
+} // namespace shelvix

@@ -1,8 +1,8 @@
-#include "dlg_Report.h"
+#include "printing/dlg_Report.h"
 
-#include "DialogGlyphs.h"
-#include "MessageService.h"
-#include "RadioGroup.h"
+#include "printing/DialogGlyphs.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
+
+namespace shelvix {
 
 namespace {
 
@@ -30,7 +32,7 @@ QToolButton* glyphButton(QWidget* parent, const char* name, const QIcon& icon, c
 
 } // namespace
 
-TdlgReport::TdlgReport(UiServices& ui, QWidget* parent)
+TdlgReport::TdlgReport(platform::UiServices& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_ui(ui), m_guard(ui)
@@ -49,7 +51,7 @@ TdlgReport::TdlgReport(UiServices& ui, QWidget* parent)
 
 void TdlgReport::createControls()
 {
-    rgDocument = new RadioGroup(QStringLiteral("Document"), this);
+    rgDocument = new platform::RadioGroup(QStringLiteral("Document"), this);
     rgDocument->setObjectName(QStringLiteral("rgDocument"));
     rgDocument->setGeometry(8, 8, 313, 49);
     rgDocument->addItem(QStringLiteral("Document"));
@@ -150,9 +152,9 @@ void TdlgReport::SBtnNewClick(QAbstractButton* Sender)
         setEditing(true);
     } else if (Sender == SBtnRename) {
         if (CBoxReport->currentIndex() == 0) {
-            m_ui.messages.show({MessageService::Icon::Information, m_ui.applicationTitle,
+            m_ui.messages.show({platform::MessageService::Icon::Information, m_ui.applicationTitle,
                                 QStringLiteral("Default Report Not Allow To Rename !"),
-                                MessageService::Buttons::Ok});
+                                platform::MessageService::Buttons::Ok});
             return;
         }
         edtReport->setText(CBoxReport->currentText());
@@ -181,3 +183,5 @@ void TdlgReport::done(int result)
     m_guard.run([&] { FormClose(action); });
     QDialog::done(result);
 }
+
+} // namespace shelvix

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "EventGuard.h"
-#include "ExportOptions.h"
-#include "UiServices.h"
+#include "platform/ui/EventGuard.h"
+#include "report/devices/ExportOptions.h"
+#include "platform/ui/UiServices.h"
 
 #include <QDialog>
+
+namespace shelvix::platform {
+class RadioGroup;
+} // namespace shelvix::platform
 
 class QAbstractButton;
 class QCheckBox;
@@ -12,7 +16,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class RadioGroup;
+
+namespace shelvix {
 
 // A general report-listing dialog: a document chooser, the list of report templates with the
 // buttons that add, rename and preselect one, and Preview, Print and Cancel. By itself it prints
@@ -28,7 +33,7 @@ class TdlgReport : public QDialog
 public:
     enum class CloseAction { None, Hide, Free, Minimize };
 
-    explicit TdlgReport(UiServices& ui, QWidget* parent = nullptr);
+    explicit TdlgReport(platform::UiServices& ui, QWidget* parent = nullptr);
 
     bool isEditing() const;
     const QString& editMarker() const { return m_editMarker; }
@@ -42,7 +47,7 @@ public:
 
     void done(int result) override;
 
-    RadioGroup* rgDocument;
+    platform::RadioGroup* rgDocument;
     QComboBox* CBoxReport;
     QLineEdit* edtReport;
     QToolButton* SBtnSave;
@@ -55,11 +60,11 @@ public:
     QPushButton* BitBtn3;
     QPushButton* BitBtn2;
     // The export settings the report's file devices use when printing to a file.
-    ExportOptions ExtraOptions1;
+    report::ExportOptions ExtraOptions1;
 
 protected:
-    UiServices& m_ui;
-    EventGuard m_guard;
+    platform::UiServices& m_ui;
+    platform::EventGuard m_guard;
 
 private:
     void createControls();
@@ -71,3 +76,5 @@ private:
 
     QString m_editMarker;
 };
+
+} // namespace shelvix

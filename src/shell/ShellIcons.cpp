@@ -1,9 +1,11 @@
-#include "ShellIcons.h"
+#include "shell/ShellIcons.h"
 
-#include "PrinterGlyph.h"
+#include "platform/ui/PrinterGlyph.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+namespace shelvix {
 
 namespace ShellIcons {
 
@@ -47,7 +49,7 @@ QIcon programIcon()
 
 QIcon printerIcon()
 {
-    return printerGlyph();
+    return platform::printerGlyph();
 }
 
 QIcon closeIcon()
@@ -66,3 +68,5 @@ QIcon closeIcon()
 }
 
 } // namespace ShellIcons
+
+} // namespace shelvix

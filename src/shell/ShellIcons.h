@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace shelvix {
+
 // The program's pictures, drawn in code: the program icon (a shelf price tag), a printer for the
 // Print button and a cross in a box for the Close button.
 namespace ShellIcons {
@@ -13,3 +15,5 @@ QIcon printerIcon();
 QIcon closeIcon();
 
 } // namespace ShellIcons
+
+} // namespace shelvix

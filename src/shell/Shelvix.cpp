@@ -1,16 +1,18 @@
-#include "Shelvix.h"
+#include "shell/Shelvix.h"
 
-#include "ShutdownSignals.h"
-#include "StandardErrorBox.h"
-#include "UiServices.h"
-#include "WidgetMessageService.h"
-#include "WidgetModalRunner.h"
-#include "dlg_SplashScreen.h"
-#include "frm_MainMenu.h"
+#include "shell/ShutdownSignals.h"
+#include "platform/ui/StandardErrorBox.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WidgetMessageService.h"
+#include "platform/ui/WidgetModalRunner.h"
+#include "shell/dlg_SplashScreen.h"
+#include "shell/frm_MainMenu.h"
 
 #include <QApplication>
 
 #include <memory>
+
+namespace shelvix {
 
 QString applicationTitle()
 {
@@ -28,9 +30,9 @@ int runShelvix(int argc, char** argv)
 {
     QApplication application(argc, argv);
     setApplicationIdentity();
-    WidgetMessageService messages;
-    WidgetModalRunner modals;
-    UiServices ui{messages, modals, applicationTitle()};
+    platform::WidgetMessageService messages;
+    platform::WidgetModalRunner modals;
+    platform::UiServices ui{messages, modals, applicationTitle()};
 
     // A request to end (SIGTERM and the like) closes the main window as the Close button does;
     // one that comes while the window is still loading ends the start once it has loaded.
@@ -50,7 +52,7 @@ int runShelvix(int argc, char** argv)
         mainWindow = std::make_unique<TfrmMainMenu>(ui, QApplication::applicationDirPath());
     } catch (const std::exception& error) {
         splash.reset();
-        StandardErrorBox::showApplicationError(ui, error);
+        platform::StandardErrorBox::showApplicationError(ui, error);
         return 1;
     }
     splash.reset();
@@ -65,3 +67,5 @@ int runShelvix(int argc, char** argv)
     mainWindow.reset();
     return 0;
 }
+
+} // namespace shelvix

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix {
+
 // The application title: it names the program on the task bar and titles its error boxes.
 QString applicationTitle();
 
@@ -12,3 +14,5 @@ void setApplicationIdentity();
 // The program's main block: application object, title, splash window, main window, event loop.
 // Returns the process exit code: 0 after a normal run, 1 when the main window cannot be created.
 int runShelvix(int argc, char** argv);
+
+} // namespace shelvix

@@ -1,4 +1,4 @@
-#include "ShutdownSignals.h"
+#include "shell/ShutdownSignals.h"
 
 #include <QSocketNotifier>
 
@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
+
+namespace shelvix {
 
 namespace {
 
@@ -74,3 +76,5 @@ void ShutdownSignals::drain()
     if (m_onRequest)
         m_onRequest();
 }
+
+} // namespace shelvix

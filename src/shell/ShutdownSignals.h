@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace shelvix {
+
 // Turns the system's requests to end the program (SIGTERM, SIGINT, SIGHUP: a logout, a shutdown,
 // Ctrl+C in a terminal) into an orderly close of the main window, so that the label table and the
 // database connection are closed and the single-instance lock is released last, as on a normal
@@ -28,3 +30,5 @@ private:
     std::function<void()> m_onRequest;
     QSocketNotifier* m_notifier = nullptr;
 };
+
+} // namespace shelvix

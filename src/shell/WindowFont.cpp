@@ -1,6 +1,8 @@
-#include "WindowFont.h"
+#include "shell/WindowFont.h"
 
 #include <QStringList>
+
+namespace shelvix {
 
 namespace WindowFont {
 
@@ -14,3 +16,5 @@ QFont standard()
 }
 
 } // namespace WindowFont
+
+} // namespace shelvix

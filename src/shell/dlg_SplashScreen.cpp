@@ -1,10 +1,12 @@
-#include "dlg_SplashScreen.h"
+#include "shell/dlg_SplashScreen.h"
 
-#include "ShellIcons.h"
-#include "WindowFont.h"
+#include "shell/ShellIcons.h"
+#include "shell/WindowFont.h"
 
 #include <QFrame>
 #include <QLabel>
+
+namespace shelvix {
 
 TdlgSplashScreen::TdlgSplashScreen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -34,3 +36,5 @@ TdlgSplashScreen::TdlgSplashScreen(QWidget* parent)
     Label1->setFont(bold);
     Label1->setGeometry(64, 24, 240, 16); // room for the caption in either window font
 }
+
+} // namespace shelvix

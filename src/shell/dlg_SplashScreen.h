@@ -5,6 +5,8 @@
 class QFrame;
 class QLabel;
 
+namespace shelvix {
+
 // The small "Loading ..." window shown while the main window loads. It has no behaviour.
 class TdlgSplashScreen : public QDialog
 {
@@ -16,3 +18,5 @@ public:
     QFrame* Bevel1;
     QLabel* Label1;
 };
+
+} // namespace shelvix

@@ -1,22 +1,22 @@
-#include "frm_MainMenu.h"
+#include "shell/frm_MainMenu.h"
 
-#include "DBNavigator.h"
-#include "DropDownBox.h"
-#include "ItemLookup.h"
-#include "LabelClearAll.h"
-#include "LabelDataSource.h"
-#include "LabelFilter.h"
-#include "LabelGrid.h"
-#include "LabelPriceSplit.h"
-#include "LabelTable.h"
-#include "MessageService.h"
-#include "PosMasterData.h"
-#include "PriceLevelLookupBox.h"
-#include "ShelfFileImport.h"
-#include "ModalRunner.h"
-#include "ShellIcons.h"
-#include "WindowFont.h"
-#include "dlg_LabelDoc.h"
+#include "labels/widgets/DBNavigator.h"
+#include "platform/ui/DropDownBox.h"
+#include "labels/pos/ItemLookup.h"
+#include "labels/table/LabelClearAll.h"
+#include "labels/table/LabelDataSource.h"
+#include "labels/table/LabelFilter.h"
+#include "labels/widgets/LabelGrid.h"
+#include "labels/table/LabelPriceSplit.h"
+#include "labels/table/LabelTable.h"
+#include "platform/ui/MessageService.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/widgets/PriceLevelLookupBox.h"
+#include "labels/shelf/ShelfFileImport.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/ShellIcons.h"
+#include "shell/WindowFont.h"
+#include "printing/dlg_LabelDoc.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -30,6 +30,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+
+namespace shelvix {
 
 namespace {
 
@@ -57,10 +59,10 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
 }
 
 // An error message box with one OK button.
-void showErrorMessage(UiServices& ui, const QString& text)
+void showErrorMessage(platform::UiServices& ui, const QString& text)
 {
-    MessageService::Message message;
-    message.icon = MessageService::Icon::Error;
+    platform::MessageService::Message message;
+    message.icon = platform::MessageService::Icon::Error;
     message.title = QStringLiteral("Error");
     message.text = text;
     ui.messages.show(message);
@@ -68,7 +70,7 @@ void showErrorMessage(UiServices& ui, const QString& text)
 
 } // namespace
 
-TfrmMainMenu::TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* parent)
+TfrmMainMenu::TfrmMainMenu(platform::UiServices& ui, QString programFolder, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
@@ -88,10 +90,10 @@ TfrmMainMenu::TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* paren
 
     // The POS database connects and its tables open before FormCreate; a failure here is not
     // caught, so it ends the start.
-    PosData = std::make_unique<PosMasterData>(m_programFolder);
+    PosData = std::make_unique<labels::PosMasterData>(m_programFolder);
     PosData->open();
     wwDBLookupCombo1->loadFrom(PosData->tblPriceLevel);
-    m_itemLookup = std::make_unique<ItemLookup>(*PosData, clock);
+    m_itemLookup = std::make_unique<labels::ItemLookup>(*PosData, clock);
 
     m_guard.run([this] { FormCreate(); });
 }
@@ -105,34 +107,34 @@ void TfrmMainMenu::createControls()
     setCentralWidget(client);
 
     Label1 = place(new QLabel(QStringLiteral("Label Format : "), client), "Label1", 8, 12);
-    ComboBox1 = place(new DropDownBox(client), "ComboBox1", 104, 8, 97, 21);
+    ComboBox1 = place(new platform::DropDownBox(client), "ComboBox1", 104, 8, 97, 21);
     Label2 = place(new QLabel(client), "Label2", 208, 12, 153, 13);
     Label5 = place(new QLabel(QStringLiteral("Scan Code : "), client), "Label5", 600, 12);
-    ComboBox3 = place(new DropDownBox(client), "ComboBox3", 672, 8, 105, 21);
+    ComboBox3 = place(new platform::DropDownBox(client), "ComboBox3", 672, 8, 105, 21);
     ComboBox3->addItems({QStringLiteral("PLU Code"), QStringLiteral("ALU Code"),
                          QStringLiteral("Barcode"), QStringLiteral("Multiple Barcode")});
     Label4 = place(new QLabel(QStringLiteral("Price Level : "), client), "Label4", 784, 12);
-    wwDBLookupCombo1 = place(new PriceLevelLookupBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
+    wwDBLookupCombo1 = place(new labels::PriceLevelLookupBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
     Label6 = place(new QLabel(QStringLiteral("Scan Code Here : "), client), "Label6", 8, 44);
     Edit1 = place(new QLineEdit(client), "Edit1", 104, 40, 241, 21);
     Label3 = place(new QLabel(QStringLiteral("Select Description : "), client), "Label3", 568, 44);
     Label3->hide();
-    ComboBox2 = place(new DropDownBox(client), "ComboBox2", 664, 40, 113, 21);
+    ComboBox2 = place(new platform::DropDownBox(client), "ComboBox2", 664, 40, 113, 21);
     ComboBox2->addItems({QStringLiteral("Description"), QStringLiteral("Short Description"),
                          QStringLiteral("Other Description")});
     ComboBox2->hide();
-    ComboBox4 = place(new DropDownBox(client), "ComboBox4", 848, 40, 105, 21);
+    ComboBox4 = place(new platform::DropDownBox(client), "ComboBox4", 848, 40, 105, 21);
     ComboBox4->addItems({QStringLiteral("Normal Price"), QStringLiteral("Offer Price 1"),
                          QStringLiteral("Offer Price 2")});
 
-    tblLabel = new LabelTable(this);
+    tblLabel = new labels::LabelTable(this);
     tblLabel->setObjectName(QStringLiteral("tblLabel"));
-    dsLabel = new LabelDataSource(*tblLabel, this);
+    dsLabel = new labels::LabelDataSource(*tblLabel, this);
     dsLabel->setObjectName(QStringLiteral("dsLabel"));
 
     wwDBGrid1 = place(new QTableView(client), "wwDBGrid1", 0, 72, 969, 441);
-    m_labelGrid = std::make_unique<LabelGrid>(*wwDBGrid1, *dsLabel, m_ui);
-    DBNavigator1 = place(new DBNavigator(*dsLabel, m_ui, client), "DBNavigator1", 8, 520, 240, 25);
+    m_labelGrid = std::make_unique<labels::LabelGrid>(*wwDBGrid1, *dsLabel, m_ui);
+    DBNavigator1 = place(new labels::DBNavigator(*dsLabel, m_ui, client), "DBNavigator1", 8, 520, 240, 25);
 
     BitBtn4 = place(new QPushButton(QStringLiteral("Clear All"), client), "BitBtn4", 656, 520, 75, 25);
     BitBtn1 = place(new QPushButton(QStringLiteral("Import"), client), "BitBtn1", 736, 520, 75, 25);
@@ -145,7 +147,7 @@ void TfrmMainMenu::createControls()
     for (QLabel* label : {Label1, Label5, Label4, Label6, Label3})
         label->adjustSize();
     // A box chooses its first entry by itself; none is chosen until the settings are read.
-    for (DropDownBox* box : {ComboBox2, ComboBox3, ComboBox4})
+    for (platform::DropDownBox* box : {ComboBox2, ComboBox3, ComboBox4})
         box->choose(-1);
 
     StatusBar1 = new QStatusBar(this);
@@ -178,22 +180,22 @@ void TfrmMainMenu::setTabOrder()
 void TfrmMainMenu::bindHandlers()
 {
     const auto discard = [this](QChar& key) { ComboBox1KeyPress(key); };
-    for (DropDownBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
+    for (platform::DropDownBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
         box->setKeyPressHandler(discard);
 
     connect(ComboBox1, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
-    connect(ComboBox1, &DropDownBox::closedUp, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
+    connect(ComboBox1, &platform::DropDownBox::closedUp, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
     connect(ComboBox2, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox2Change(); }));
     connect(ComboBox3, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox3Change(); }));
     Edit1->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn1Click(); }));
     tblLabel->fieldByName(QStringLiteral("SCANCODE"))
-        .setOnValidate([this](LabelField& field) { tblLabelSCANCODEValidate(field); });
+        .setOnValidate([this](labels::LabelField& field) { tblLabelSCANCODEValidate(field); });
     connect(BitBtn2, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn2Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn4Click(); }));
-    tblLabel->setBeforeInsert([this](LabelTable&) { tblLabelBeforeInsert(); });
-    tblLabel->setBeforeEdit([this](LabelTable&) { tblLabelBeforeEdit(); });
-    tblLabel->setOnCalcFields([this](LabelTable&) { tblLabelCalcFields(); });
+    tblLabel->setBeforeInsert([this](labels::LabelTable&) { tblLabelBeforeInsert(); });
+    tblLabel->setBeforeEdit([this](labels::LabelTable&) { tblLabelBeforeEdit(); });
+    tblLabel->setOnCalcFields([this](labels::LabelTable&) { tblLabelCalcFields(); });
     connect(BitBtn3, &QPushButton::clicked, this, m_guard.wrap([this] { BitBtn3Click(); }));
 }
 
@@ -222,7 +224,7 @@ void TfrmMainMenu::FormCreate()
 
     if (LabelTableMissing == 0) {
         tblLabel->setDatabaseName(QFileInfo(LabelTablePath).absolutePath() + QLatin1Char('/'));
-        tblLabel->setFilter(labelFilter(DefaultStore, labelFormatNumber()));
+        tblLabel->setFilter(labels::labelFilter(DefaultStore, labelFormatNumber()));
         tblLabel->setFiltered(true);
         tblLabel->open();
     }
@@ -234,12 +236,12 @@ void TfrmMainMenu::FormCreate()
 
 void TfrmMainMenu::LoadSettings()
 {
-    RegisterIni = std::make_unique<IniFile>(AppPath + QStringLiteral("Register.ini"));
+    RegisterIni = std::make_unique<platform::IniFile>(AppPath + QStringLiteral("Register.ini"));
     DefaultStore = RegisterIni->readString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
                                            QString());
     StatusPanel0->setText(QStringLiteral("Default Store : ") + DefaultStore);
 
-    GeneralIni = std::make_unique<IniFile>(AppPath + QStringLiteral("Handix.ini"));
+    GeneralIni = std::make_unique<platform::IniFile>(AppPath + QStringLiteral("Handix.ini"));
     LabelTablePath = GeneralIni->readString(General, QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
                      QStringLiteral("/Shelvix.DB");
     StatusPanel1->setText(QStringLiteral("Database : ") + LabelTablePath);
@@ -248,7 +250,7 @@ void TfrmMainMenu::LoadSettings()
     ComboBox3->choose(GeneralIni->readInteger(General, QStringLiteral("DEFAULT_SCANCODE"), 0));
 
     ComboBox1->clear();
-    LabelFormatIni = std::make_unique<IniFile>(AppPath + QStringLiteral("Shelvix.ini"));
+    LabelFormatIni = std::make_unique<platform::IniFile>(AppPath + QStringLiteral("Shelvix.ini"));
     for (int n = 1; n <= 5; ++n)
         if (!labelFormatName(n).isEmpty())
             ComboBox1->addItem(QString::number(n));
@@ -274,7 +276,7 @@ void TfrmMainMenu::ComboBox1CloseUp()
     m_labelFormatPosition = ComboBox1->currentIndex();
     Label2->setText(labelFormatName(labelFormatNumber()));
     if (LabelTableMissing == 0)
-        tblLabel->setFilter(labelFilter(DefaultStore, labelFormatNumber()));
+        tblLabel->setFilter(labels::labelFilter(DefaultStore, labelFormatNumber()));
 }
 
 void TfrmMainMenu::ComboBox2Change()
@@ -311,17 +313,17 @@ void TfrmMainMenu::Edit1KeyPress(QChar& key)
     Edit1->clear();
 }
 
-void TfrmMainMenu::tblLabelSCANCODEValidate(LabelField& field)
+void TfrmMainMenu::tblLabelSCANCODEValidate(labels::LabelField& field)
 {
-    ItemLookup::Choices choices;
+    labels::ItemLookup::Choices choices;
     choices.codeKind = ComboBox3->currentIndex();
     choices.store = DefaultStore;
     choices.labelFormat = labelFormatNumber();
     choices.priceType = ComboBox4->currentIndex();
     choices.priceLevel = wwDBLookupCombo1->text();
-    const ItemLookup::Result result = m_itemLookup->fill(*tblLabel, field.asString(), choices);
+    const labels::ItemLookup::Result result = m_itemLookup->fill(*tblLabel, field.asString(), choices);
     if (!result.found) {
-        showErrorMessage(m_ui, ItemLookup::notFoundMessage(result.searchedCode));
+        showErrorMessage(m_ui, labels::ItemLookup::notFoundMessage(result.searchedCode));
     }
 }
 
@@ -330,7 +332,7 @@ void TfrmMainMenu::ComboBox3Change()
     GeneralIni->writeInteger(General, QStringLiteral("DEFAULT_SCANCODE"),
                              ComboBox3->currentIndex());
     PosData->reopenScanQuery(
-        ItemLookup::scanQueryText(ComboBox3->currentIndex(), ComboBox2->currentIndex()));
+        labels::ItemLookup::scanQueryText(ComboBox3->currentIndex(), ComboBox2->currentIndex()));
 }
 
 void TfrmMainMenu::BitBtn1Click()
@@ -339,11 +341,11 @@ void TfrmMainMenu::BitBtn1Click()
         return;
     // The template folder is the label table path's folder part, with its closing separator.
     const QString path = LabelTablePath.left(LabelTablePath.lastIndexOf(QLatin1Char('/')) + 1) +
-                         QLatin1String(ShelfFile::FileName);
-    ShelfFileImport import(*tblLabel, *PosData, clock);
+                         QLatin1String(labels::ShelfFile::FileName);
+    labels::ShelfFileImport import(*tblLabel, *PosData, clock);
     import.setDescriptionChoice(ComboBox2->currentIndex());
-    if (import.run(path) == ShelfFileImport::Outcome::FileNotFound) {
-        showErrorMessage(m_ui, ShelfFileImport::fileNotFoundMessage(path));
+    if (import.run(path) == labels::ShelfFileImport::Outcome::FileNotFound) {
+        showErrorMessage(m_ui, labels::ShelfFileImport::fileNotFoundMessage(path));
     }
 }
 
@@ -360,7 +362,7 @@ void TfrmMainMenu::BitBtn2Click()
 
 void TfrmMainMenu::BitBtn4Click()
 {
-    clearAllLabels(*tblLabel);
+    labels::clearAllLabels(*tblLabel);
 }
 
 void TfrmMainMenu::tblLabelBeforeInsert()
@@ -372,7 +374,7 @@ void TfrmMainMenu::tblLabelBeforeEdit() {}
 
 void TfrmMainMenu::tblLabelCalcFields()
 {
-    LabelPriceSplit::calcFields(*tblLabel);
+    labels::LabelPriceSplit::calcFields(*tblLabel);
 }
 
 void TfrmMainMenu::BitBtn3Click()
@@ -394,3 +396,5 @@ void TfrmMainMenu::closeEvent(QCloseEvent* event)
     m_guard.run([&] { FormClose(action); });
     event->accept();
 }
+
+} // namespace shelvix

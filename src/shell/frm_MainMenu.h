@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Clock.h"
-#include "EventGuard.h"
-#include "IniFile.h"
-#include "UiServices.h"
+#include "labels/pos/Clock.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/UiServices.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
+namespace shelvix::labels {
 class DBNavigator;
-class DropDownBox;
 class ItemLookup;
 class LabelDataSource;
 class LabelField;
@@ -18,12 +18,19 @@ class LabelGrid;
 class LabelTable;
 class PosMasterData;
 class PriceLevelLookupBox;
+} // namespace shelvix::labels
+namespace shelvix::platform {
+class DropDownBox;
+} // namespace shelvix::platform
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+
+namespace shelvix {
 
 // The program's one working window: label format, code kind, price level and price type; the
 // code entry box; the label list with its navigator; Clear All, Import, Print and Close.
@@ -39,7 +46,7 @@ public:
 
     // Loads the window's components and runs FormCreate. programFolder is the folder of the
     // program's executable, which holds the settings files.
-    TfrmMainMenu(UiServices& ui, QString programFolder, QWidget* parent = nullptr);
+    TfrmMainMenu(platform::UiServices& ui, QString programFolder, QWidget* parent = nullptr);
     ~TfrmMainMenu() override;
 
     // The label format number: the number the chosen entry of ComboBox1 shows, 0 when none is
@@ -54,7 +61,7 @@ public:
     void ComboBox1KeyPress(QChar& key);
     void ComboBox3Change();
     void Edit1KeyPress(QChar& key);
-    void tblLabelSCANCODEValidate(LabelField& field);
+    void tblLabelSCANCODEValidate(labels::LabelField& field);
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
@@ -68,33 +75,33 @@ public:
     QString DefaultStore;
     QString LabelTablePath;
     int LabelTableMissing = 1;
-    std::unique_ptr<IniFile> RegisterIni;
-    std::unique_ptr<IniFile> GeneralIni;
-    std::unique_ptr<IniFile> LabelFormatIni;
+    std::unique_ptr<platform::IniFile> RegisterIni;
+    std::unique_ptr<platform::IniFile> GeneralIni;
+    std::unique_ptr<platform::IniFile> LabelFormatIni;
     // Today's date for the item lookup and the import.
-    Clock clock;
+    labels::Clock clock;
 
     // The POS master data: Database1 and its tables and scan-code query.
-    std::unique_ptr<PosMasterData> PosData;
+    std::unique_ptr<labels::PosMasterData> PosData;
     // The label work table and its data source.
-    LabelTable* tblLabel;
-    LabelDataSource* dsLabel;
+    labels::LabelTable* tblLabel;
+    labels::LabelDataSource* dsLabel;
 
     // Controls.
     QLabel* Label1;
-    DropDownBox* ComboBox1;
+    platform::DropDownBox* ComboBox1;
     QLabel* Label2;
     QLabel* Label5;
-    DropDownBox* ComboBox3;
+    platform::DropDownBox* ComboBox3;
     QLabel* Label4;
-    PriceLevelLookupBox* wwDBLookupCombo1;
+    labels::PriceLevelLookupBox* wwDBLookupCombo1;
     QLabel* Label6;
     QLineEdit* Edit1;
     QLabel* Label3;
-    DropDownBox* ComboBox2;
-    DropDownBox* ComboBox4;
+    platform::DropDownBox* ComboBox2;
+    platform::DropDownBox* ComboBox4;
     QTableView* wwDBGrid1;
-    DBNavigator* DBNavigator1;
+    labels::DBNavigator* DBNavigator1;
     QPushButton* BitBtn4;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
@@ -114,12 +121,14 @@ private:
     void setTabOrder();
     QString labelFormatName(int number) const;
 
-    UiServices& m_ui;
-    EventGuard m_guard;
-    std::unique_ptr<LabelGrid> m_labelGrid;
-    std::unique_ptr<ItemLookup> m_itemLookup;
+    platform::UiServices& m_ui;
+    platform::EventGuard m_guard;
+    std::unique_ptr<labels::LabelGrid> m_labelGrid;
+    std::unique_ptr<labels::ItemLookup> m_itemLookup;
     QString m_programFolder;
     // The position of ComboBox1 that Label2, the filter and new rows follow; the box returns to
     // it when a change of format cannot be saved.
     int m_labelFormatPosition = -1;
 };
+
+} // namespace shelvix

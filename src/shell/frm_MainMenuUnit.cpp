@@ -1,17 +1,21 @@
-#include "frm_MainMenuUnit.h"
+#include "shell/frm_MainMenuUnit.h"
 
-#include "InstanceGuard.h"
+#include "platform/ui/InstanceGuard.h"
+
+namespace shelvix {
 
 int InstanceMutex = 0;
 
 frm_MainMenuUnit::frm_MainMenuUnit()
 {
-    InstanceMutex = GuardInstance(QStringLiteral("RE_PRINT_SHELF_LABEL"));
+    InstanceMutex = platform::GuardInstance(QStringLiteral("RE_PRINT_SHELF_LABEL"));
 }
 
 frm_MainMenuUnit::~frm_MainMenuUnit()
 {
     if (InstanceMutex > 0)
-        ReleaseInstance(InstanceMutex);
+        platform::ReleaseInstance(InstanceMutex);
     InstanceMutex = 0;
 }
+
+} // namespace shelvix

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace shelvix {
+
 // Start and end of the main window's unit: its initialization takes the single-instance lock
 // "RE_PRINT_SHELF_LABEL" (a second copy ends there with exit code 0), its finalization releases it.
 class frm_MainMenuUnit
@@ -13,3 +15,5 @@ public:
 
 // The handle of the single-instance lock; 0 when there is none.
 extern int InstanceMutex;
+
+} // namespace shelvix

@@ -1,6 +1,8 @@
-#include "Shelvix.h"
-#include "ShutdownSignals.h"
-#include "frm_MainMenuUnit.h"
+#include "shell/Shelvix.h"
+#include "shell/ShutdownSignals.h"
+#include "shell/frm_MainMenuUnit.h"
+
+using namespace shelvix;
 
 int main(int argc, char** argv)
 {

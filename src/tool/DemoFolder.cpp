@@ -1,16 +1,18 @@
-#include "DemoFolder.h"
+#include "tool/DemoFolder.h"
 
-#include "AppError.h"
-#include "DefaultTemplates.h"
-#include "DemoLabelTable.h"
-#include "IniFile.h"
-#include "PosDatabaseMaker.h"
-#include "ShelfFile.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/DefaultTemplates.h"
+#include "tool/DemoLabelTable.h"
+#include "platform/ini/IniFile.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/shelf/ShelfFile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace shelvix {
 
 namespace DemoFolder {
 
@@ -21,12 +23,12 @@ void copyProgram(const QString& binFolder, const QString& folder)
     const QString source = binFolder + QStringLiteral("/shelvix");
     const QString target = folder + QStringLiteral("/shelvix");
     if (!QFileInfo(source).isFile())
-        throw FileNotFoundError::fileNotFound(source);
+        throw platform::FileNotFoundError::fileNotFound(source);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return;
     QFile::remove(target);
     if (!QFile::copy(source, target))
-        throw WriteError::unableToWrite(target);
+        throw platform::WriteError::unableToWrite(target);
 }
 
 } // namespace
@@ -38,25 +40,25 @@ void createPosDatabase(const QString& root, int items)
     PosDatabaseMaker::makeSqlite(root + QStringLiteral("/pos.sqlite"), items, QDate::currentDate(),
                                  true);
     const QString aliasFile = root + QStringLiteral("/Aliases.ini");
-    IniFile aliases(aliasFile);
+    platform::IniFile aliases(aliasFile);
     const QString alias = QStringLiteral("QuarvoApp");
     aliases.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
     aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
     aliases.writeString(alias, QStringLiteral("USER NAME"), QStringLiteral("KZTDBA"));
     aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
     if (!QFile::setPermissions(aliasFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw WriteError::unableToWrite(aliasFile);
+        throw platform::WriteError::unableToWrite(aliasFile);
 }
 
 void create(const QString& folder, const QString& binFolder)
 {
     QDir dir;
     if (!dir.mkpath(folder))
-        throw WriteError::unableToWrite(folder);
+        throw platform::WriteError::unableToWrite(folder);
     const QString root = QDir(folder).absolutePath();
     const QString templateFolder = root + QStringLiteral("/Labels");
     if (!dir.mkpath(templateFolder))
-        throw WriteError::unableToWrite(templateFolder);
+        throw platform::WriteError::unableToWrite(templateFolder);
 
     copyProgram(binFolder, root);
     DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"), QLatin1String(StoreCode));
@@ -65,27 +67,27 @@ void create(const QString& folder, const QString& binFolder)
     // Label requests for the shelf-file import (shelvix-tool import DIR).
     QByteArray requests;
     for (int n : {1, 2, 3, 8, 12})
-        requests += ShelfFile::line(QLatin1String(StoreCode), QStringLiteral("1"),
+        requests += labels::ShelfFile::line(QLatin1String(StoreCode), QStringLiteral("1"),
                                     PosDatabaseMaker::barcode(n), n % 3 + 1)
                         .toLatin1() +
                     "\r\n";
-    QFile shelf(templateFolder + QLatin1Char('/') + QLatin1String(ShelfFile::FileName));
+    QFile shelf(templateFolder + QLatin1Char('/') + QLatin1String(labels::ShelfFile::FileName));
     if (!shelf.open(QIODevice::WriteOnly | QIODevice::Truncate) || shelf.write(requests) < 0)
-        throw WriteError::unableToWrite(shelf.fileName());
+        throw platform::WriteError::unableToWrite(shelf.fileName());
     shelf.close();
 
-    IniFile registerIni(root + QStringLiteral("/Register.ini"));
+    platform::IniFile registerIni(root + QStringLiteral("/Register.ini"));
     registerIni.writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
                             QLatin1String(StoreCode));
 
-    IniFile general(root + QStringLiteral("/Handix.ini"));
+    platform::IniFile general(root + QStringLiteral("/Handix.ini"));
     general.writeString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
                         templateFolder);
     general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_DESC"), 0);
     general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_SCANCODE"), 2);
     general.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_LABEL"), 0);
 
-    IniFile formats(root + QStringLiteral("/Shelvix.ini"));
+    platform::IniFile formats(root + QStringLiteral("/Shelvix.ini"));
     formats.writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("01"),
                         QStringLiteral("Shelf Label 3 x 7"));
     formats.writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("02"),
@@ -93,7 +95,9 @@ void create(const QString& folder, const QString& binFolder)
     formats.writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("03"),
                         QStringLiteral("Small Peg Label"));
 
-    DefaultTemplates::write(root + QStringLiteral("/Reports/Misc"));
+    report::DefaultTemplates::write(root + QStringLiteral("/Reports/Misc"));
 }
 
 } // namespace DemoFolder
+
+} // namespace shelvix

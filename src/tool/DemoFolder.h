@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix {
+
 // Lays out a complete program folder for trying the program: a copy of the desktop program
 // (the program folder is the executable's folder), its settings files and the template folder
 // that holds the label table, and a generated POS database with its alias file.
@@ -21,3 +23,5 @@ void createPosDatabase(const QString& folder, int items);
 void create(const QString& folder, const QString& binFolder);
 
 } // namespace DemoFolder
+
+} // namespace shelvix

@@ -1,9 +1,11 @@
-#include "DemoLabelTable.h"
+#include "tool/DemoLabelTable.h"
 
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
 
 #include <QFileInfo>
+
+namespace shelvix {
 
 namespace DemoLabelTable {
 
@@ -11,7 +13,7 @@ void create(const QString& path, const QString& storeCode)
 {
     if (QFileInfo::exists(path))
         return;
-    LabelTableLayout::create(path);
+    labels::LabelTableLayout::create(path);
 
     struct Item
     {
@@ -29,12 +31,12 @@ void create(const QString& path, const QString& storeCode)
         {"9300675000013", "Basmati Rice 5kg", "BAG", 12.5, 2},
         {"9310036000017", "Olive Oil 750ml", "BTL", 9.999, 2},
     };
-    LabelTable table;
+    labels::LabelTable table;
     const QFileInfo info(path);
     table.setDatabaseName(info.absolutePath() + u'/');
     table.setTableName(info.fileName());
     table.open();
-    std::vector<std::vector<std::pair<LabelField*, QVariant>>> rows;
+    std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> rows;
     for (const Item& item : items) {
         auto field = [&](const char* name) { return &table.fieldByName(QLatin1String(name)); };
         rows.push_back({
@@ -53,3 +55,5 @@ void create(const QString& path, const QString& storeCode)
 }
 
 } // namespace DemoLabelTable
+
+} // namespace shelvix

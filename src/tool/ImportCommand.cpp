@@ -1,20 +1,22 @@
-#include "ImportCommand.h"
+#include "tool/ImportCommand.h"
 
-#include "AppError.h"
-#include "Clock.h"
-#include "IniFile.h"
-#include "ItemLookup.h"
-#include "LabelFilter.h"
-#include "LabelTable.h"
-#include "PosMasterData.h"
-#include "ShelfFile.h"
-#include "ShelfFileImport.h"
+#include "platform/errors/AppError.h"
+#include "labels/pos/Clock.h"
+#include "platform/ini/IniFile.h"
+#include "labels/pos/ItemLookup.h"
+#include "labels/table/LabelFilter.h"
+#include "labels/table/LabelTable.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/shelf/ShelfFile.h"
+#include "labels/shelf/ShelfFileImport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <unistd.h>
+
+namespace shelvix {
 
 namespace {
 
@@ -38,10 +40,10 @@ int position(int stored, int count)
 FolderSettings readSettings(const QString& folder)
 {
     FolderSettings settings;
-    const IniFile registerIni(folder + QStringLiteral("Register.ini"));
+    const platform::IniFile registerIni(folder + QStringLiteral("Register.ini"));
     settings.store =
         registerIni.readString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QString());
-    const IniFile generalIni(folder + QStringLiteral("Handix.ini"));
+    const platform::IniFile generalIni(folder + QStringLiteral("Handix.ini"));
     settings.labelTablePath =
         generalIni.readString(General, QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
         QStringLiteral("/Shelvix.DB");
@@ -51,7 +53,7 @@ FolderSettings readSettings(const QString& folder)
         position(generalIni.readInteger(General, QStringLiteral("DEFAULT_SCANCODE"), 0), 4);
     // The label-format box lists the numbers of the formats that have a name; the format used
     // is the number at the chosen position.
-    const IniFile formatIni(folder + QStringLiteral("Shelvix.ini"));
+    const platform::IniFile formatIni(folder + QStringLiteral("Shelvix.ini"));
     QList<int> named;
     for (int n = 1; n <= 5; ++n) {
         const QString key = QString::number(n).rightJustified(2, QLatin1Char('0'));
@@ -137,44 +139,44 @@ int importShelfFile(const QStringList& arguments)
         return 1;
     }
 
-    PosMasterData data(folder);
+    labels::PosMasterData data(folder);
     data.open();
-    Clock clock;
-    ItemLookup lookup(data, clock);
-    ItemLookup::Choices choices;
+    labels::Clock clock;
+    labels::ItemLookup lookup(data, clock);
+    labels::ItemLookup::Choices choices;
     choices.codeKind = settings.codeKind;
     choices.store = settings.store;
     choices.labelFormat = settings.labelFormat;
-    choices.priceType = ItemLookup::NormalPrice;
+    choices.priceType = labels::ItemLookup::NormalPrice;
     // The price-level box starts on the lowest price level code.
     choices.priceLevel = data.tblPriceLevel.fieldAsText(QStringLiteral("M_CODE"));
 
-    LabelTable table;
+    labels::LabelTable table;
     table.setDatabaseName(
         settings.labelTablePath.left(settings.labelTablePath.lastIndexOf('/') + 1));
-    table.setFilter(labelFilter(settings.store, settings.labelFormat));
+    table.setFilter(labels::labelFilter(settings.store, settings.labelFormat));
     table.setFiltered(true);
     table.open();
 
     ProgressBar bar;
-    table.fieldByName(QStringLiteral("SCANCODE")).setOnValidate([&](LabelField& field) {
-        const ItemLookup::Result result = lookup.fill(table, field.asString(), choices);
+    table.fieldByName(QStringLiteral("SCANCODE")).setOnValidate([&](labels::LabelField& field) {
+        const labels::ItemLookup::Result result = lookup.fill(table, field.asString(), choices);
         if (!result.found) {
             bar.clear();
-            out << oneLine(ItemLookup::notFoundMessage(result.searchedCode)) << Qt::endl;
+            out << oneLine(labels::ItemLookup::notFoundMessage(result.searchedCode)) << Qt::endl;
         }
     });
 
-    const QString path = table.databaseName() + QLatin1String(ShelfFile::FileName);
-    ShelfFileImport import(table, data, clock);
+    const QString path = table.databaseName() + QLatin1String(labels::ShelfFile::FileName);
+    labels::ShelfFileImport import(table, data, clock);
     import.setDescriptionChoice(settings.descriptionChoice);
     import.setProgress([&](qsizetype done, qsizetype total) {
         if (total >= 100)
             bar.show(done, total);
 });
 try {
-    if (import.run(path) == ShelfFileImport::Outcome::FileNotFound) {
-        err << "shelvix-tool import: " << oneLine(ShelfFileImport::fileNotFoundMessage(path))
+    if (import.run(path) == labels::ShelfFileImport::Outcome::FileNotFound) {
+        err << "shelvix-tool import: " << oneLine(labels::ShelfFileImport::fileNotFoundMessage(path))
             << '\n';
         return 1;
     }
@@ -187,3 +189,5 @@ bar.finish();
 out << "Imported " << import.rowsAdded() << " label rows from " << path << Qt::endl;
 return 0;
 }
+
+} // namespace shelvix

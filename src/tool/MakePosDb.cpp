@@ -1,10 +1,12 @@
-#include "MakePosDb.h"
+#include "tool/MakePosDb.h"
 
-#include "PosDatabaseMaker.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTextStream>
+
+namespace shelvix {
 
 namespace {
 
@@ -62,3 +64,5 @@ int makePosDb(const QStringList& arguments)
                         << timer.elapsed() / 1000.0 << " s\n";
     return 0;
 }
+
+} // namespace shelvix

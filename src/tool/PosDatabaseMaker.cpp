@@ -1,7 +1,7 @@
-#include "PosDatabaseMaker.h"
+#include "tool/PosDatabaseMaker.h"
 
-#include "AppError.h"
-#include "PosTableFields.h"
+#include "platform/errors/AppError.h"
+#include "labels/pos/PosTableFields.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <memory>
+
+namespace shelvix {
 
 namespace PosDatabaseMaker {
 
@@ -44,24 +46,24 @@ const char* const Colours[] = {"Aquamarine", "Red", "Terracotta", "Navy Blue", "
 const char* const Sizes[] = {"Queen Size", "S", "XXL Petite", "M", "King Sized", "500g", ""};
 const char* const Packs[] = {"PCS", "BOX", "KG", "EACH"};
 
-QString fieldSqlType(FieldType type, int width, Dialect dialect)
+QString fieldSqlType(platform::FieldType type, int width, Dialect dialect)
 {
     switch (type) {
-    case FieldType::Text:
+    case platform::FieldType::Text:
         return QStringLiteral("VARCHAR(%1)").arg(width);
-    case FieldType::FixedText:
+    case platform::FieldType::FixedText:
         return QStringLiteral("CHAR(%1)").arg(width);
-    case FieldType::Float:
+    case platform::FieldType::Float:
         return dialect == Dialect::PostgreSQL ? QStringLiteral("DOUBLE PRECISION")
                                               : QStringLiteral("DOUBLE");
-    case FieldType::DateTime:
+    case platform::FieldType::DateTime:
         // MySQL's TIMESTAMP ends in 2038 and sets itself on update; DATETIME is a plain date.
         return dialect == Dialect::MySQL ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
-    case FieldType::SmallInt:
+    case platform::FieldType::SmallInt:
         return QStringLiteral("SMALLINT");
-    case FieldType::Integer:
+    case platform::FieldType::Integer:
         return QStringLiteral("INTEGER");
-    case FieldType::Blob:
+    case platform::FieldType::Blob:
         switch (dialect) {
         case Dialect::SQLite:
             return QStringLiteral("BLOB");
@@ -79,15 +81,15 @@ void run(QSqlDatabase& database, const QString& sql)
 {
     QSqlQuery query(database);
     if (!query.exec(sql))
-        throw DatabaseError(
+        throw platform::DatabaseError(
             QStringLiteral("cannot run \"%1\": %2").arg(sql.left(80), query.lastError().text()));
 }
 
-QString createTable(const QString& table, const FieldDefs& fields, const QString& key,
+QString createTable(const QString& table, const platform::FieldDefs& fields, const QString& key,
                     Dialect dialect)
 {
     QStringList columns;
-    for (const FieldDef& field : fields) {
+    for (const platform::FieldDef& field : fields) {
         QString column =
             field.name + QLatin1Char(' ') + fieldSqlType(field.type, field.width, dialect);
         if (field.required)
@@ -98,22 +100,22 @@ QString createTable(const QString& table, const FieldDefs& fields, const QString
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", ")));
 }
 
-FieldDefs barcodeFields()
+platform::FieldDefs barcodeFields()
 {
-    return {{QStringLiteral("M_BARCODE"), FieldType::Text, 40, true},
-            {QStringLiteral("M_PLULINKID"), FieldType::Text, 56, true},
-            {QStringLiteral("M_PLUCODE"), FieldType::Text, 15, false},
-            {QStringLiteral("M_UPDATE"), FieldType::DateTime, 0, false}};
+    return {{QStringLiteral("M_BARCODE"), platform::FieldType::Text, 40, true},
+            {QStringLiteral("M_PLULINKID"), platform::FieldType::Text, 56, true},
+            {QStringLiteral("M_PLUCODE"), platform::FieldType::Text, 15, false},
+            {QStringLiteral("M_UPDATE"), platform::FieldType::DateTime, 0, false}};
 }
 
 // Collects rows and inserts them many to a statement, in one transaction.
 class RowWriter
 {
 public:
-    RowWriter(QSqlDatabase& database, QString table, const FieldDefs& fields, Dialect dialect)
+    RowWriter(QSqlDatabase& database, QString table, const platform::FieldDefs& fields, Dialect dialect)
         : m_database(database), m_table(std::move(table)), m_dialect(dialect)
     {
-        for (const FieldDef& field : fields) {
+        for (const platform::FieldDef& field : fields) {
             m_columns.append(field.name);
             m_types.append(field.type);
         }
@@ -152,7 +154,7 @@ public:
                                     .arg(m_table, m_columns.join(QLatin1Char(',')),
                                          QStringList(m_pending.size(), one).join(QLatin1Char(',')));
             if (!statement->prepare(sql))
-                throw DatabaseError(QStringLiteral("cannot prepare the rows of %1: %2")
+                throw platform::DatabaseError(QStringLiteral("cannot prepare the rows of %1: %2")
                                         .arg(m_table, statement->lastError().text()));
             m_preparedRows.insert(statement.get(), m_pending.size());
         }
@@ -161,7 +163,7 @@ public:
                 statement->addBindValue(value);
         }
         if (!statement->exec())
-            throw DatabaseError(QStringLiteral("cannot write the rows of %1: %2")
+            throw platform::DatabaseError(QStringLiteral("cannot write the rows of %1: %2")
                                     .arg(m_table, statement->lastError().text()));
         m_pending.clear();
     }
@@ -171,7 +173,7 @@ private:
     QString m_table;
     Dialect m_dialect;
     QStringList m_columns;
-    QList<FieldType> m_types;
+    QList<platform::FieldType> m_types;
     qsizetype m_rowsPerStatement = 1;
     QList<QVariantList> m_pending;
     std::unique_ptr<QSqlQuery> m_full;
@@ -184,7 +186,7 @@ QVariant at(const QDate& date)
     return QDateTime(date, QTime(0, 0));
 }
 
-QVariantList emptyRow(const FieldDefs& fields)
+QVariantList emptyRow(const platform::FieldDefs& fields)
 {
     QVariantList row;
     for (qsizetype i = 0; i < fields.size(); ++i)
@@ -192,7 +194,7 @@ QVariantList emptyRow(const FieldDefs& fields)
     return row;
 }
 
-int indexOf(const FieldDefs& fields, const char* name)
+int indexOf(const platform::FieldDefs& fields, const char* name)
 {
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).name == QLatin1String(name))
@@ -206,7 +208,7 @@ int indexOf(const FieldDefs& fields, const char* name)
 class RowBuilder
 {
 public:
-    explicit RowBuilder(const FieldDefs& fields) : m_fields(fields), m_row(emptyRow(fields)) {}
+    explicit RowBuilder(const platform::FieldDefs& fields) : m_fields(fields), m_row(emptyRow(fields)) {}
     RowBuilder& set(const char* name, const QVariant& value)
     {
         m_row[indexOf(m_fields, name)] = value;
@@ -215,7 +217,7 @@ public:
     QVariantList row() const { return m_row; }
 
 private:
-    const FieldDefs& m_fields;
+    const platform::FieldDefs& m_fields;
     QVariantList m_row;
 };
 
@@ -224,7 +226,7 @@ double roundedCents(double value)
     return std::round(value * 100.0) / 100.0;
 }
 
-QVariantList stockRow(const FieldDefs& fields, int n, const QDate& today)
+QVariantList stockRow(const platform::FieldDefs& fields, int n, const QDate& today)
 {
     RowBuilder row(fields);
     const QString name = QString::fromUtf8(Names[n % std::size(Names)]);
@@ -299,10 +301,10 @@ void setOffer(RowBuilder& row, int kind, double price, const QDate& today, bool 
 
 void writeItems(QSqlDatabase& database, int items, const QDate& today, Dialect dialect)
 {
-    const FieldDefs stockFields = PosTableFields::stock();
-    const FieldDefs priceFields = PosTableFields::stockPrice();
-    const FieldDefs levelFields = PosTableFields::priceLevel();
-    const FieldDefs codeFields = barcodeFields();
+    const platform::FieldDefs stockFields = labels::PosTableFields::stock();
+    const platform::FieldDefs priceFields = labels::PosTableFields::stockPrice();
+    const platform::FieldDefs levelFields = labels::PosTableFields::priceLevel();
+    const platform::FieldDefs codeFields = barcodeFields();
     RowWriter stock(database, QStringLiteral("MAS_STOCK"), stockFields, dialect);
     RowWriter prices(database, QStringLiteral("MAS_STOCK_PRICE"), priceFields, dialect);
     RowWriter levels(database, QStringLiteral("MAS_PRICELEVEL"), levelFields, dialect);
@@ -358,11 +360,11 @@ void writeItems(QSqlDatabase& database, int items, const QDate& today, Dialect d
 
 void createSchema(QSqlDatabase& database, Dialect dialect)
 {
-    run(database, createTable(QStringLiteral("MAS_PRICELEVEL"), PosTableFields::priceLevel(),
+    run(database, createTable(QStringLiteral("MAS_PRICELEVEL"), labels::PosTableFields::priceLevel(),
                               QStringLiteral("M_CODE"), dialect));
-    run(database, createTable(QStringLiteral("MAS_STOCK"), PosTableFields::stock(),
+    run(database, createTable(QStringLiteral("MAS_STOCK"), labels::PosTableFields::stock(),
                               QStringLiteral("M_PLUCODE"), dialect));
-    run(database, createTable(QStringLiteral("MAS_STOCK_PRICE"), PosTableFields::stockPrice(),
+    run(database, createTable(QStringLiteral("MAS_STOCK_PRICE"), labels::PosTableFields::stockPrice(),
                               QStringLiteral("M_PLULINKID, M_LEVEL"), dialect));
     run(database, createTable(QStringLiteral("MAS_STOCK_BARCODE"), barcodeFields(),
                               QStringLiteral("M_BARCODE"), dialect));
@@ -387,7 +389,7 @@ Dialect dialectOf(const QSqlDatabase& database)
         return Dialect::PostgreSQL;
     if (database.driverName() == QLatin1String("QMYSQL"))
         return Dialect::MySQL;
-    throw DatabaseError(
+    throw platform::DatabaseError(
         QStringLiteral("make-posdb writes SQLite, PostgreSQL and MySQL/MariaDB databases only"));
 }
 
@@ -471,7 +473,7 @@ void make(QSqlDatabase& database, int items, const QDate& today)
 {
     const Dialect dialect = dialectOf(database);
     if (!database.transaction())
-        throw DatabaseError(
+        throw platform::DatabaseError(
             QStringLiteral("cannot start a transaction: %1").arg(database.lastError().text()));
     try {
         createSchema(database, dialect);
@@ -482,7 +484,7 @@ void make(QSqlDatabase& database, int items, const QDate& today)
         throw;
     }
     if (!database.commit())
-        throw DatabaseError(QStringLiteral("cannot commit: %1").arg(database.lastError().text()));
+        throw platform::DatabaseError(QStringLiteral("cannot commit: %1").arg(database.lastError().text()));
     // Statistics for the query planner, so that finds use the key indexes from the start.
     for (const char* table :
          {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
@@ -495,15 +497,15 @@ void makeSqlite(const QString& file, int items, const QDate& today, bool replace
 {
     if (QFileInfo::exists(file)) {
         if (!replace)
-            throw WriteError(
+            throw platform::WriteError(
                 QStringLiteral("%1 exists already; give --replace to write it anew").arg(file));
         if (!QFile::remove(file))
-            throw WriteError::unableToWrite(file);
+            throw platform::WriteError::unableToWrite(file);
     }
     withConnection(QStringLiteral("QSQLITE"), [&](QSqlDatabase& database) {
         database.setDatabaseName(file);
         if (!database.open())
-            throw WriteError(
+            throw platform::WriteError(
                 QStringLiteral("Unable to write to %1: %2").arg(file, database.lastError().text()));
         run(database, QStringLiteral("PRAGMA journal_mode = OFF"));
         run(database, QStringLiteral("PRAGMA synchronous = OFF"));
@@ -522,7 +524,7 @@ QStringList configure(QSqlDatabase& database, const QString& conninfo)
     for (const QString& part : parts) {
         const qsizetype equals = part.indexOf(QLatin1Char('='));
         if (equals <= 0)
-            throw DatabaseError(
+            throw platform::DatabaseError(
                 QStringLiteral("\"%1\" is not a key=value pair of a connection string").arg(part));
         const QString key = part.left(equals).trimmed();
         QString value = part.mid(equals + 1).trimmed();
@@ -554,14 +556,14 @@ void makeOnServer(const QString& driver, const QString& serverName, const QStrin
         options.append(timeoutOption);
         database.setConnectOptions(options.join(QLatin1Char(';')));
         if (!database.open())
-            throw DatabaseError(QStringLiteral("cannot connect to %1: %2")
+            throw platform::DatabaseError(QStringLiteral("cannot connect to %1: %2")
                                     .arg(serverName, database.lastError().text()));
         const QStringList existing = database.tables(QSql::Tables);
         for (const char* table :
              {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"}) {
             for (const QString& name : existing)
                 if (name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
-                    throw DatabaseError(QStringLiteral("the database holds a table %1 already; "
+                    throw platform::DatabaseError(QStringLiteral("the database holds a table %1 already; "
                                                        "make-posdb fills an empty database only")
                                             .arg(name));
         }
@@ -584,3 +586,5 @@ void makeMySql(const QString& conninfo, int items, const QDate& today)
 }
 
 } // namespace PosDatabaseMaker
+
+} // namespace shelvix

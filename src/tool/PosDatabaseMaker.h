@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+namespace shelvix {
+
 // Generates a POS database with the four master tables and items that cover what the label list
 // meets in a store: several price levels; items with PLU, ALU and EAN-13 codes; prices at several
 // levels with first and second offers (current, past, future, switched off); extra barcodes;
@@ -40,3 +42,5 @@ inline constexpr int BlankLinkItem = 7;
 QChar ean13CheckDigit(const QString& twelveDigits);
 
 } // namespace PosDatabaseMaker
+
+} // namespace shelvix

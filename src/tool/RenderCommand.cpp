@@ -1,18 +1,20 @@
-#include "RenderCommand.h"
+#include "tool/RenderCommand.h"
 
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "DefaultTemplates.h"
-#include "ExportFormat.h"
-#include "IniFile.h"
-#include "ReportRender.h"
-#include "TemplateReader.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/builtin/DefaultTemplates.h"
+#include "report/devices/ExportFormat.h"
+#include "platform/ini/IniFile.h"
+#include "report/job/ReportRender.h"
+#include "report/io/TemplateReader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <unistd.h>
+
+using namespace shelvix;
 
 namespace RenderCommand {
 
@@ -30,7 +32,7 @@ Options parse(const QStringList& arguments)
         const QString& argument = arguments[i];
         auto value = [&]() -> QString {
             if (i + 1 >= arguments.size())
-                throw AppError(QStringLiteral("%1 needs a value\n%2").arg(argument, usage()));
+                throw platform::AppError(QStringLiteral("%1 needs a value\n%2").arg(argument, usage()));
             return arguments[++i];
         };
         if (argument == QLatin1String("--out"))
@@ -44,18 +46,18 @@ Options parse(const QStringList& arguments)
             bool ok = false;
             options.labelFormat = text.toInt(&ok);
             if (!ok || options.labelFormat < 1 || options.labelFormat > 99)
-                throw AppError(QStringLiteral("--format takes a label format number from 1 to 99, "
+                throw platform::AppError(QStringLiteral("--format takes a label format number from 1 to 99, "
                                               "not \"%1\"")
                                    .arg(text));
         } else if (argument.startsWith(QLatin1String("--")))
-            throw AppError(QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
+            throw platform::AppError(QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
         else if (options.programFolder.isEmpty())
             options.programFolder = argument;
         else
-            throw AppError(QStringLiteral("unexpected argument %1\n%2").arg(argument, usage()));
+            throw platform::AppError(QStringLiteral("unexpected argument %1\n%2").arg(argument, usage()));
     }
     if (options.programFolder.isEmpty() || options.outFile.isEmpty())
-        throw AppError(usage());
+        throw platform::AppError(usage());
     return options;
 }
 
@@ -64,16 +66,16 @@ int run(const Options& options, const LabelSliceOpener& open,
 {
     const QString folder = QDir(options.programFolder).absolutePath() + QLatin1Char('/');
     if (!QFileInfo(folder).isDir())
-        throw FileNotFoundError::fileNotFound(options.programFolder);
-    if (!ExportFormats::fromFileName(options.outFile))
-        throw AppError(QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
+        throw platform::FileNotFoundError::fileNotFound(options.programFolder);
+    if (!report::ExportFormats::fromFileName(options.outFile))
+        throw platform::AppError(QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
                                       ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
                            .arg(options.outFile));
 
-    const IniFile general(folder + QStringLiteral("Handix.ini"));
+    const platform::IniFile general(folder + QStringLiteral("Handix.ini"));
     const QString store =
         options.storeCode.isEmpty()
-            ? IniFile(folder + QStringLiteral("Register.ini"))
+            ? platform::IniFile(folder + QStringLiteral("Register.ini"))
                   .readString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QString())
             : options.storeCode;
     const int format =
@@ -82,27 +84,27 @@ int run(const Options& options, const LabelSliceOpener& open,
             : general.readInteger(QStringLiteral("GENERAL"), QStringLiteral("DEFAULT_LABEL"), -1) +
                   1;
     if (format < 1)
-        throw AppError(
+        throw platform::AppError(
             QStringLiteral("No label format is chosen in %1Handix.ini; give --format").arg(folder));
 
     const QString templateFile = options.templateFile.isEmpty()
                                      ? folder + QStringLiteral("Reports/Misc/") +
-                                           DefaultTemplates::documentName(format) +
+                                           report::DefaultTemplates::documentName(format) +
                                            QStringLiteral(".rtm")
                                      : options.templateFile;
-    const ReportLayout layout = TemplateReader::read(templateFile);
+    const report::ReportLayout layout = report::TemplateReader::read(templateFile);
 
     const QString labelTable = general.readString(QStringLiteral("GENERAL"),
                                                   QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
                                QStringLiteral("/Shelvix.DB");
     if (!QFileInfo(labelTable).isFile())
-        throw FileNotFoundError::fileNotFound(labelTable);
-    std::unique_ptr<ReportDataSource> rows = open(labelTable, store, format);
+        throw platform::FileNotFoundError::fileNotFound(labelTable);
+    std::unique_ptr<report::ReportDataSource> rows = open(labelTable, store, format);
 
-    DBPipeline pipeline;
-    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    report::DBPipeline pipeline;
+    pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(rows.get());
-    return ReportRender::toFile(layout, pipeline, options.outFile, ExportOptions{}, progress);
+    return report::ReportRender::toFile(layout, pipeline, options.outFile, report::ExportOptions{}, progress);
 }
 
 int main(const QStringList& arguments, const LabelSliceOpener& open)
@@ -111,7 +113,7 @@ int main(const QStringList& arguments, const LabelSliceOpener& open)
     Options options;
     try {
         options = parse(arguments);
-    } catch (const AppError& error) {
+    } catch (const platform::AppError& error) {
         err << error.message() << '\n';
         return 2;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ReportDataSource.h"
+#include "report/data/ReportDataSource.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+using namespace shelvix;
 
 class QTextStream;
 
@@ -15,7 +17,7 @@ class QTextStream;
 namespace RenderCommand {
 
 // Opens the rows of one store and label format of the label table, in the table's order.
-using LabelSliceOpener = std::function<std::unique_ptr<ReportDataSource>(
+using LabelSliceOpener = std::function<std::unique_ptr<report::ReportDataSource>(
     const QString& labelTablePath, const QString& storeCode, int labelFormat)>;
 
 struct Options

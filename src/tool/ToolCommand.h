@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace shelvix {
+
 // One subcommand of shelvix-tool. run gets the arguments after the command's name and returns
 // the process exit code; it reports problems on standard error.
 struct ToolCommand
@@ -14,3 +16,5 @@ struct ToolCommand
     QString summary; // one line for the help text
     std::function<int(const QStringList& arguments)> run;
 };
+
+} // namespace shelvix

@@ -1,15 +1,17 @@
-#include "ToolCommands.h"
+#include "tool/ToolCommands.h"
 
-#include "AppError.h"
-#include "DemoFolder.h"
-#include "ImportCommand.h"
-#include "LabelSliceSource.h"
-#include "LabelTableLayout.h"
-#include "MakePosDb.h"
-#include "RenderCommand.h"
+#include "platform/errors/AppError.h"
+#include "tool/DemoFolder.h"
+#include "tool/ImportCommand.h"
+#include "tool/LabelSliceSource.h"
+#include "labels/table/LabelTableLayout.h"
+#include "tool/MakePosDb.h"
+#include "tool/RenderCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+namespace shelvix {
 
 namespace {
 
@@ -36,7 +38,7 @@ int createLabelTable(const QStringList& arguments)
         err() << "usage: shelvix-tool create-label-table FILE\n";
         return 2;
     }
-    LabelTableLayout::create(arguments.front());
+    labels::LabelTableLayout::create(arguments.front());
     QTextStream(stdout) << "Empty label table created in " << arguments.front() << "\n";
     return 0;
 }
@@ -96,3 +98,5 @@ int runTool(const QStringList& arguments)
     printHelp(err());
     return 2;
 }
+
+} // namespace shelvix

@@ -1,8 +1,10 @@
-#include "ToolCommands.h"
+#include "tool/ToolCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <memory>
+
+using namespace shelvix;
 
 int main(int argc, char** argv)
 {

@@ -1,23 +1,25 @@
-#include "ItemLookup.h"
+#include "labels/pos/ItemLookup.h"
 
-#include "Clock.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
-#include "LabelText.h"
-#include "PosDatabaseMaker.h"
-#include "PosMasterData.h"
-#include "PosTestDatabase.h"
-#include "QtPrinters.h"
-#include "ScopedLocale.h"
+#include "labels/pos/Clock.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
+#include "labels/table/LabelText.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/pos/PosMasterData.h"
+#include "support/PosTestDatabase.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace shelvix::labels {
+
 namespace {
 
-using Backend = PosTestDatabase::Backend;
+using Backend = test::PosTestDatabase::Backend;
 namespace Maker = PosDatabaseMaker;
 
 struct Expect
@@ -133,7 +135,7 @@ class ItemLookupTest : public ::testing::TestWithParam<std::tuple<Backend, Looku
 protected:
     void SetUp() override
     {
-        db = std::make_unique<PosTestDatabase>(std::get<0>(GetParam()));
+        db = std::make_unique<test::PosTestDatabase>(std::get<0>(GetParam()));
         data = std::make_unique<PosMasterData>(db->programFolder());
         data->open();
         LabelTableLayout::create(labels.path() + QStringLiteral("/Shelvix.DB"));
@@ -155,7 +157,7 @@ protected:
         return value;
     }
 
-    std::unique_ptr<PosTestDatabase> db;
+    std::unique_ptr<test::PosTestDatabase> db;
     std::unique_ptr<PosMasterData> data;
     QTemporaryDir labels;
     LabelTable table;
@@ -191,11 +193,11 @@ TEST_P(ItemLookupTest, fillsTheRowOrNamesTheCodeNotFound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemLookupTest,
-                         ::testing::Combine(::testing::ValuesIn(PosTestDatabase::All),
+                         ::testing::Combine(::testing::ValuesIn(test::PosTestDatabase::All),
                                             ::testing::ValuesIn(Cases)),
                          [](const auto& info) {
                              return std::string(
-                                        PosTestDatabase::backendName(std::get<0>(info.param))) +
+                                        test::PosTestDatabase::backendName(std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 
@@ -237,10 +239,12 @@ TEST(LabelTextTest, trimsControlsAndWritesDatesInTheRegionalPattern)
         {QLocale(QLocale::Dutch, QLocale::Netherlands), "07-03-2026", "30-12-1899"},
     };
     for (const auto& c : cases) {
-        const ScopedLocale locale(c.locale);
+        const test::ScopedLocale locale(c.locale);
         EXPECT_EQ(LabelText::date(QDate(2026, 3, 7)), c.day) << c.locale.name().toStdString();
         EXPECT_EQ(LabelText::date(QDate(1899, 12, 30)), c.zero) << c.locale.name().toStdString();
     }
 }
 
 } // namespace
+
+} // namespace shelvix::labels

@@ -1,5 +1,7 @@
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 #include "LabelTableFixture.h"
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -74,9 +76,9 @@ TEST_F(LabelFilterTest, UnreadableFilterIsRefusedAndLeavesTheSliceAlone)
     addRows({{"a", "0001", "1"}});
     LabelTable table;
     openFiltered(table, QStringLiteral("0001"), 1);
-    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001")), DatabaseError);
-    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001' Or Format=1")), DatabaseError);
-    EXPECT_THROW(table.setFilter(QStringLiteral("Nothing='1'")), DatabaseError);
+    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001")), platform::DatabaseError);
+    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001' Or Format=1")), platform::DatabaseError);
+    EXPECT_THROW(table.setFilter(QStringLiteral("Nothing='1'")), platform::DatabaseError);
     EXPECT_EQ(table.filter(), QStringLiteral("LocCode='0001' And Format=1"));
     EXPECT_EQ(scanCodes(table), QStringList({"a"}));
 }
@@ -95,3 +97,5 @@ TEST(LabelFilterText, quotesTheStoreAndWritesTheFormatNumber)
 }
 
 } // namespace
+
+} // namespace shelvix::labels

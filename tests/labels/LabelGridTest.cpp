@@ -1,16 +1,18 @@
-#include "LabelGrid.h"
+#include "labels/widgets/LabelGrid.h"
 
-#include "DBNavigator.h"
-#include "LabelDataSource.h"
-#include "LabelGridModel.h"
-#include "LabelRowReader.h"
+#include "labels/widgets/DBNavigator.h"
+#include "labels/table/LabelDataSource.h"
+#include "labels/table/LabelGridModel.h"
+#include "labels/report/LabelRowReader.h"
 #include "LabelTableFixture.h"
-#include "ScriptedUi.h"
+#include "support/ScriptedUi.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -36,7 +38,7 @@ protected:
         return list;
     }
 
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     LabelTable tblLabel;
     LabelDataSource dsLabel{tblLabel};
     QTableView view;
@@ -142,16 +144,16 @@ TEST_F(LabelGridTest, NavigatorButtonsFollowTheState)
 
     // Delete asks first; No keeps the row, Yes deletes it.
     navigator->BtnClick(B::nbFirst);
-    ui.messages.queueAnswer(MessageService::Answer::No);
+    ui.messages.queueAnswer(platform::MessageService::Answer::No);
     navigator->BtnClick(B::nbDelete);
     ASSERT_EQ(ui.messages.shown().size(), 1u);
     EXPECT_EQ(ui.messages.shown()[0].text, QStringLiteral("Delete record?"));
-    EXPECT_EQ(ui.messages.shown()[0].buttons, MessageService::Buttons::YesNo);
+    EXPECT_EQ(ui.messages.shown()[0].buttons, platform::MessageService::Buttons::YesNo);
     EXPECT_EQ(tblLabel.recordCount(), 2);
-    ui.messages.queueAnswer(MessageService::Answer::Yes);
+    ui.messages.queueAnswer(platform::MessageService::Answer::Yes);
     navigator->BtnClick(B::nbDelete);
     EXPECT_EQ(tblLabel.recordCount(), 1);
-    ui.messages.queueAnswer(MessageService::Answer::Yes);
+    ui.messages.queueAnswer(platform::MessageService::Answer::Yes);
     navigator->BtnClick(B::nbDelete);
     EXPECT_EQ(enabled(), std::vector<bool>(
                              {false, false, false, false, true, false, true, false, false, true}));
@@ -165,7 +167,7 @@ TEST_F(LabelGridTest, NavigatorErrorsShowInTheStandardErrorBox)
     file.close();
     navigator->BtnClick(DBNavigator::nbRefresh);
     ASSERT_EQ(ui.messages.shown().size(), 1u);
-    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(ui.messages.shown()[0].icon, platform::MessageService::Icon::Error);
     EXPECT_TRUE(ui.messages.shown()[0].text.contains(QLatin1String("damaged")));
 }
 
@@ -185,3 +187,5 @@ TEST_F(LabelGridTest, RowReaderGivesTheFilteredRowsWithThePriceSplit)
 }
 
 } // namespace
+
+} // namespace shelvix::labels

@@ -1,10 +1,12 @@
-#include "LabelPriceSplit.h"
+#include "labels/table/LabelPriceSplit.h"
 
 #include "LabelTableFixture.h"
-#include "PriceFormat.h"
-#include "ScopedLocale.h"
+#include "labels/table/PriceFormat.h"
+#include "support/ScopedLocale.h"
 
 #include <QLocale>
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST_F(PriceSplitTable, CalculatedFieldsSplitThePriceOfEveryRow)
 
 TEST_F(PriceSplitTable, DecimalCommaGoesWholeIntoTheDollarPart)
 {
-    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     addRows({{"a", "1", "1", 12.5}});
     LabelTable table;
     table.setOnCalcFields(LabelPriceSplit::calcFields);
@@ -103,3 +105,5 @@ TEST_F(PriceSplitTable, DecimalCommaGoesWholeIntoTheDollarPart)
 }
 
 } // namespace
+
+} // namespace shelvix::labels

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "LabelFilter.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
+#include "labels/table/LabelFilter.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace shelvix::labels {
 
 // A label table file in a temporary template folder, with rows written as another program would.
 class LabelTableFixture : public ::testing::Test
@@ -68,3 +70,5 @@ protected:
 
     QTemporaryDir dir;
 };
+
+} // namespace shelvix::labels

@@ -1,11 +1,13 @@
-#include "AppError.h"
-#include "LabelClearAll.h"
+#include "platform/errors/AppError.h"
+#include "labels/table/LabelClearAll.h"
 #include "LabelTableFixture.h"
-#include "ParadoxTable.h"
-#include "TestFiles.h"
+#include "platform/paradox/ParadoxTable.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -38,12 +40,12 @@ TEST_F(LabelTableTest, ClosedTableRefusesWorkWithTheClosedDatasetError)
     try {
         clearAllLabels(table);
         FAIL() << "no error";
-    } catch (const DatabaseError& error) {
+    } catch (const platform::DatabaseError& error) {
         EXPECT_EQ(error.message(),
                   QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
-    EXPECT_THROW(table.append(), DatabaseError);
-    EXPECT_THROW(field(table, "SCANCODE").asString(), DatabaseError);
+    EXPECT_THROW(table.append(), platform::DatabaseError);
+    EXPECT_THROW(field(table, "SCANCODE").asString(), platform::DatabaseError);
 }
 
 TEST_F(LabelTableTest, AppendPostsAtTheEndAndRowsSurviveReopen)
@@ -72,7 +74,7 @@ TEST_F(LabelTableTest, TextIsCutToTheFieldAndNumbersKeepEmptyApartFromZero)
     field(table, "FORMAT").setAsString(QStringLiteral("1"));
     field(table, "QTY").setAsString(QStringLiteral("0"));
     EXPECT_EQ(field(table, "COLOR").asString(), QStringLiteral("LIGHTB"));
-    EXPECT_THROW(field(table, "COST").setAsString(QStringLiteral("abc")), ConversionError);
+    EXPECT_THROW(field(table, "COST").setAsString(QStringLiteral("abc")), platform::ConversionError);
     table.post();
     table.refresh();
     EXPECT_EQ(field(table, "SCANCODE").asString(), QStringLiteral("12345678901234567890"));
@@ -103,7 +105,7 @@ TEST_F(LabelTableTest, StatesAndNavigation)
     EXPECT_TRUE(table.eof());
 
     // Writing outside insert or edit is refused; edit then cancel restores the row.
-    EXPECT_THROW(field(table, "NAME").setAsString(QStringLiteral("x")), DatabaseError);
+    EXPECT_THROW(field(table, "NAME").setAsString(QStringLiteral("x")), platform::DatabaseError);
     table.edit();
     EXPECT_EQ(table.state(), State::Edit);
     field(table, "NAME").setAsString(QStringLiteral("changed"));
@@ -140,7 +142,7 @@ TEST_F(LabelTableTest, HandlersBeforeInsertBeforeEditAndValidate)
     table.setBeforeEdit([&](LabelTable&) { ++edits; });
     field(table, "SCANCODE").setOnValidate([&](LabelField& f) {
         if (f.asString() == QLatin1String("bad"))
-            throw DatabaseError(QStringLiteral("Item not found"));
+            throw platform::DatabaseError(QStringLiteral("Item not found"));
         field(table, "NAME").setAsString(QStringLiteral("looked up ") + f.asString());
     });
     openFiltered(table, QStringLiteral("0001"), 1);
@@ -148,7 +150,7 @@ TEST_F(LabelTableTest, HandlersBeforeInsertBeforeEditAndValidate)
     EXPECT_EQ(inserts, 1);
     field(table, "SCANCODE").setAsString(QStringLiteral("good"));
     EXPECT_EQ(field(table, "NAME").asString(), QStringLiteral("looked up good"));
-    EXPECT_THROW(field(table, "SCANCODE").setAsString(QStringLiteral("bad")), DatabaseError);
+    EXPECT_THROW(field(table, "SCANCODE").setAsString(QStringLiteral("bad")), platform::DatabaseError);
     EXPECT_EQ(field(table, "SCANCODE").asString(), QStringLiteral("good"));
     table.cancel();
 
@@ -164,8 +166,8 @@ TEST_F(LabelTableTest, HandlersBeforeInsertBeforeEditAndValidate)
     EXPECT_EQ(inserts, 2);
 
     // A before-insert handler that throws stops the insert.
-    table.setBeforeInsert([](LabelTable&) { throw DatabaseError(QStringLiteral("no")); });
-    EXPECT_THROW(table.append(), DatabaseError);
+    table.setBeforeInsert([](LabelTable&) { throw platform::DatabaseError(QStringLiteral("no")); });
+    EXPECT_THROW(table.append(), platform::DatabaseError);
     EXPECT_EQ(table.state(), State::Browse);
 
     table.first();
@@ -229,7 +231,7 @@ TEST_F(LabelTableTest, DamagedFileGivesAClearErrorOnOpen)
     try {
         table.open();
         FAIL() << "opened";
-    } catch (const DatabaseError& error) {
+    } catch (const platform::DatabaseError& error) {
         EXPECT_TRUE(error.message().contains(QLatin1String("damaged")))
             << error.message().toStdString();
     }
@@ -240,16 +242,16 @@ TEST_F(LabelTableTest, DamagedFileGivesAClearErrorOnOpen)
 TEST_F(LabelTableTest, TableWithFurtherFieldsOpensAndKeepsThem)
 {
     QFile::remove(path());
-    std::vector<ParadoxHeader::NewField> fields;
+    std::vector<platform::ParadoxHeader::NewField> fields;
     for (const auto& f : LabelTableLayout::fields()) {
         if (f.kind == LabelTableLayout::Kind::Text)
-            fields.push_back({QLatin1String(f.name), ParadoxFieldType::Alpha, f.size});
+            fields.push_back({QLatin1String(f.name), platform::ParadoxFieldType::Alpha, f.size});
         else if (f.kind == LabelTableLayout::Kind::Number)
-            fields.push_back({QLatin1String(f.name), ParadoxFieldType::Number, 8});
+            fields.push_back({QLatin1String(f.name), platform::ParadoxFieldType::Number, 8});
         if (QLatin1String(f.name) == QLatin1String("NAME"))
-            fields.push_back({QStringLiteral("EXTRA"), ParadoxFieldType::Long, 4});
+            fields.push_back({QStringLiteral("EXTRA"), platform::ParadoxFieldType::Long, 4});
     }
-    ParadoxTable::create(path(), fields);
+    platform::ParadoxTable::create(path(), fields);
     LabelTable table;
     openFiltered(table, QStringLiteral("0001"), 1);
     enter(table, QStringLiteral("x"));
@@ -273,7 +275,7 @@ TEST(LabelTableLayout, NewFileHoldsTheStoredFieldsInOrder)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Shelvix.DB"));
     LabelTableLayout::create(path);
-    ParadoxTable file(path);
+    platform::ParadoxTable file(path);
     std::vector<std::pair<QString, int>> expected;
     for (const auto& f : LabelTableLayout::fields())
         if (f.kind != LabelTableLayout::Kind::Calculated)
@@ -281,19 +283,21 @@ TEST(LabelTableLayout, NewFileHoldsTheStoredFieldsInOrder)
                 {QLatin1String(f.name), f.kind == LabelTableLayout::Kind::Text ? f.size : -8});
     ASSERT_EQ(file.fields().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const ParadoxField& f = file.fields()[i];
+        const platform::ParadoxField& f = file.fields()[i];
         EXPECT_EQ(f.name, expected[i].first);
         if (expected[i].second > 0) {
-            EXPECT_EQ(f.type, ParadoxFieldType::Alpha) << f.name.toStdString();
+            EXPECT_EQ(f.type, platform::ParadoxFieldType::Alpha) << f.name.toStdString();
             EXPECT_EQ(f.size, expected[i].second) << f.name.toStdString();
         } else {
-            EXPECT_EQ(f.type, ParadoxFieldType::Number) << f.name.toStdString();
+            EXPECT_EQ(f.type, platform::ParadoxFieldType::Number) << f.name.toStdString();
         }
     }
     EXPECT_FALSE(file.header().keyed());
-    const QByteArray before = TestFiles::read(path);
-    EXPECT_THROW(LabelTableLayout::create(path), DatabaseError);
-    EXPECT_EQ(TestFiles::read(path), before);
+    const QByteArray before = test::TestFiles::read(path);
+    EXPECT_THROW(LabelTableLayout::create(path), platform::DatabaseError);
+    EXPECT_EQ(test::TestFiles::read(path), before);
 }
 
 } // namespace
+
+} // namespace shelvix::labels

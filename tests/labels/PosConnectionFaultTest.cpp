@@ -1,7 +1,7 @@
-#include "AppError.h"
-#include "PosDatabaseMaker.h"
-#include "PosMasterData.h"
-#include "PosTestDatabase.h"
+#include "platform/errors/AppError.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/pos/PosMasterData.h"
+#include "support/PosTestDatabase.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,9 +13,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace shelvix::labels {
+
 namespace {
 
-using Backend = PosTestDatabase::Backend;
+using Backend = test::PosTestDatabase::Backend;
 namespace Maker = PosDatabaseMaker;
 
 QString openError(const QString& programFolder, qint64* elapsedMs = nullptr)
@@ -25,7 +27,7 @@ QString openError(const QString& programFolder, qint64* elapsedMs = nullptr)
     PosMasterData data(programFolder);
     try {
         data.open();
-    } catch (const DatabaseError& error) {
+    } catch (const platform::DatabaseError& error) {
         if (elapsedMs)
             *elapsedMs = timer.elapsed();
         EXPECT_FALSE(data.Database1.isOpen());
@@ -62,8 +64,8 @@ private:
 class PosConnectionFaultTest : public ::testing::TestWithParam<Backend>
 {
 protected:
-    void SetUp() override { db = std::make_unique<PosTestDatabase>(GetParam(), 500); }
-    std::unique_ptr<PosTestDatabase> db;
+    void SetUp() override { db = std::make_unique<test::PosTestDatabase>(GetParam(), 500); }
+    std::unique_ptr<test::PosTestDatabase> db;
 };
 
 TEST_P(PosConnectionFaultTest, AMissingAliasFileOrAliasEndsTheStart)
@@ -109,7 +111,7 @@ class PosServerConnectionTest : public ::testing::TestWithParam<Backend>
 {
 protected:
     // The server drops every session of the program's user.
-    static void dropSessions(const PosTestDatabase& db)
+    static void dropSessions(const test::PosTestDatabase& db)
     {
         if (db.backend() == Backend::PostgreSQL)
             db.execAsServerAdmin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
@@ -120,7 +122,7 @@ protected:
     }
 
     // The server takes no new sessions of the program's user (or, again, takes them).
-    static void refuseSessions(const PosTestDatabase& db, bool refuse)
+    static void refuseSessions(const test::PosTestDatabase& db, bool refuse)
     {
         if (db.backend() == Backend::PostgreSQL)
             db.execAsServerAdmin(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
@@ -133,7 +135,7 @@ protected:
 
 TEST_P(PosServerConnectionTest, AWrongPasswordIsRefusedAndNeverShown)
 {
-    auto db = std::make_unique<PosTestDatabase>(GetParam(), 5);
+    auto db = std::make_unique<test::PosTestDatabase>(GetParam(), 5);
     db->writeAlias({{QStringLiteral("PASSWORD"), QStringLiteral("Not-The-Password-42")}});
     const QString error = openError(db->programFolder());
     const QString refusal = GetParam() == Backend::PostgreSQL
@@ -141,7 +143,7 @@ TEST_P(PosServerConnectionTest, AWrongPasswordIsRefusedAndNeverShown)
                                 : QStringLiteral("Access denied for user 'KZTDBA'");
     EXPECT_TRUE(error.contains(refusal)) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Not-The-Password-42")));
-    EXPECT_FALSE(error.contains(QLatin1String(PosTestDatabase::Password)));
+    EXPECT_FALSE(error.contains(QLatin1String(test::PosTestDatabase::Password)));
 }
 
 TEST_P(PosConnectionFaultTest, AMissingDriverIsNamed)
@@ -161,8 +163,8 @@ TEST_P(PosConnectionFaultTest, TheScanQueryHoldsOnePageAndReopensWithANewText)
 {
     PosMasterData data(db->programFolder());
     data.open();
-    SqlQuery& query = data.qryScanPLU;
-    EXPECT_EQ(query.rowsInMemory(), SqlQuery::PageSize);
+    platform::SqlQuery& query = data.qryScanPLU;
+    EXPECT_EQ(query.rowsInMemory(), platform::SqlQuery::PageSize);
 
     // Every extra barcode of every active item, and nothing of inactive items.
     QSet<QString> codes;
@@ -170,7 +172,7 @@ TEST_P(PosConnectionFaultTest, TheScanQueryHoldsOnePageAndReopensWithANewText)
     for (; !query.eof(); query.next()) {
         ++rows;
         codes.insert(query.fieldAsText(QStringLiteral("SCAN_CODE")));
-        EXPECT_LE(query.rowsInMemory(), SqlQuery::PageSize);
+        EXPECT_LE(query.rowsInMemory(), platform::SqlQuery::PageSize);
     }
     EXPECT_EQ(rows, 200); // items 4, 8, ... 500 less every tenth, two codes each
     EXPECT_TRUE(codes.contains(Maker::extraBarcode(12, 1)));
@@ -186,7 +188,7 @@ TEST_P(PosConnectionFaultTest, TheScanQueryHoldsOnePageAndReopensWithANewText)
     try {
         data.reopenScanQuery({QStringLiteral("Select S.M_PlulinkID From Mas_Stock S")});
         FAIL() << "opened without its fields";
-    } catch (const DatabaseError& error) {
+    } catch (const platform::DatabaseError& error) {
         EXPECT_TRUE(
             error.message().contains(QStringLiteral("qryScanPLU: field SCAN_CODE not found")));
     }
@@ -197,7 +199,7 @@ TEST_P(PosConnectionFaultTest, TheScanQueryHoldsOnePageAndReopensWithANewText)
 
 TEST_P(PosServerConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
 {
-    auto db = std::make_unique<PosTestDatabase>(GetParam(), 20);
+    auto db = std::make_unique<test::PosTestDatabase>(GetParam(), 20);
     PosMasterData data(db->programFolder());
     data.open();
     ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(3)));
@@ -209,10 +211,10 @@ TEST_P(PosServerConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
         try {
             data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(4));
             FAIL() << "found while the server was away";
-        } catch (const DatabaseError& error) {
+        } catch (const platform::DatabaseError& error) {
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Database1: cannot connect")))
                 << error.message().toStdString();
-            EXPECT_FALSE(error.message().contains(QLatin1String(PosTestDatabase::Password)));
+            EXPECT_FALSE(error.message().contains(QLatin1String(test::PosTestDatabase::Password)));
         }
     }
 
@@ -235,11 +237,13 @@ TEST_P(PosServerConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PosServerConnectionTest,
-                         ::testing::ValuesIn(PosTestDatabase::Servers),
-                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::Servers),
+                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, PosConnectionFaultTest,
-                         ::testing::ValuesIn(PosTestDatabase::All),
-                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::All),
+                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
 
 } // namespace
+
+} // namespace shelvix::labels

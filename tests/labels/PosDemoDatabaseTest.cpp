@@ -1,15 +1,17 @@
-#include "AppError.h"
-#include "DemoFolder.h"
-#include "MakePosDb.h"
-#include "PosDatabaseMaker.h"
-#include "PosMasterData.h"
-#include "PosTableFields.h"
-#include "PosTestDatabase.h"
+#include "platform/errors/AppError.h"
+#include "tool/DemoFolder.h"
+#include "tool/MakePosDb.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/pos/PosTableFields.h"
+#include "support/PosTestDatabase.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -27,7 +29,7 @@ TEST(PosDemoDatabaseTest, TheDemoFolderGetsADatabaseTheProgramOpens)
     data.open();
     EXPECT_EQ(data.tblPriceLevel.readRows({QStringLiteral("M_CODE")}, 10).size(), 4);
     // An inactive item is found by its code; every barcode is a valid EAN-13.
-    SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
+    platform::SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
                    PosTableFields::stock());
     stock.open();
     ASSERT_TRUE(stock.locate(QStringLiteral("M_BARCODE"), Maker::barcode(20)));
@@ -69,7 +71,7 @@ TEST(PosDemoDatabaseTest, MakePosDbRefusesBadArgumentsAndExistingFiles)
               0);
     EXPECT_THROW(makePosDb({QStringLiteral("--items"), QStringLiteral("5"),
                             QStringLiteral("--sqlite"), file}),
-                 WriteError);
+                 platform::WriteError);
     EXPECT_EQ(makePosDb({QStringLiteral("--items"), QStringLiteral("5"), QStringLiteral("--sqlite"),
                          file, QStringLiteral("--replace")}),
               0);
@@ -78,13 +80,13 @@ TEST(PosDemoDatabaseTest, MakePosDbRefusesBadArgumentsAndExistingFiles)
 // make-posdb --mysql fills an empty MariaDB database, and refuses one that holds the tables.
 TEST(PosDemoDatabaseTest, MakePosDbFillsAnEmptyMariaDbDatabaseOnly)
 {
-    PosTestDatabase db(PosTestDatabase::Backend::MariaDB, 5);
+    test::PosTestDatabase db(test::PosTestDatabase::Backend::MariaDB, 5);
     const QStringList arguments{
         QStringLiteral("--items"), QStringLiteral("30"), QStringLiteral("--mysql"),
         QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
             .arg(QString::number(db.serverPort()), db.databaseName(),
-                 QLatin1String(PosTestDatabase::Password))};
-    EXPECT_THROW(makePosDb(arguments), DatabaseError);
+                 QLatin1String(test::PosTestDatabase::Password))};
+    EXPECT_THROW(makePosDb(arguments), platform::DatabaseError);
     for (const char* table : {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
         db.exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     ASSERT_EQ(makePosDb(arguments), 0);
@@ -95,3 +97,5 @@ TEST(PosDemoDatabaseTest, MakePosDbFillsAnEmptyMariaDbDatabaseOnly)
 }
 
 } // namespace
+
+} // namespace shelvix::labels

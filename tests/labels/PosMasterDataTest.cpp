@@ -1,23 +1,25 @@
-#include "PosMasterData.h"
+#include "labels/pos/PosMasterData.h"
 
-#include "AppError.h"
-#include "PosDatabaseMaker.h"
-#include "PosTableFields.h"
-#include "PosTestDatabase.h"
+#include "platform/errors/AppError.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/pos/PosTableFields.h"
+#include "support/PosTestDatabase.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace shelvix::labels {
+
 namespace {
 
-using Backend = PosTestDatabase::Backend;
+using Backend = test::PosTestDatabase::Backend;
 namespace Maker = PosDatabaseMaker;
 
 class PosMasterDataTest : public ::testing::TestWithParam<Backend>
 {
 protected:
-    void SetUp() override { db = std::make_unique<PosTestDatabase>(GetParam()); }
+    void SetUp() override { db = std::make_unique<test::PosTestDatabase>(GetParam()); }
 
     std::unique_ptr<PosMasterData> openData()
     {
@@ -30,7 +32,7 @@ protected:
     {
         try {
             openData();
-        } catch (const DatabaseError& error) {
+        } catch (const platform::DatabaseError& error) {
             return error.message();
         }
         return QStringLiteral("<opened>");
@@ -54,13 +56,13 @@ protected:
                      .arg(Maker::aluCode(12).toLower()));
     }
 
-    std::unique_ptr<PosTestDatabase> db;
+    std::unique_ptr<test::PosTestDatabase> db;
 };
 
 TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
 {
     auto data = openData();
-    SqlTable& plu = data->tblPLU;
+    platform::SqlTable& plu = data->tblPLU;
 
     ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("Café Crème 250g #12"));
@@ -72,8 +74,8 @@ TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_STOCKPACK")), QStringLiteral("PCS")); // no padding
     // The program's stock table fetches only the fields labels take; a table of every field
     // reads the others.
-    EXPECT_THROW(plu.fieldAsText(QStringLiteral("M_REMARK")), DatabaseError);
-    SqlTable stock(data->Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
+    EXPECT_THROW(plu.fieldAsText(QStringLiteral("M_REMARK")), platform::DatabaseError);
+    platform::SqlTable stock(data->Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
                    PosTableFields::stock());
     stock.open();
     ASSERT_TRUE(stock.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
@@ -104,13 +106,13 @@ TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
     // A failed find leaves the current row where it was.
     EXPECT_FALSE(plu.locate(QStringLiteral("M_PLUCODE"), QStringLiteral("999999")));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(Maker::BlankLinkItem));
-    EXPECT_THROW(plu.fieldAsText(QStringLiteral("M_NOSUCH")), DatabaseError);
+    EXPECT_THROW(plu.fieldAsText(QStringLiteral("M_NOSUCH")), platform::DatabaseError);
 }
 
 TEST_P(PosMasterDataTest, FindsPricesByLinkIdAloneOrWithTheLevel)
 {
     auto data = openData();
-    SqlTable& price = data->tblPLUPrice;
+    platform::SqlTable& price = data->tblPLUPrice;
     const QDate today = QDate::currentDate();
 
     // Item 30 has rows at every level; alone, its link id finds the first in key order.
@@ -144,7 +146,7 @@ TEST_P(PosMasterDataTest, FindsAreExactAndCaseSensitive)
 {
     addCaseTwin();
     auto data = openData();
-    SqlTable& plu = data->tblPLU;
+    platform::SqlTable& plu = data->tblPLU;
 
     ASSERT_TRUE(plu.locate(QStringLiteral("M_ALU"), Maker::aluCode(12).toLower()));
     EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_PLUCODE")), QStringLiteral("CASE-TWIN"));
@@ -171,12 +173,12 @@ TEST_P(PosMasterDataTest, FindsReadAheadAnswerAsTheServerDoes)
 
     struct Find
     {
-        SqlTable* table;
+        platform::SqlTable* table;
         QStringList fields;
         QStringList values;
     };
-    SqlTable* plu = &data->tblPLU;
-    SqlTable* price = &data->tblPLUPrice;
+    platform::SqlTable* plu = &data->tblPLU;
+    platform::SqlTable* price = &data->tblPLUPrice;
     const QString plucode = QStringLiteral("M_PLUCODE");
     const QString barcode = QStringLiteral("M_BARCODE");
     const QString alu = QStringLiteral("M_ALU");
@@ -246,7 +248,7 @@ TEST_P(PosMasterDataTest, CodesHoldingSqlAreOnlyValues)
     db->exec(QStringLiteral(
         "INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC) VALUES ('O''NEIL;--', 'quoted')"));
     auto data = openData();
-    SqlTable& plu = data->tblPLU;
+    platform::SqlTable& plu = data->tblPLU;
     const QString hostile[] = {
         QStringLiteral("' OR '1'='1"), QStringLiteral("x'; DROP TABLE MAS_STOCK; --"),
         QStringLiteral("100012' --"),  QStringLiteral("\\' OR 1=1 --"),
@@ -270,7 +272,7 @@ TEST_P(PosMasterDataTest, CodesHoldingBackslashesAreFoundExactly)
         db->exec(QStringLiteral("INSERT INTO MAS_STOCK (M_PLUCODE, M_DESC) VALUES (?, ?)"),
                  {code, QStringLiteral("item ") + code});
     auto data = openData();
-    SqlTable& plu = data->tblPLU;
+    platform::SqlTable& plu = data->tblPLU;
     for (const QString& code : codes) {
         ASSERT_TRUE(plu.locate(QStringLiteral("M_PLUCODE"), code)) << code.toStdString();
         EXPECT_EQ(plu.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("item ") + code);
@@ -317,7 +319,7 @@ TEST_P(PosMasterDataTest, TheBarcodeTableNeedsItsTwoFields)
     try {
         data.tblPLUbarcode.open();
         FAIL() << "opened";
-    } catch (const DatabaseError& error) {
+    } catch (const platform::DatabaseError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral(
             "tblPLUbarcode: field M_PLULINKID not found in table MAS_STOCK_BARCODE")))
             << error.message().toStdString();
@@ -356,7 +358,7 @@ class PosSchemaTest : public ::testing::TestWithParam<std::tuple<Backend, Schema
 TEST_P(PosSchemaTest, OpeningChecksTheDeclaredFields)
 {
     const auto& [backend, c] = GetParam();
-    PosTestDatabase db(backend, 5);
+    test::PosTestDatabase db(backend, 5);
     const bool own = backend == Backend::MariaDB && !c.mariadbStatements.empty();
     for (const char* statement : own ? c.mariadbStatements : c.statements)
         db.exec(QLatin1String(statement));
@@ -368,7 +370,7 @@ TEST_P(PosSchemaTest, OpeningChecksTheDeclaredFields)
     try {
         data.open();
         FAIL() << "opened";
-    } catch (const DatabaseError& error) {
+    } catch (const platform::DatabaseError& error) {
         for (const char* part : c.expected)
             EXPECT_TRUE(error.message().contains(QLatin1String(part)))
                 << error.message().toStdString() << " lacks " << part;
@@ -408,7 +410,7 @@ const SchemaCase SchemaCases[] = {
 // set up for Windows clients often are) serves the program as one at its default settings.
 TEST(PosMariaDbLowerCaseTest, OpensFindsAndScans)
 {
-    PosTestDatabase db(Backend::MariaDB, 40, true);
+    test::PosTestDatabase db(Backend::MariaDB, 40, true);
     PosMasterData data(db.programFolder());
     data.open();
     ASSERT_TRUE(data.tblPLU.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
@@ -422,15 +424,17 @@ TEST(PosMariaDbLowerCaseTest, OpensFindsAndScans)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PosMasterDataTest,
-                         ::testing::ValuesIn(PosTestDatabase::All),
-                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::All),
+                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Backends, PosSchemaTest,
-                         ::testing::Combine(::testing::ValuesIn(PosTestDatabase::All),
+                         ::testing::Combine(::testing::ValuesIn(test::PosTestDatabase::All),
                                             ::testing::ValuesIn(SchemaCases)),
                          [](const auto& info) {
                              return std::string(
-                                        PosTestDatabase::backendName(std::get<0>(info.param))) +
+                                        test::PosTestDatabase::backendName(std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 
 } // namespace
+
+} // namespace shelvix::labels

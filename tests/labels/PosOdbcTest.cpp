@@ -1,14 +1,16 @@
-#include "AppError.h"
-#include "PosDatabaseMaker.h"
-#include "PosMasterData.h"
-#include "PosTableFields.h"
-#include "PosTestDatabase.h"
+#include "platform/errors/AppError.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/pos/PosTableFields.h"
+#include "support/PosTestDatabase.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -24,7 +26,7 @@ protected:
         const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
         ASSERT_TRUE(QFileInfo::exists(driver))
             << "the SQLite ODBC driver (libsqliteodbc) is missing";
-        db = std::make_unique<PosTestDatabase>(PosTestDatabase::Backend::SQLite, 250);
+        db = std::make_unique<test::PosTestDatabase>(test::PosTestDatabase::Backend::SQLite, 250);
         const QString file = db->programFolder() + QStringLiteral("/pos.sqlite");
         rebuildWithCaseInsensitiveAlu(file);
         db->writeAlias({{QStringLiteral("DRIVER"), QStringLiteral("ODBC")},
@@ -60,7 +62,7 @@ protected:
         QSqlDatabase::removeDatabase(name);
     }
 
-    std::unique_ptr<PosTestDatabase> db;
+    std::unique_ptr<test::PosTestDatabase> db;
 };
 
 TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
@@ -71,7 +73,7 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_DESC")),
               QStringLiteral("Café Crème 250g #12"));
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_UNITCOST")), QStringLiteral("4.94"));
-    SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
+    platform::SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
                    PosTableFields::stock());
     stock.open();
     ASSERT_TRUE(stock.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
@@ -85,7 +87,7 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(12));
     EXPECT_FALSE(data.tblPLU.locate(QStringLiteral("M_ALU"), Maker::aluCode(13).toLower()));
     // So does a find on a key that is not among the fields fetched.
-    SqlTable names(data.Database1, QStringLiteral("tblNames"), QStringLiteral("MAS_STOCK"),
+    platform::SqlTable names(data.Database1, QStringLiteral("tblNames"), QStringLiteral("MAS_STOCK"),
                    PosTableFields::stock());
     names.setFetchedFields({QStringLiteral("M_PLUCODE")});
     names.open();
@@ -93,7 +95,7 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     EXPECT_EQ(names.fieldAsText(QStringLiteral("M_PLUCODE")), QStringLiteral("CASE-TWIN"));
     ASSERT_TRUE(names.locate(QStringLiteral("M_ALU"), Maker::aluCode(12)));
     EXPECT_EQ(names.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(12));
-    EXPECT_THROW(names.fieldAsText(QStringLiteral("M_ALU")), DatabaseError);
+    EXPECT_THROW(names.fieldAsText(QStringLiteral("M_ALU")), platform::DatabaseError);
 
     ASSERT_TRUE(data.tblPLUPrice.locate(QStringLiteral("M_PLULINKID"), Maker::linkId(30),
                                         QStringLiteral("M_LEVEL"), QStringLiteral("3")));
@@ -104,9 +106,11 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     int rows = 0;
     for (; !data.qryScanPLU.eof(); data.qryScanPLU.next()) {
         ++rows;
-        EXPECT_LE(data.qryScanPLU.rowsInMemory(), SqlQuery::PageSize);
+        EXPECT_LE(data.qryScanPLU.rowsInMemory(), platform::SqlQuery::PageSize);
     }
     EXPECT_EQ(rows, 2 * (62 - 12)); // items 4..248 by 4, less every twentieth
 }
 
 } // namespace
+
+} // namespace shelvix::labels

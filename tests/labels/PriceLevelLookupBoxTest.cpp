@@ -1,7 +1,7 @@
-#include "PriceLevelLookupBox.h"
+#include "labels/widgets/PriceLevelLookupBox.h"
 
-#include "PosMasterData.h"
-#include "PosTestDatabase.h"
+#include "labels/pos/PosMasterData.h"
+#include "support/PosTestDatabase.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -86,13 +88,13 @@ TEST_F(PriceLevelLookupBoxTest, TheListShowsThreeTitledColumnsUnderTheBox)
     box->hidePopup();
 }
 
-class PriceLevelLookupBoxLoadTest : public ::testing::TestWithParam<PosTestDatabase::Backend>
+class PriceLevelLookupBoxLoadTest : public ::testing::TestWithParam<test::PosTestDatabase::Backend>
 {
 };
 
 TEST_P(PriceLevelLookupBoxLoadTest, LoadsTheLevelsOfTheTableInCodeOrder)
 {
-    PosTestDatabase db(GetParam(), 5);
+    test::PosTestDatabase db(GetParam(), 5);
     PosMasterData data(db.programFolder());
     data.open();
     PriceLevelLookupBox box;
@@ -105,7 +107,9 @@ TEST_P(PriceLevelLookupBoxLoadTest, LoadsTheLevelsOfTheTableInCodeOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PriceLevelLookupBoxLoadTest,
-                         ::testing::ValuesIn(PosTestDatabase::All),
-                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::All),
+                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
 
 } // namespace
+
+} // namespace shelvix::labels

@@ -1,17 +1,17 @@
-#include "ShelfFileImport.h"
+#include "labels/shelf/ShelfFileImport.h"
 
-#include "AppError.h"
-#include "Clock.h"
-#include "ItemLookup.h"
-#include "LabelFilter.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
-#include "LabelText.h"
-#include "PosDatabaseMaker.h"
-#include "ParadoxTextCodec.h"
-#include "PosMasterData.h"
-#include "PosTestDatabase.h"
-#include "ShelfFile.h"
+#include "platform/errors/AppError.h"
+#include "labels/pos/Clock.h"
+#include "labels/pos/ItemLookup.h"
+#include "labels/table/LabelFilter.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
+#include "labels/table/LabelText.h"
+#include "tool/PosDatabaseMaker.h"
+#include "platform/paradox/ParadoxTextCodec.h"
+#include "labels/pos/PosMasterData.h"
+#include "support/PosTestDatabase.h"
+#include "labels/shelf/ShelfFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +20,11 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace shelvix::labels {
+
 namespace {
 
-using Backend = PosTestDatabase::Backend;
+using Backend = test::PosTestDatabase::Backend;
 namespace Maker = PosDatabaseMaker;
 
 const QDate Today(2030, 6, 15);
@@ -94,7 +96,7 @@ public:
         return rows;
     }
 
-    PosTestDatabase db;
+    test::PosTestDatabase db;
     std::unique_ptr<PosMasterData> data;
     QTemporaryDir labels;
     LabelTable table;
@@ -212,11 +214,11 @@ TEST(ShelfImportOfferOutOfForce, keepsThePriceTheValidationWrote)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShelfImportPriceTest,
-                         ::testing::Combine(::testing::ValuesIn(PosTestDatabase::All),
+                         ::testing::Combine(::testing::ValuesIn(test::PosTestDatabase::All),
                                             ::testing::ValuesIn(PriceCases)),
                          [](const auto& info) {
                              return std::string(
-                                        PosTestDatabase::backendName(std::get<0>(info.param))) +
+                                        test::PosTestDatabase::backendName(std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 
@@ -283,8 +285,8 @@ TEST_P(ShelfImportTest, everyLineOfALongFileFindsItsOwnItem)
     ASSERT_EQ(f->run(), ShelfFileImport::Outcome::Imported);
 
     // What each code names, asked of the server one find at a time, in the table's code page.
-    SqlTable& plu = f->data->tblPLU;
-    const ParadoxTextCodec codePage(1252);
+    platform::SqlTable& plu = f->data->tblPLU;
+    const platform::ParadoxTextCodec codePage(1252);
     const auto expectedName = [&](const QString& code) {
         for (const char* key : {"M_PLUCODE", "M_BARCODE", "M_ALU"})
             if (plu.locate(QLatin1String(key), code) &&
@@ -303,8 +305,8 @@ TEST_P(ShelfImportTest, everyLineOfALongFileFindsItsOwnItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShelfImportTest,
-                         ::testing::ValuesIn(PosTestDatabase::All),
-                         [](const auto& info) { return PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::All),
+                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
 
 // --- The file and the table, on SQLite ---------------------------------------------------------
 
@@ -393,7 +395,7 @@ TEST_F(ShelfImportFileTest, aCountThatIsNoWholeNumberStopsAtItsLineAndKeepsEarli
         try {
             f.run();
             ADD_FAILURE() << "no error for " << c.badLine.constData();
-        } catch (const ConversionError& error) {
+        } catch (const platform::ConversionError& error) {
             EXPECT_EQ(error.message(), c.message);
         }
         EXPECT_EQ(f.stored().size(), 2u) << c.badLine.constData();
@@ -432,7 +434,7 @@ TEST_F(ShelfImportFileTest, readsAnyLineEndsStopsAtNulAndTrimsControls)
     text += QByteArray(1, '\0') + "garbage that is never read\r\n";
     f.writeShelf(text);
     // The last line is cut short by the NUL: it has no count, and stops the import there.
-    EXPECT_THROW(f.run(), ConversionError);
+    EXPECT_THROW(f.run(), platform::ConversionError);
     const auto rows = f.stored();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].at("SCANCODE"), QString::fromLatin1(plu12));
@@ -469,3 +471,5 @@ TEST_F(ShelfImportFileTest, aMissingOrUnreadableFileLeavesTheTableAsItWas)
 }
 
 } // namespace
+
+} // namespace shelvix::labels

@@ -1,6 +1,8 @@
-#include "ShelfFile.h"
+#include "labels/shelf/ShelfFile.h"
 
 #include <gtest/gtest.h>
+
+namespace shelvix::labels {
 
 namespace {
 
@@ -51,3 +53,5 @@ TEST(ShelfFileTest, splitsLinesAtCrLfAndCrLf)
 }
 
 } // namespace
+
+} // namespace shelvix::labels

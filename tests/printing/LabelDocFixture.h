@@ -1,15 +1,17 @@
 #pragma once
 
-#include "IniFile.h"
-#include "ScriptedUi.h"
-#include "TestFiles.h"
-#include "dlg_LabelDoc.h"
+#include "platform/ini/IniFile.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFiles.h"
+#include "printing/dlg_LabelDoc.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace shelvix {
 
 // A temporary program folder with Reports/Misc and a label print dialog on it.
 class LabelDocFixture : public ::testing::Test
@@ -27,12 +29,12 @@ protected:
         return *dialog;
     }
 
-    void giveReportIni(const QByteArray& text) { TestFiles::write(appPath + "Report.ini", text); }
+    void giveReportIni(const QByteArray& text) { test::TestFiles::write(appPath + "Report.ini", text); }
     QString reportIni() const { return appPath + "Report.ini"; }
     QString misc(const QString& name) const { return appPath + "Reports/Misc/" + name; }
     QString stored(const QString& key) const
     {
-        return IniFile(reportIni()).readString("Re-Print Shelf Label 03", key, "<none>");
+        return platform::IniFile(reportIni()).readString("Re-Print Shelf Label 03", key, "<none>");
     }
 
     QStringList entries() const
@@ -53,6 +55,8 @@ protected:
 
     QTemporaryDir dir;
     QString appPath;
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     std::unique_ptr<TdlgLabelDoc> dialog;
 };
+
+} // namespace shelvix

@@ -1,5 +1,5 @@
 #include "LabelDocFixture.h"
-#include "RadioGroup.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QToolButton>
 
 #include <sys/stat.h>
+
+namespace shelvix {
 
 namespace {
 
@@ -121,12 +123,12 @@ void typeName(TdlgLabelDoc& d, QToolButton* start, const QString& name)
 
 TEST_F(LabelDocFixture, aNewTemplateIsACopyOfTheDefaultUnderTheNextNumber)
 {
-    TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "layout");
+    test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "layout");
     giveReportIni(Section + "REPORT_COUNT=2\n1=A\n2=B\n");
     auto& d = open();
     typeName(d, d.SBtnNew, "Promo");
 
-    EXPECT_EQ(TestFiles::read(misc("Re-Print Shelf Label 03 3.rtm")), "layout");
+    EXPECT_EQ(test::TestFiles::read(misc("Re-Print Shelf Label 03 3.rtm")), "layout");
     EXPECT_EQ(stored("REPORT_COUNT"), "3");
     EXPECT_EQ(stored("3"), "Promo");
     EXPECT_EQ(entries(), QStringList({"Default Format", "A", "B", "Promo"}));
@@ -141,21 +143,21 @@ TEST_F(LabelDocFixture, aNewTemplateNeedsTheDefaultTemplate)
     typeName(d, d.SBtnNew, "Promo");
     EXPECT_EQ(shownTexts(), QStringList{"Default Report Not Exists !\r\nNo additional report to be "
                                         "create.\r\n" + misc("Re-Print Shelf Label 03.rtm")});
-    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(ui.messages.shown()[0].icon, platform::MessageService::Icon::Error);
     EXPECT_EQ(stored("REPORT_COUNT"), "<none>");
     EXPECT_EQ(entries(), QStringList{"Default Format"});
 }
 
 TEST_F(LabelDocFixture, anExistingTargetFileIsKeptAndRegistered)
 {
-    TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "default");
-    TestFiles::write(misc("Re-Print Shelf Label 03 1.rtm"), "older");
+    test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "default");
+    test::TestFiles::write(misc("Re-Print Shelf Label 03 1.rtm"), "older");
     auto& d = open();
     typeName(d, d.SBtnNew, "");
     EXPECT_EQ(shownTexts(), QStringList{"Report Exists ! \r\nThe existing report will be use.\r\n" +
                                         misc("Re-Print Shelf Label 03 1.rtm")});
-    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Information);
-    EXPECT_EQ(TestFiles::read(misc("Re-Print Shelf Label 03 1.rtm")), "older");
+    EXPECT_EQ(ui.messages.shown()[0].icon, platform::MessageService::Icon::Information);
+    EXPECT_EQ(test::TestFiles::read(misc("Re-Print Shelf Label 03 1.rtm")), "older");
     EXPECT_EQ(stored("REPORT_COUNT"), "1");
     EXPECT_EQ(stored("1"), "") << "an empty name is stored as typed";
 }
@@ -178,14 +180,14 @@ TEST_F(LabelDocFixture, defaultAsksAndStoresThePositionOnYesOnly)
     d.CBoxReport->setCurrentIndex(1);
     QTest::mouseClick(d.SBtnDefault, Qt::LeftButton); // answered No
     EXPECT_EQ(stored("DEFAULT_REPORT"), "<none>");
-    ui.messages.queueAnswer(MessageService::Answer::Yes);
+    ui.messages.queueAnswer(platform::MessageService::Answer::Yes);
     QTest::mouseClick(d.SBtnDefault, Qt::LeftButton);
     EXPECT_EQ(stored("DEFAULT_REPORT"), "1");
     EXPECT_EQ(shownTexts(), QStringList({"A Set As Default Report ?", "A Set As Default Report ?"}));
-    EXPECT_EQ(ui.messages.shown()[0].buttons, MessageService::Buttons::YesNo);
+    EXPECT_EQ(ui.messages.shown()[0].buttons, platform::MessageService::Buttons::YesNo);
 
     d.CBoxReport->setCurrentIndex(0);
-    ui.messages.queueAnswer(MessageService::Answer::Yes);
+    ui.messages.queueAnswer(platform::MessageService::Answer::Yes);
     QTest::mouseClick(d.SBtnDefault, Qt::LeftButton);
     EXPECT_EQ(shownTexts().last(), "Default Format Set As Default Report ?");
     EXPECT_EQ(stored("DEFAULT_REPORT"), "0");
@@ -193,7 +195,7 @@ TEST_F(LabelDocFixture, defaultAsksAndStoresThePositionOnYesOnly)
 
 TEST_F(LabelDocFixture, aRefusedRegistryWriteIsShownAndStopsTheSave)
 {
-    TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "default");
+    test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "default");
     giveReportIni(Section + "REPORT_COUNT=1\n1=A\n");
     ASSERT_EQ(::chmod(QFile::encodeName(reportIni()).constData(), 0444), 0);
     auto& d = open();
@@ -227,7 +229,7 @@ TEST_F(LabelDocFixture, previewOfAMissingTemplateShowsTheErrorAndClosesTheDialog
 TEST_F(LabelDocFixture, aTemplateThatIsEmptyOrNotATemplateIsShownAndNothingRuns)
 {
     for (const QByteArray& content : {QByteArray(), QByteArray("PK\x03\x04 not a template")}) {
-        TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), content);
+        test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), content);
         ui.messages.clear();
         auto& d = open();
         d.show();
@@ -242,3 +244,5 @@ TEST_F(LabelDocFixture, aTemplateThatIsEmptyOrNotATemplateIsShownAndNothingRuns)
 }
 
 } // namespace
+
+} // namespace shelvix

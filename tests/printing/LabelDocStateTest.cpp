@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace shelvix {
+
 namespace {
 
 enum class Start { Browsing, EditingNew, EditingRename };
@@ -120,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LabelDocFixture, newThenCancelWritesNothingAndKeepsTheSelection)
 {
     giveReportIni("[Re-Print Shelf Label 03]\nREPORT_COUNT=1\n1=Small\nDEFAULT_REPORT=1\n");
-    const QByteArray before = TestFiles::read(reportIni());
+    const QByteArray before = test::TestFiles::read(reportIni());
     auto& d = open();
     QTest::mouseClick(d.SBtnNew, Qt::LeftButton);
     d.edtReport->setText("Promo");
     QTest::mouseClick(d.SBtnCancel, Qt::LeftButton);
     EXPECT_EQ(d.CBoxReport->currentIndex(), 1);
-    EXPECT_EQ(TestFiles::read(reportIni()), before);
+    EXPECT_EQ(test::TestFiles::read(reportIni()), before);
 }
 
 TEST_F(LabelDocFixture, hasEveryControlInItsPlace)
@@ -176,3 +178,5 @@ TEST_F(LabelDocFixture, cancelAndEscapeCloseWithResultCancel)
 }
 
 } // namespace
+
+} // namespace shelvix

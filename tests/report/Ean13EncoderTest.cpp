@@ -1,8 +1,10 @@
-#include "Ean13Encoder.h"
+#include "report/barcode/Ean13Encoder.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -57,3 +59,5 @@ TEST(Ean13Encoder, ComputesCheckDigits)
 }
 
 } // namespace
+
+} // namespace shelvix::report

@@ -1,18 +1,20 @@
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "ExternalTool.h"
-#include "LabelRows.h"
-#include "QtPrinters.h"
-#include "ReportRender.h"
-#include "TestFiles.h"
-#include "TextDevice.h"
-#include "XlsxDevice.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "support/ExternalTool.h"
+#include "support/LabelRows.h"
+#include "support/QtPrinters.h"
+#include "report/job/ReportRender.h"
+#include "support/TestFiles.h"
+#include "report/devices/TextDevice.h"
+#include "report/devices/XlsxDevice.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -21,10 +23,10 @@ class FileExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        labels = LabelRows::numbered(22);
+        labels = test::LabelRows::numbered(22);
         for (int i = 0; i < labels.size(); ++i)
             labels[i].name = QStringLiteral("NAME%1 & <CO>").arg(i + 1, 2, 10, QLatin1Char('0'));
-        source = LabelRows::source(labels);
+        source = test::LabelRows::source(labels);
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());
     }
@@ -36,7 +38,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QList<LabelRows::Label> labels;
+    QList<test::LabelRows::Label> labels;
     std::unique_ptr<MemoryDataSource> source;
     DBPipeline pipeline;
 };
@@ -81,18 +83,18 @@ TEST_F(FileExport, ImageResolutionIsAnOption)
 TEST_F(FileExport, SvgHasTheTexts)
 {
     ASSERT_EQ(render(QStringLiteral("labels.svg")), 2);
-    const QByteArray svg = TestFiles::read(dir.filePath(QStringLiteral("labels.svg")));
+    const QByteArray svg = test::TestFiles::read(dir.filePath(QStringLiteral("labels.svg")));
     EXPECT_TRUE(svg.contains("NAME01 &amp; &lt;CO&gt;"));
-    EXPECT_TRUE(TestFiles::read(dir.filePath(QStringLiteral("labels-2.svg"))).contains("NAME22"));
+    EXPECT_TRUE(test::TestFiles::read(dir.filePath(QStringLiteral("labels-2.svg"))).contains("NAME22"));
 }
 
 TEST_F(FileExport, HtmlPagesLinkBackAndForward)
 {
     ASSERT_EQ(render(QStringLiteral("labels.html")), 2);
     const QString first =
-        QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
+        QString::fromUtf8(test::TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
     const QString second =
-        QString::fromUtf8(TestFiles::read(dir.filePath(QStringLiteral("labels-2.html"))));
+        QString::fromUtf8(test::TestFiles::read(dir.filePath(QStringLiteral("labels-2.html"))));
     EXPECT_TRUE(first.contains(QStringLiteral("NAME01 &amp; &lt;CO&gt;")));
     EXPECT_TRUE(first.contains(QStringLiteral("<a href=\"labels-2.html\">&gt;&gt;</a>")));
     EXPECT_FALSE(first.contains(QStringLiteral("&lt;&lt;</a>")));
@@ -107,7 +109,7 @@ TEST_F(FileExport, XhtmlIsWellFormedAndCanBeOneFile)
     options.xhtml.singleFileOutput = true;
     ASSERT_EQ(render(QStringLiteral("labels.xhtml"), options), 2);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("labels-2.xhtml"))));
-    QXmlStreamReader xml(TestFiles::read(dir.filePath(QStringLiteral("labels.xhtml"))));
+    QXmlStreamReader xml(test::TestFiles::read(dir.filePath(QStringLiteral("labels.xhtml"))));
     QStringList texts;
     while (!xml.atEnd())
         if (xml.readNext() == QXmlStreamReader::Characters && xml.text().startsWith(u"NAME"))
@@ -122,7 +124,7 @@ TEST_F(FileExport, SpreadsheetHasALabelARow)
     ASSERT_EQ(render(QStringLiteral("labels.xlsx")), 2);
     bool ok = false;
     const QString sheet =
-        ExternalTool::run(QStringLiteral("unzip"),
+        test::ExternalTool::run(QStringLiteral("unzip"),
                           {QStringLiteral("-p"), dir.filePath(QStringLiteral("labels.xlsx")),
                            QStringLiteral("xl/worksheets/sheet1.xml")},
                           &ok);
@@ -145,7 +147,7 @@ TEST_F(FileExport, SpreadsheetHasALabelARow)
 TEST_F(FileExport, TextPlacesEachTextOnTheCharacterGrid)
 {
     ASSERT_EQ(render(QStringLiteral("labels.txt")), 2);
-    const QByteArray text = TestFiles::read(dir.filePath(QStringLiteral("labels.txt")));
+    const QByteArray text = test::TestFiles::read(dir.filePath(QStringLiteral("labels.txt")));
     EXPECT_EQ(text.count('\f'), 2);
     const QList<QByteArray> pages = text.split('\f');
     const QList<QByteArray> lines = pages[0].split('\n');
@@ -162,7 +164,7 @@ TEST_F(FileExport, UnknownExtensionAndUnwritableFolderAreErrors)
     try {
         render(QStringLiteral("labels.doc"));
         FAIL() << "no error";
-    } catch (const AppError& error) {
+    } catch (const platform::AppError& error) {
         EXPECT_TRUE(
             error.message().startsWith(QStringLiteral("No export format for the file name ")));
     }
@@ -170,9 +172,11 @@ TEST_F(FileExport, UnknownExtensionAndUnwritableFolderAreErrors)
     try {
         ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, target);
         FAIL() << "no error";
-    } catch (const WriteError& error) {
+    } catch (const platform::WriteError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + target);
     }
 }
 
 } // namespace
+
+} // namespace shelvix::report

@@ -1,11 +1,13 @@
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "LabelRows.h"
-#include "PageBuilder.h"
-#include "PageCache.h"
-#include "QtPrinters.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "support/LabelRows.h"
+#include "report/layout/PageBuilder.h"
+#include "report/layout/PageCache.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr int OrderQtyElement = 8;
 
 struct Job
 {
-    explicit Job(const QList<LabelRows::Label>& labels) : source(LabelRows::source(labels))
+    explicit Job(const QList<test::LabelRows::Label>& labels) : source(test::LabelRows::source(labels))
     {
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());
@@ -38,7 +40,7 @@ std::vector<const DrawObject*> find(const Page& page, qint64 record, int element
 
 TEST(PageLayout, TwentyTwoLabelsFillOnePageAndStartAnother)
 {
-    Job job(LabelRows::numbered(22));
+    Job job(test::LabelRows::numbered(22));
     PageBuilder builder(job.layout, job.pipeline);
     EXPECT_EQ(builder.labelsPerPage(), 21);
     EXPECT_EQ(builder.pageCount(), 2);
@@ -73,7 +75,7 @@ TEST(PageLayout, TwentyTwoLabelsFillOnePageAndStartAnother)
 
 TEST(PageLayout, ColumnsCanFillTopToBottom)
 {
-    Job job(LabelRows::numbered(8));
+    Job job(test::LabelRows::numbered(8));
     job.layout.columns.traversal = ColumnTraversal::TopToBottom;
     PageBuilder builder(job.layout, job.pipeline);
     Page page;
@@ -88,7 +90,7 @@ TEST(PageLayout, ColumnsCanFillTopToBottom)
 
 TEST(PageLayout, ZeroOrderQuantityIsPrintedOnItsWhiteBox)
 {
-    Job job(LabelRows::numbered(1));
+    Job job(test::LabelRows::numbered(1));
     PageBuilder builder(job.layout, job.pipeline);
     Page page;
     ASSERT_TRUE(builder.buildNext(page));
@@ -103,7 +105,7 @@ TEST(PageLayout, ZeroOrderQuantityIsPrintedOnItsWhiteBox)
 
 TEST(PageLayout, BarcodeBarsOnlyForThirteenDigits)
 {
-    QList<LabelRows::Label> labels = LabelRows::numbered(4);
+    QList<test::LabelRows::Label> labels = test::LabelRows::numbered(4);
     labels[1].scanCode = labels[0].scanCode.left(12) +
                          QString::number((labels[0].scanCode.right(1).toInt() + 1) % 10);
     labels[2].scanCode = labels[0].scanCode.left(12);
@@ -132,7 +134,7 @@ TEST(PageLayout, BarcodeBarsOnlyForThirteenDigits)
 
 TEST(PageLayout, PipelineTakesTheBoundSourcesFields)
 {
-    Job job(LabelRows::numbered(1));
+    Job job(test::LabelRows::numbered(1));
     QStringList names;
     for (const PipelineField& field : job.pipeline.fields())
         names.append(field.fieldAlias);
@@ -161,7 +163,7 @@ TEST(PageLayout, PipelineTakesTheBoundSourcesFields)
 
 TEST(PageLayout, PageCacheGivesAnyPageInAnyOrder)
 {
-    Job job(LabelRows::numbered(100));
+    Job job(test::LabelRows::numbered(100));
     PageCache cache(job.layout, job.pipeline, 1);
     EXPECT_EQ(cache.pageCount(), 5);
     auto text = [](const std::shared_ptr<const Page>& page) {
@@ -176,3 +178,5 @@ TEST(PageLayout, PageCacheGivesAnyPageInAnyOrder)
 }
 
 } // namespace
+
+} // namespace shelvix::report

@@ -1,9 +1,9 @@
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "ExternalTool.h"
-#include "LabelRows.h"
-#include "QtPrinters.h"
-#include "ReportRender.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "support/ExternalTool.h"
+#include "support/LabelRows.h"
+#include "support/QtPrinters.h"
+#include "report/job/ReportRender.h"
 
 #include <QDir>
 #include <QRectF>
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -27,7 +29,7 @@ struct Word
 QList<Word> words(const QString& pdf)
 {
     bool ok = false;
-    const QString xml = ExternalTool::run(QStringLiteral("pdftotext"),
+    const QString xml = test::ExternalTool::run(QStringLiteral("pdftotext"),
                                           {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
     EXPECT_TRUE(ok);
     QList<Word> list;
@@ -59,7 +61,7 @@ class PdfOutput : public ::testing::Test
 protected:
     void SetUp() override
     {
-        labels = LabelRows::numbered(22);
+        labels = test::LabelRows::numbered(22);
         for (int i = 0; i < labels.size(); ++i) {
             labels[i].name = QStringLiteral("NAME%1").arg(i + 1, 2, 10, QLatin1Char('0'));
             labels[i].dollars = QString::number(100 + i + 1);
@@ -69,7 +71,7 @@ protected:
         wrong = wrong.left(12) + QString::number((wrong.right(1).toInt() + 3) % 10);
         labels[5].scanCode = labels[5].scanCode.left(12);
 
-        source = LabelRows::source(labels);
+        source = test::LabelRows::source(labels);
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());
         pdf = dir.filePath(QStringLiteral("labels.pdf"));
@@ -77,7 +79,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QList<LabelRows::Label> labels;
+    QList<test::LabelRows::Label> labels;
     std::unique_ptr<MemoryDataSource> source;
     DBPipeline pipeline;
     QString pdf;
@@ -86,7 +88,7 @@ protected:
 TEST_F(PdfOutput, HasTwoA4PagesWithEmbeddedFonts)
 {
     bool ok = false;
-    const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    const QString info = test::ExternalTool::run(QStringLiteral("pdfinfo"), {pdf}, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
         << info.toStdString();
@@ -94,7 +96,7 @@ TEST_F(PdfOutput, HasTwoA4PagesWithEmbeddedFonts)
         info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))))
         << info.toStdString();
 
-    const QStringList fonts = ExternalTool::run(QStringLiteral("pdffonts"), {pdf}, &ok)
+    const QStringList fonts = test::ExternalTool::run(QStringLiteral("pdffonts"), {pdf}, &ok)
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                   .mid(2);
     ASSERT_TRUE(ok);
@@ -143,7 +145,7 @@ TEST_F(PdfOutput, EachLabelsTextsLieInItsBoxInReadingOrder)
     for (const Word& w : names)
         order.append(w.text);
     QStringList expected;
-    for (const LabelRows::Label& label : labels)
+    for (const test::LabelRows::Label& label : labels)
         expected.append(label.name);
     EXPECT_EQ(order, expected);
     int onSecondPage = 0;
@@ -157,7 +159,7 @@ TEST_F(PdfOutput, BarcodesDecodeAt300Dpi)
 {
     bool ok = false;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    ExternalTool::run(QStringLiteral("pdftoppm"),
+    test::ExternalTool::run(QStringLiteral("pdftoppm"),
                       {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
                        QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                        QStringLiteral("-png"), pdf, prefix},
@@ -165,7 +167,7 @@ TEST_F(PdfOutput, BarcodesDecodeAt300Dpi)
     ASSERT_TRUE(ok);
     const QStringList images = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
     ASSERT_EQ(images.size(), 1);
-    const QString decoded = ExternalTool::run(
+    const QString decoded = test::ExternalTool::run(
         QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), dir.filePath(images.front())});
     QStringList found = decoded.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     found.sort();
@@ -179,3 +181,5 @@ TEST_F(PdfOutput, BarcodesDecodeAt300Dpi)
 }
 
 } // namespace
+
+} // namespace shelvix::report

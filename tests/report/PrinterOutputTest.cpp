@@ -1,10 +1,10 @@
-#include "BuiltInLabelLayout.h"
-#include "ExternalTool.h"
-#include "LabelRows.h"
-#include "PrintDialog.h"
-#include "QtPrinters.h"
-#include "Report.h"
-#include "ScriptedUi.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "support/ExternalTool.h"
+#include "support/LabelRows.h"
+#include "report/preview/PrintDialog.h"
+#include "support/QtPrinters.h"
+#include "report/preview/Report.h"
+#include "support/ScriptedUi.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +22,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -159,7 +161,7 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     if (!skipReason.isEmpty())
         GTEST_SKIP() << skipReason.toStdString();
 
-    auto source = LabelRows::source(LabelRows::numbered(22));
+    auto source = test::LabelRows::source(test::LabelRows::numbered(22));
     DBPipeline pipeline;
     pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(source.get());
@@ -168,7 +170,7 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
         QStringLiteral("ShelvixPrintTest%1").arg(QCoreApplication::applicationPid());
     layout.page.jobName = job;
 
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     Report report(ui.modals);
     report.setLayout(layout);
     report.setDataPipeline(&pipeline);
@@ -197,7 +199,7 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     }
     ASSERT_FALSE(written.isEmpty()) << "no PDF from the queue in " << out.path().toStdString();
     bool ok = false;
-    const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {written}, &ok);
+    const QString info = test::ExternalTool::run(QStringLiteral("pdfinfo"), {written}, &ok);
     QFile::remove(written);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
@@ -205,3 +207,5 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
 }
 
 } // namespace
+
+} // namespace shelvix::report

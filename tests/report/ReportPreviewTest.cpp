@@ -1,27 +1,29 @@
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "ExternalTool.h"
-#include "LabelRows.h"
-#include "PreviewDialog.h"
-#include "PrintDialog.h"
-#include "QtPrinters.h"
-#include "Report.h"
-#include "ScriptedUi.h"
-#include "TemplateError.h"
-#include "TemplateWriter.h"
-#include "TestFiles.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "support/ExternalTool.h"
+#include "support/LabelRows.h"
+#include "report/preview/PreviewDialog.h"
+#include "report/preview/PrintDialog.h"
+#include "support/QtPrinters.h"
+#include "report/preview/Report.h"
+#include "support/ScriptedUi.h"
+#include "report/io/TemplateError.h"
+#include "report/io/TemplateWriter.h"
+#include "support/TestFiles.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace shelvix::report {
+
 namespace {
 
 int pdfPages(const QString& pdf)
 {
     bool ok = false;
-    const QString info = ExternalTool::run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    const QString info = test::ExternalTool::run(QStringLiteral("pdfinfo"), {pdf}, &ok);
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return ok && m.hasMatch() ? m.captured(1).toInt() : -1;
@@ -39,14 +41,14 @@ class ReportRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        source = LabelRows::source(LabelRows::numbered(22));
+        source = test::LabelRows::source(test::LabelRows::numbered(22));
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());
         report.setLayout(BuiltInLabelLayout::create());
         report.setDataPipeline(&pipeline);
     }
 
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     Report report{ui.modals};
     std::unique_ptr<MemoryDataSource> source;
     DBPipeline pipeline;
@@ -89,12 +91,12 @@ TEST_F(ReportRun, PreviewIsCreatedThenShownModallyAtOneHundredPercent)
 TEST_F(ReportRun, PreviewOfALongJobLaysOutOnlyThePagesShown)
 {
     qint64 rowsMade = 0;
-    MemoryDataSource big(LabelRows::fields(), 50000, [&](qint64 row) {
+    MemoryDataSource big(test::LabelRows::fields(), 50000, [&](qint64 row) {
         ++rowsMade;
-        LabelRows::Label label;
+        test::LabelRows::Label label;
         label.name = QStringLiteral("ROW %1").arg(row + 1);
-        label.scanCode = LabelRows::validCode(static_cast<int>(row));
-        return LabelRows::row(label);
+        label.scanCode = test::LabelRows::validCode(static_cast<int>(row));
+        return test::LabelRows::row(label);
     });
     pipeline.setDataSource(&big);
     ui.modals.onNext([&](QDialog& dialog) {
@@ -187,7 +189,7 @@ TEST_F(ReportRun, LoadingATemplateReplacesTheLayoutOnlyOnSuccess)
     const QString good = dir.filePath(QStringLiteral("good.rtm"));
     TemplateWriter::write(narrow, good);
     const QString bad = dir.filePath(QStringLiteral("bad.rtm"));
-    TestFiles::write(bad, QByteArray("SHELVIX-REPORT-TEMPLATE 1\ncolumns many\n"));
+    test::TestFiles::write(bad, QByteArray("SHELVIX-REPORT-TEMPLATE 1\ncolumns many\n"));
     const QString missing = dir.filePath(QStringLiteral("missing.rtm"));
 
     const ReportLayout before = report.layout();
@@ -195,7 +197,7 @@ TEST_F(ReportRun, LoadingATemplateReplacesTheLayoutOnlyOnSuccess)
     try {
         report.loadFromFile();
         FAIL() << "no error";
-    } catch (const FileNotFoundError& error) {
+    } catch (const platform::FileNotFoundError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("File not found: ") + missing);
     }
     EXPECT_EQ(report.layout(), before);
@@ -210,3 +212,5 @@ TEST_F(ReportRun, LoadingATemplateReplacesTheLayoutOnlyOnSuccess)
 }
 
 } // namespace
+
+} // namespace shelvix::report

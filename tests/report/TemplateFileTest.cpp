@@ -1,14 +1,16 @@
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "QtPrinters.h"
-#include "TemplateError.h"
-#include "TemplateReader.h"
-#include "TemplateWriter.h"
-#include "TestFiles.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "support/QtPrinters.h"
+#include "report/io/TemplateError.h"
+#include "report/io/TemplateReader.h"
+#include "report/io/TemplateWriter.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -26,7 +28,7 @@ TEST(TemplateFile, BuiltInLayoutSurvivesARoundTrip)
     const ReportLayout read = TemplateReader::read(file);
     EXPECT_EQ(read, layout);
     // Writing what was read gives the same bytes.
-    EXPECT_EQ(TemplateWriter::toText(read), TestFiles::read(file));
+    EXPECT_EQ(TemplateWriter::toText(read), test::TestFiles::read(file));
 }
 
 TEST(TemplateFile, EveryValueSurvivesARoundTrip)
@@ -74,7 +76,7 @@ TEST(TemplateFile, FontSizesSurviveARoundTripExactly)
 // A font size that is no number of points (NaN, infinite, out of range) is refused.
 TEST(TemplateFile, FontSizesThatAreNoNumberAreRefused)
 {
-    const QString minimal = QString::fromUtf8(TestFiles::read(fixture(QStringLiteral("minimal.rtm"))));
+    const QString minimal = QString::fromUtf8(test::TestFiles::read(fixture(QStringLiteral("minimal.rtm"))));
     ASSERT_TRUE(minimal.contains(QStringLiteral("font \"Arial\" 12 bold")));
     for (const char* size : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e999", "0", "501"}) {
         QString text = minimal;
@@ -91,7 +93,7 @@ TEST(TemplateFile, MissingFileIsFileNotFound)
     try {
         TemplateReader::read(missing);
         FAIL() << "no error";
-    } catch (const FileNotFoundError& error) {
+    } catch (const platform::FileNotFoundError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("File not found: ") + missing);
     }
 }
@@ -103,7 +105,7 @@ TEST(TemplateFile, WriteFailureIsReported)
     try {
         TemplateWriter::write(BuiltInLabelLayout::create(), file);
         FAIL() << "no error";
-    } catch (const WriteError& error) {
+    } catch (const platform::WriteError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + file);
     }
 }
@@ -178,3 +180,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace shelvix::report

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+namespace shelvix {
+
 namespace {
 
 QString withoutMnemonics(QString text)
@@ -92,3 +94,5 @@ void useFontFamily(QWidget& window, const QString& family)
     for (QLabel* label : sizedToText)
         label->adjustSize();
 }
+
+} // namespace shelvix

@@ -1,18 +1,18 @@
 #include "CaptionFit.h"
-#include "DefaultTemplates.h"
-#include "DemoFolder.h"
-#include "ExportFormat.h"
-#include "IniFile.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
-#include "PreviewDialog.h"
-#include "PrintDialog.h"
-#include "Report.h"
-#include "ScriptedUi.h"
-#include "TestFiles.h"
-#include "dlg_LabelDoc.h"
-#include "dlg_SplashScreen.h"
-#include "frm_MainMenu.h"
+#include "report/builtin/DefaultTemplates.h"
+#include "tool/DemoFolder.h"
+#include "report/devices/ExportFormat.h"
+#include "platform/ini/IniFile.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
+#include "report/preview/PreviewDialog.h"
+#include "report/preview/PrintDialog.h"
+#include "report/preview/Report.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFiles.h"
+#include "printing/dlg_LabelDoc.h"
+#include "shell/dlg_SplashScreen.h"
+#include "shell/frm_MainMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace shelvix {
+
 namespace {
 
 // A program folder whose label list holds 22 labels of store 0001 in format 2 (and some of other
@@ -36,23 +38,23 @@ protected:
     LabelPrintTest()
     {
         folder = dir.path() + "/";
-        TestFiles::write(folder + "Register.ini", "[STORE]\nDEFAULT_STORE=0001\n");
-        TestFiles::write(folder + "Handix.ini", "[GENERAL]\nTEMPLATE_FILE_PATH=" +
+        test::TestFiles::write(folder + "Register.ini", "[STORE]\nDEFAULT_STORE=0001\n");
+        test::TestFiles::write(folder + "Handix.ini", "[GENERAL]\nTEMPLATE_FILE_PATH=" +
                                                     dir.path().toUtf8() + "/Labels\nDEFAULT_LABEL=1\n");
-        TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\n01=Shelf\n02=Promotion\n");
+        test::TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\n01=Shelf\n02=Promotion\n");
         DemoFolder::createPosDatabase(dir.path(), 20);
-        DefaultTemplates::write(folder + "Reports/Misc");
+        report::DefaultTemplates::write(folder + "Reports/Misc");
         QFile::copy(folder + "Reports/Misc/Re-Print Shelf Label 02.rtm",
                     folder + "Reports/Misc/Re-Print Shelf Label 02 1.rtm");
-        TestFiles::write(folder + "Report.ini",
+        test::TestFiles::write(folder + "Report.ini",
                          "[Re-Print Shelf Label 02]\nREPORT_COUNT=1\n1=Copy\n");
 
         QDir().mkpath(folder + "Labels");
-        LabelTableLayout::create(folder + "Labels/Shelvix.DB");
-        LabelTable writer;
+        labels::LabelTableLayout::create(folder + "Labels/Shelvix.DB");
+        labels::LabelTable writer;
         writer.setDatabaseName(folder + "Labels/");
         writer.open();
-        std::vector<std::vector<std::pair<LabelField*, QVariant>>> rows;
+        std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> rows;
         for (int i = 0; i < 25; ++i)
             rows.push_back({{&writer.fieldByName("SCANCODE"), QString("400000000%1").arg(i, 4, 10, QChar('0'))},
                             {&writer.fieldByName("NAME"), QString("Item %1").arg(i)},
@@ -76,7 +78,7 @@ protected:
 
     QTemporaryDir dir;
     QString folder;
-    ScriptedUi ui;
+    test::ScriptedUi ui;
 };
 
 TEST_F(LabelPrintTest, previewShowsTheFilteredLabelsThreeAcrossSevenDown)
@@ -86,7 +88,7 @@ TEST_F(LabelPrintTest, previewShowsTheFilteredLabelsThreeAcrossSevenDown)
     bool maximised = false;
     clickInLabelDialog(&TdlgLabelDoc::BitBtn1);
     ui.modals.onNext([&](QDialog& shown) {
-        auto& preview = dynamic_cast<PreviewDialog&>(shown);
+        auto& preview = dynamic_cast<report::PreviewDialog&>(shown);
         pages = preview.pageCount();
         maximised = preview.windowState().testFlag(Qt::WindowMaximized);
         return int(QDialog::Accepted);
@@ -106,8 +108,8 @@ TEST_F(LabelPrintTest, printToAFileWritesAPdfThatAnotherReaderReads)
     const QString pdf = folder + "labels.pdf";
     clickInLabelDialog(&TdlgLabelDoc::BitBtn3);
     ui.modals.onNext([&](QDialog& shown) {
-        auto& print = dynamic_cast<PrintDialog&>(shown);
-        print.setPrintToFile(ExportFormat::Pdf, pdf);
+        auto& print = dynamic_cast<report::PrintDialog&>(shown);
+        print.setPrintToFile(report::ExportFormat::Pdf, pdf);
         return int(QDialog::Accepted);
     });
     QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
@@ -189,3 +191,5 @@ TEST_F(LabelPrintTest, everyCaptionShowsWholeInTheShippedFonts)
 }
 
 } // namespace
+
+} // namespace shelvix

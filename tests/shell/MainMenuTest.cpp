@@ -1,18 +1,18 @@
-#include "DBNavigator.h"
-#include "DemoFolder.h"
-#include "PriceLevelLookupBox.h"
-#include "DropDownBox.h"
-#include "ScriptedUi.h"
-#include "TestFiles.h"
-#include "TestWait.h"
-#include "dlg_LabelDoc.h"
-#include "frm_MainMenu.h"
-#include "LabelTable.h"
-#include "LabelTableLayout.h"
-#include "LabelText.h"
-#include "PosDatabaseMaker.h"
-#include "PosMasterData.h"
-#include "ShelfFileImport.h"
+#include "labels/widgets/DBNavigator.h"
+#include "tool/DemoFolder.h"
+#include "labels/widgets/PriceLevelLookupBox.h"
+#include "platform/ui/DropDownBox.h"
+#include "support/ScriptedUi.h"
+#include "support/TestFiles.h"
+#include "support/TestWait.h"
+#include "printing/dlg_LabelDoc.h"
+#include "shell/frm_MainMenu.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
+#include "labels/table/LabelText.h"
+#include "tool/PosDatabaseMaker.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/shelf/ShelfFileImport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +31,8 @@
 
 #include <sys/stat.h>
 
+namespace shelvix {
+
 namespace {
 
 class MainMenuTest : public ::testing::Test
@@ -39,10 +41,10 @@ protected:
     MainMenuTest()
     {
         folder = dir.path() + "/";
-        TestFiles::write(folder + "Register.ini", "[STORE]\r\nDEFAULT_STORE=0001\r\n");
-        TestFiles::write(folder + "Handix.ini",
+        test::TestFiles::write(folder + "Register.ini", "[STORE]\r\nDEFAULT_STORE=0001\r\n");
+        test::TestFiles::write(folder + "Handix.ini",
                          "[GENERAL]\r\nTEMPLATE_FILE_PATH=" + dir.path().toUtf8() + "/Labels\r\n");
-        TestFiles::write(folder + "Shelvix.ini",
+        test::TestFiles::write(folder + "Shelvix.ini",
                          "[LABEL_FORMAT]\r\n01=Shelf\r\n02=Promotion\r\n03=Peg\r\n");
         DemoFolder::createPosDatabase(dir.path(), 20);
     }
@@ -65,11 +67,11 @@ protected:
     void giveLabelTable(const std::vector<std::array<QString, 3>>& rows)
     {
         QDir().mkpath(dir.path() + "/Labels");
-        LabelTableLayout::create(dir.path() + "/Labels/Shelvix.DB");
-        LabelTable writer;
+        labels::LabelTableLayout::create(dir.path() + "/Labels/Shelvix.DB");
+        labels::LabelTable writer;
         writer.setDatabaseName(dir.path() + "/Labels/");
         writer.open();
-        std::vector<std::vector<std::pair<LabelField*, QVariant>>> records;
+        std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> records;
         for (const auto& [code, store, format] : rows)
             records.push_back({{&writer.fieldByName("SCANCODE"), code},
                                {&writer.fieldByName("LOCCODE"), store},
@@ -89,7 +91,7 @@ protected:
     // Every row of the label table file, in file order, as (scan code, store, format, name).
     std::vector<std::array<QString, 4>> storedRows() const
     {
-        LabelTable reader;
+        labels::LabelTable reader;
         reader.setDatabaseName(dir.path() + "/Labels/");
         reader.open();
         std::vector<std::array<QString, 4>> rows;
@@ -109,20 +111,20 @@ protected:
 
     int storedLabelPosition() const
     {
-        return IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_LABEL", -99);
+        return platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_LABEL", -99);
     }
 
     QTemporaryDir dir;
     QString folder;
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     std::unique_ptr<TfrmMainMenu> window;
 };
 
 TEST_F(MainMenuTest, loadsTheSettingsIntoTheWindow)
 {
-    TestFiles::write(folder + "Handix.ini", "[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/labels\r\n"
+    test::TestFiles::write(folder + "Handix.ini", "[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/labels\r\n"
                                             "DEFAULT_DESC=2\r\nDEFAULT_SCANCODE=3\r\nDEFAULT_LABEL=1\r\n");
-    const QByteArray before = TestFiles::read(folder + "Handix.ini");
+    const QByteArray before = test::TestFiles::read(folder + "Handix.ini");
     auto& w = open();
 
     EXPECT_EQ(w.AppPath, folder);
@@ -139,7 +141,7 @@ TEST_F(MainMenuTest, loadsTheSettingsIntoTheWindow)
     EXPECT_EQ(w.ComboBox4->currentText(), "Normal Price");
     EXPECT_FALSE(w.wwDBLookupCombo1->text().isEmpty()) << "the first price level is shown";
     EXPECT_TRUE(ui.messages.shown().empty());
-    EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before)
+    EXPECT_EQ(test::TestFiles::read(folder + "Handix.ini"), before)
         << "choices made by the program run no change handler";
 }
 
@@ -167,9 +169,9 @@ TEST_P(FormatListTest, listsTheFormatsThatHaveANameAndChoosesTheStoredOne)
     const auto& c = GetParam();
     QFile::remove(folder + "Shelvix.ini");
     if (!c.shelvixIni.isNull())
-        TestFiles::write(folder + "Shelvix.ini", c.shelvixIni);
+        test::TestFiles::write(folder + "Shelvix.ini", c.shelvixIni);
     if (c.defaultLabel)
-        IniFile(folder + "Handix.ini").writeString("GENERAL", "DEFAULT_LABEL", c.defaultLabel);
+        platform::IniFile(folder + "Handix.ini").writeString("GENERAL", "DEFAULT_LABEL", c.defaultLabel);
     auto& w = open();
     EXPECT_EQ(entries(w.ComboBox1), c.entries);
     EXPECT_EQ(w.labelFormatNumber(), c.formatNumber);
@@ -197,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainMenuTest, anOutOfRangeStoredPositionLeavesABoxWithNoChoice)
 {
-    IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 9);
-    IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_DESC", -3);
+    platform::IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 9);
+    platform::IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_DESC", -3);
     auto& w = open();
     EXPECT_EQ(w.ComboBox3->currentIndex(), -1);
     EXPECT_EQ(w.ComboBox2->currentIndex(), -1);
@@ -223,21 +225,21 @@ TEST_F(MainMenuTest, closingTheListWithoutAChoiceWritesTheSamePositionAgain)
     QFile::remove(folder + "Handix.ini");
     w.ComboBox1->showPopup();
     w.ComboBox1->hidePopup();
-    ASSERT_TRUE(waitUntil([&] { return storedLabelPosition() != -99; }));
+    ASSERT_TRUE(test::waitUntil([&] { return storedLabelPosition() != -99; }));
     EXPECT_EQ(storedLabelPosition(), 0);
 }
 
 TEST_F(MainMenuTest, typingIntoTheDropDownBoxesChangesNothing)
 {
-    const QByteArray before = TestFiles::read(folder + "Handix.ini");
+    const QByteArray before = test::TestFiles::read(folder + "Handix.ini");
     auto& w = open();
-    for (DropDownBox* box : {w.ComboBox1, w.ComboBox3, w.ComboBox4}) {
+    for (platform::DropDownBox* box : {w.ComboBox1, w.ComboBox3, w.ComboBox4}) {
         const int chosen = box->currentIndex();
         box->setFocus();
         QTest::keyClicks(box, "2Pm \r");
         EXPECT_EQ(box->currentIndex(), chosen) << box->objectName().toStdString();
     }
-    EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before);
+    EXPECT_EQ(test::TestFiles::read(folder + "Handix.ini"), before);
 }
 
 TEST_F(MainMenuTest, theCodeKindAndDescriptionChoicesAreSaved)
@@ -245,7 +247,7 @@ TEST_F(MainMenuTest, theCodeKindAndDescriptionChoicesAreSaved)
     auto& w = open();
     w.ComboBox2->setFocus();
     QTest::keyClick(w.ComboBox2, Qt::Key_Down);
-    EXPECT_EQ(IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_DESC", -99), 1);
+    EXPECT_EQ(platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_DESC", -99), 1);
 }
 
 TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInForce)
@@ -279,7 +281,7 @@ TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInFor
 // With gaps among the named formats, the format used is the number the entry shows.
 TEST_F(MainMenuTest, theFormatUsedIsTheNumberTheEntryShows)
 {
-    TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
+    test::TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
     giveLabelTable({{"two", "0001", "2"}, {"one", "0001", "1"}, {"five", "0001", "5"}});
     auto& w = open();
     EXPECT_EQ(entries(w.ComboBox1), QStringList({"2", "5"}));
@@ -362,13 +364,13 @@ TEST_F(MainMenuTest, clearAllWithoutALabelTableShowsTheClosedDataSetError)
 TEST_F(MainMenuTest, aDamagedLabelTableIsShownAndTheWindowStillOpens)
 {
     QDir().mkpath(dir.path() + "/Labels");
-    TestFiles::write(dir.path() + "/Labels/Shelvix.DB", "not a table");
+    test::TestFiles::write(dir.path() + "/Labels/Shelvix.DB", "not a table");
     auto& w = open();
     EXPECT_EQ(w.LabelTableMissing, 0);
     ASSERT_EQ(ui.messages.shown().size(), 1u);
-    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(ui.messages.shown()[0].icon, platform::MessageService::Icon::Error);
     EXPECT_EQ(w.ComboBox4->currentIndex(), -1) << "the rest of the set-up was skipped";
-    EXPECT_EQ(TestFiles::read(dir.path() + "/Labels/Shelvix.DB"), "not a table");
+    EXPECT_EQ(test::TestFiles::read(dir.path() + "/Labels/Shelvix.DB"), "not a table");
 }
 
 TEST_F(MainMenuTest, hasEveryControlInItsPlace)
@@ -412,7 +414,7 @@ TEST_F(MainMenuTest, opensWithTheFocusInTheCodeEntryAndTabsInOrder)
     auto& w = open();
     w.show();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(waitUntil([&] { return w.Edit1->hasFocus(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return w.Edit1->hasFocus(); }));
     // Hidden and disabled controls are passed over.
     const QWidget* expected[] = {w.ComboBox3, w.wwDBLookupCombo1, w.ComboBox4,
                                  w.wwDBGrid1, w.DBNavigator1,     w.BitBtn4,
@@ -429,7 +431,7 @@ TEST_F(MainMenuTest, opensWithTheFocusInTheCodeEntryAndTabsInOrder)
 
 TEST_F(MainMenuTest, closingFreesTheSettingsObjectsAndTouchesNoFile)
 {
-    const QByteArray before = TestFiles::read(folder + "Handix.ini");
+    const QByteArray before = test::TestFiles::read(folder + "Handix.ini");
     auto& w = open();
     w.show();
     QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
@@ -437,7 +439,7 @@ TEST_F(MainMenuTest, closingFreesTheSettingsObjectsAndTouchesNoFile)
     EXPECT_EQ(w.RegisterIni, nullptr);
     EXPECT_EQ(w.GeneralIni, nullptr);
     EXPECT_EQ(w.LabelFormatIni, nullptr);
-    EXPECT_EQ(TestFiles::read(folder + "Handix.ini"), before);
+    EXPECT_EQ(test::TestFiles::read(folder + "Handix.ini"), before);
 }
 
 TEST_F(MainMenuTest, aScannedCodeBecomesAFilledRowInTheGridAndInTheFile)
@@ -475,7 +477,7 @@ TEST_F(MainMenuTest, aCodeNotFoundIsShownAndItsRowIsStoredButNotShown)
 
     ASSERT_EQ(ui.messages.shown().size(), 3u);
     EXPECT_EQ(ui.messages.shown()[0].text, "Error - Code not found!\n\r\n\rnothing");
-    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(ui.messages.shown()[0].icon, platform::MessageService::Icon::Error);
     EXPECT_EQ(ui.messages.shown()[1].text, "Error - Code not found!\n\r\n\rABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(ui.messages.shown()[2].text, "Error - Code not found!\n\r\n\r");
     EXPECT_TRUE(gridScanCodes(w).isEmpty());
@@ -492,7 +494,7 @@ TEST_F(MainMenuTest, aScannerBurstGivesEveryRowInOrderWithNoCharacterLost)
     for (int n = 1; n <= 20; ++n)
         codes << (n % 3 == 0 ? PosDatabaseMaker::barcode(n) : PosDatabaseMaker::pluCode(n));
     // Code kind Barcode finds only every third code: the others are kept but not shown.
-    IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 2);
+    platform::IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 2);
     auto& scanner = open();
     for (const QString& code : codes) {
         for (const QChar c : code)
@@ -502,7 +504,7 @@ TEST_F(MainMenuTest, aScannerBurstGivesEveryRowInOrderWithNoCharacterLost)
                                                                  Qt::NoModifier, "\r"));
     }
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitUntil([&] { return storedRows().size() == 20u; }));
+    ASSERT_TRUE(test::waitUntil([&] { return storedRows().size() == 20u; }));
     const auto rows = storedRows();
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(rows[size_t(i)][0], codes[i]) << "row " << i;
@@ -526,7 +528,7 @@ TEST_F(MainMenuTest, theCodeKindChangeIsSavedAndRebuildsTheScanQuery)
     auto& w = open();
     w.ComboBox3->setFocus();
     QTest::keyClick(w.ComboBox3, Qt::Key_Down);
-    EXPECT_EQ(IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_SCANCODE", -99), 1);
+    EXPECT_EQ(platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_SCANCODE", -99), 1);
     EXPECT_EQ(w.PosData->qryScanPLU.text(),
               QStringList{"Select S.M_PlulinkID, S.M_ALU Scan_Code, S.M_Desc Name "
                           "From Mas_Stock S Where S.M_Active='T' "});
@@ -553,7 +555,7 @@ TEST_F(MainMenuTest, theImportStaysDisabledAndItsHandlerImportsTheShelfFile)
               "File Not Found!\n\r\n\r" + dir.path() + "/Labels/Shelf.TXT");
     EXPECT_EQ(gridScanCodes(w), QStringList{"old"});
 
-    TestFiles::write(dir.path() + "/Labels/Shelf.TXT",
+    test::TestFiles::write(dir.path() + "/Labels/Shelf.TXT",
                      "0001  1     100012                   2\r\n");
     w.BitBtn1Click();
     EXPECT_EQ(gridScanCodes(w), QStringList({"100012", "100012"}));
@@ -582,13 +584,13 @@ TEST_F(MainMenuTest, theNavigatorWorksFromTheKeyboard)
     ASSERT_EQ(w.tblLabel->fieldByName("SCANCODE").asString(), "a");
 
     auto* navigator = w.DBNavigator1;
-    EXPECT_EQ(navigator->focusedButton(), DBNavigator::nbFirst);
-    EXPECT_FALSE(navigator->button(DBNavigator::nbFirst)->autoRaise()) << "shown as focused";
+    EXPECT_EQ(navigator->focusedButton(), labels::DBNavigator::nbFirst);
+    EXPECT_FALSE(navigator->button(labels::DBNavigator::nbFirst)->autoRaise()) << "shown as focused";
     QTest::keyClick(navigator, Qt::Key_Right);
     QTest::keyClick(navigator, Qt::Key_Right);
-    EXPECT_EQ(navigator->focusedButton(), DBNavigator::nbNext);
-    EXPECT_FALSE(navigator->button(DBNavigator::nbNext)->autoRaise());
-    EXPECT_TRUE(navigator->button(DBNavigator::nbFirst)->autoRaise());
+    EXPECT_EQ(navigator->focusedButton(), labels::DBNavigator::nbNext);
+    EXPECT_FALSE(navigator->button(labels::DBNavigator::nbNext)->autoRaise());
+    EXPECT_TRUE(navigator->button(labels::DBNavigator::nbFirst)->autoRaise());
     QTest::keyClick(navigator, Qt::Key_Space);
     EXPECT_EQ(w.tblLabel->fieldByName("SCANCODE").asString(), "b");
     QTest::keyClick(navigator, Qt::Key_Return);
@@ -598,7 +600,9 @@ TEST_F(MainMenuTest, theNavigatorWorksFromTheKeyboard)
     EXPECT_EQ(w.tblLabel->fieldByName("SCANCODE").asString(), "b") << "Prior";
     QTest::keyClick(navigator, Qt::Key_Left);
     QTest::keyClick(navigator, Qt::Key_Left);
-    EXPECT_EQ(navigator->focusedButton(), DBNavigator::nbRefresh) << "Left wraps round";
+    EXPECT_EQ(navigator->focusedButton(), labels::DBNavigator::nbRefresh) << "Left wraps round";
 }
 
 } // namespace
+
+} // namespace shelvix

@@ -1,5 +1,5 @@
-#include "Shelvix.h"
-#include "TestFiles.h"
+#include "shell/Shelvix.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace shelvix {
 
 namespace {
 
@@ -30,7 +32,7 @@ protected:
         ASSERT_TRUE(runtime.isValid() && programDir.isValid());
         QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcess tool;
-        tool.start(TestFiles::binFolder() + "/shelvix-tool", {"demo", programDir.path()});
+        tool.start(test::TestFiles::binFolder() + "/shelvix-tool", {"demo", programDir.path()});
         ASSERT_TRUE(tool.waitForFinished(60000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
     }
@@ -123,7 +125,7 @@ TEST_F(StartupTest, anUnreachableMariaDbServerEndsTheStartWithCodeOne)
 {
     const QString aliases = programDir.path() + "/Aliases.ini";
     ASSERT_TRUE(QFile::remove(aliases));
-    TestFiles::write(aliases, "[QuarvoApp]\nDRIVER=MYSQL\nDATABASE=pos\nHOST=127.0.0.1\nPORT=1\n"
+    test::TestFiles::write(aliases, "[QuarvoApp]\nDRIVER=MYSQL\nDATABASE=pos\nHOST=127.0.0.1\nPORT=1\n"
                               "PASSWORD=secret-word\nCONNECT TIMEOUT=2\n");
     auto process = start();
     ASSERT_TRUE(finished(*process));
@@ -149,3 +151,5 @@ TEST(ApplicationIdentity, namesTheProgramByItsTitle)
 }
 
 } // namespace
+
+} // namespace shelvix

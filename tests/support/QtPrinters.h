@@ -5,7 +5,8 @@
 
 #include <ostream>
 
-// Readable Qt values in GoogleTest's failure messages.
+// Readable Qt values in GoogleTest's failure messages. GoogleTest finds a PrintTo through the
+// value's own namespace, so for Qt's types these stay in the global one.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+namespace shelvix::test {
+
 // Sets the program's default locale for the life of the object and puts the one before back, so
 // that a test of regional settings leaves the machine's own to the tests after it.
 class ScopedLocale
@@ -15,3 +17,5 @@ public:
 private:
     QLocale m_before;
 };
+
+} // namespace shelvix::test

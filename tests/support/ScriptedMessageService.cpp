@@ -1,6 +1,8 @@
-#include "ScriptedMessageService.h"
+#include "support/ScriptedMessageService.h"
 
-MessageService::Answer ScriptedMessageService::show(const Message& message)
+namespace shelvix::test {
+
+platform::MessageService::Answer ScriptedMessageService::show(const Message& message)
 {
     m_shown.push_back(message);
     if (message.buttons == Buttons::Ok)
@@ -11,3 +13,5 @@ MessageService::Answer ScriptedMessageService::show(const Message& message)
     m_answers.pop_front();
     return answer;
 }
+
+} // namespace shelvix::test

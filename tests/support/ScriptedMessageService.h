@@ -1,16 +1,18 @@
 #pragma once
 
-#include "MessageService.h"
-#include "QtPrinters.h"
-#include "ModalRunner.h"
-#include "UiServices.h"
+#include "platform/ui/MessageService.h"
+#include "support/QtPrinters.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/UiServices.h"
 
 #include <deque>
 #include <vector>
 
+namespace shelvix::test {
+
 // Records every message box instead of showing it and answers from a script (OK, or the queued
 // answers for questions; No when the script has run out).
-class ScriptedMessageService : public MessageService
+class ScriptedMessageService : public platform::MessageService
 {
 public:
     Answer show(const Message& message) override;
@@ -24,3 +26,4 @@ private:
     std::deque<Answer> m_answers;
 };
 
+} // namespace shelvix::test

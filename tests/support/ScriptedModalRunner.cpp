@@ -1,6 +1,8 @@
-#include "ScriptedModalRunner.h"
+#include "support/ScriptedModalRunner.h"
 
 #include <QDialog>
+
+namespace shelvix::test {
 
 int ScriptedModalRunner::exec(QDialog& dialog)
 {
@@ -11,3 +13,5 @@ int ScriptedModalRunner::exec(QDialog& dialog)
     m_steps.erase(m_steps.begin());
     return step(dialog);
 }
+
+} // namespace shelvix::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QString>
 
@@ -9,9 +9,11 @@
 
 class QDialog;
 
+namespace shelvix::test {
+
 // Runs modal windows without blocking: each dialog shown is recorded by object name and handed to
 // the scripted step (if any), whose return value is the dialog's result.
-class ScriptedModalRunner : public ModalRunner
+class ScriptedModalRunner : public platform::ModalRunner
 {
 public:
     using Step = std::function<int(QDialog&)>;
@@ -25,3 +27,5 @@ private:
     std::vector<Step> m_steps;
     std::vector<QString> m_shown;
 };
+
+} // namespace shelvix::test

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "ScriptedMessageService.h"
-#include "ScriptedModalRunner.h"
-#include "UiServices.h"
+#include "support/ScriptedMessageService.h"
+#include "support/ScriptedModalRunner.h"
+#include "platform/ui/UiServices.h"
+
+namespace shelvix::test {
 
 // The UI seams of a window under test, answered by script.
 struct ScriptedUi
 {
     ScriptedMessageService messages;
     ScriptedModalRunner modals;
-    UiServices services{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
+    platform::UiServices services{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
 };
+
+} // namespace shelvix::test

@@ -1,8 +1,10 @@
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 
 #include <stdexcept>
+
+namespace shelvix::test {
 
 namespace TestFiles {
 
@@ -27,3 +29,5 @@ QString binFolder()
 }
 
 } // namespace TestFiles
+
+} // namespace shelvix::test

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QByteArray>
 #include <QString>
+
+namespace shelvix::test {
 
 // Small file helpers for tests.
 namespace TestFiles {
@@ -15,3 +17,4 @@ QString binFolder();
 
 } // namespace TestFiles
 
+} // namespace shelvix::test

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+namespace shelvix::test {
+
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 template <class Condition> bool waitUntil(Condition condition, int milliseconds = 5000)
 {
@@ -16,3 +18,5 @@ template <class Condition> bool waitUntil(Condition condition, int milliseconds 
     }
     return true;
 }
+
+} // namespace shelvix::test

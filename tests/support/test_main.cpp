@@ -1,20 +1,11 @@
-#include <QApplication>
-#include <QStandardPaths>
+#include "support/TestMain.h"
 
-#include <gtest/gtest.h>
+#include <QGuiApplication>
 
-// Every test program runs with a widget application on the offscreen platform, so that widget
-// tests need no display. The locale stays the machine's own: a test that needs particular
-// regional settings sets them itself and puts them back.
+// The headless core's tests: fonts and painting, no widgets.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Tests find the built programs and the fixtures through these, as test scripts do.
-    qputenv("SHELVIX_BIN_DIR", SHELVIX_BIN_DIR);
-    qputenv("SHELVIX_TEST_DATA", SHELVIX_TEST_DATA);
-    QApplication application(argc, argv);
-    // Preferences and caches go to a test location, never to the user's own.
-    QStandardPaths::setTestModeEnabled(true);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    shelvix::test::prepareTestRun();
+    QGuiApplication application(argc, argv);
+    return shelvix::test::runTests(argc, argv);
 }

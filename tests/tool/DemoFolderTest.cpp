@@ -1,5 +1,5 @@
-#include "IniFile.h"
-#include "TestFiles.h"
+#include "platform/ini/IniFile.h"
+#include "support/TestFiles.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+namespace shelvix {
+
 namespace {
 
 int runTool(const QStringList& arguments, QByteArray* errors = nullptr)
 {
     QProcess tool;
-    tool.start(TestFiles::binFolder() + "/shelvix-tool", arguments);
+    tool.start(test::TestFiles::binFolder() + "/shelvix-tool", arguments);
     if (!tool.waitForFinished(60000))
         return -1;
     if (errors)
@@ -27,12 +29,12 @@ TEST(DemoFolderTest, laysOutAProgramFolderThatPointsIntoItself)
     ASSERT_EQ(runTool({"demo", root}), 0);
 
     EXPECT_TRUE(QFileInfo(root + "/shelvix").isExecutable());
-    EXPECT_EQ(IniFile(root + "/Register.ini").readString("STORE", "DEFAULT_STORE", ""), "0001");
+    EXPECT_EQ(platform::IniFile(root + "/Register.ini").readString("STORE", "DEFAULT_STORE", ""), "0001");
     const QString templateFolder =
-        IniFile(root + "/Handix.ini").readString("GENERAL", "TEMPLATE_FILE_PATH", "");
+        platform::IniFile(root + "/Handix.ini").readString("GENERAL", "TEMPLATE_FILE_PATH", "");
     EXPECT_EQ(templateFolder, QFileInfo(root).absoluteFilePath() + "/Labels");
     EXPECT_TRUE(QFileInfo(templateFolder).isDir());
-    const IniFile formats(root + "/Shelvix.ini");
+    const platform::IniFile formats(root + "/Shelvix.ini");
     for (const char* key : {"01", "02", "03"})
         EXPECT_FALSE(formats.readString("LABEL_FORMAT", key, "").isEmpty()) << key;
     EXPECT_TRUE(formats.readString("LABEL_FORMAT", "04", "").isEmpty());
@@ -50,3 +52,5 @@ TEST(DemoFolderTest, reportsBadUseClearly)
 }
 
 } // namespace
+
+} // namespace shelvix

@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "LabelTable.h"
-#include "TestFiles.h"
+#include "platform/ini/IniFile.h"
+#include "labels/table/LabelTable.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -9,6 +9,8 @@
 #include <map>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace shelvix {
 
 namespace {
 
@@ -24,7 +26,7 @@ ToolRun tool(const QStringList& arguments,
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(TestFiles::binFolder() + "/shelvix-tool", arguments);
+    process.start(test::TestFiles::binFolder() + "/shelvix-tool", arguments);
     ToolRun run;
     if (!process.waitForFinished(120000))
         return run;
@@ -48,7 +50,7 @@ protected:
     // The first stored row's fields, read back from the label table file.
     std::map<QString, QString> firstRow() const
     {
-        LabelTable table;
+        labels::LabelTable table;
         table.setDatabaseName(root + "/Labels/");
         table.open();
         std::map<QString, QString> row;
@@ -60,7 +62,7 @@ protected:
 
     QStringList storedCodes() const
     {
-        LabelTable table;
+        labels::LabelTable table;
         table.setDatabaseName(root + "/Labels/");
         table.open();
         QStringList codes;
@@ -79,11 +81,11 @@ protected:
 TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
 {
     // Code kind PLU, Other Description, the second listed label format.
-    IniFile general(root + "/Handix.ini");
+    platform::IniFile general(root + "/Handix.ini");
     general.writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
     general.writeInteger("GENERAL", "DEFAULT_DESC", 2);
     general.writeInteger("GENERAL", "DEFAULT_LABEL", 1);
-    TestFiles::write(shelf, "0001  1     100012                   2\r\n"
+    test::TestFiles::write(shelf, "0001  1     100012                   2\r\n"
                             "0001  1     100002                   1\r\n"
                             "0001  1     nothing                  1\r\n");
     const ToolRun run = tool({"import", root});
@@ -99,7 +101,7 @@ TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
 
 TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
 {
-    TestFiles::write(shelf, "0001  1     100012                   1\r\n"
+    test::TestFiles::write(shelf, "0001  1     100012                   1\r\n"
                             "0001  1     100013                 abc\r\n");
     ToolRun run = tool({"import", root});
     EXPECT_EQ(run.exitCode, 1);
@@ -124,8 +126,8 @@ TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
 // rows get day/month/year with '/', and prices keep their decimal point.
 TEST_F(ImportCommandTest, writesNumericDatesUnderTheMachinesDefaultLocale)
 {
-    IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
-    TestFiles::write(shelf, "0001  1     100012                   1\r\n");
+    platform::IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
+    test::TestFiles::write(shelf, "0001  1     100012                   1\r\n");
     const char* const locales[] = {nullptr, "C", "C.UTF-8"};
     for (const char* locale : locales) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -150,13 +152,15 @@ TEST_F(ImportCommandTest, writesNumericDatesUnderTheMachinesDefaultLocale)
 // With formats "02" and "05" named, position 1 is format 5.
 TEST_F(ImportCommandTest, usesTheFormatNumberTheChosenEntryShows)
 {
-    TestFiles::write(root + "/Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
-    IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
-    IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
-    TestFiles::write(shelf, "0001  1     100012                   1\r\n");
+    test::TestFiles::write(root + "/Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
+    platform::IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
+    platform::IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
+    test::TestFiles::write(shelf, "0001  1     100012                   1\r\n");
     const ToolRun run = tool({"import", root});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(firstRow().at("FORMAT"), "5");
 }
 
 } // namespace
+
+} // namespace shelvix

@@ -1,21 +1,23 @@
-#include "RenderCommand.h"
+#include "tool/RenderCommand.h"
 
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "DefaultTemplates.h"
-#include "DemoLabelTable.h"
-#include "ExternalTool.h"
-#include "IniFile.h"
-#include "LabelSliceSource.h"
-#include "MemoryDataSource.h"
-#include "QtPrinters.h"
-#include "TemplateReader.h"
-#include "TestFiles.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/builtin/DefaultTemplates.h"
+#include "tool/DemoLabelTable.h"
+#include "support/ExternalTool.h"
+#include "platform/ini/IniFile.h"
+#include "tool/LabelSliceSource.h"
+#include "report/data/MemoryDataSource.h"
+#include "support/QtPrinters.h"
+#include "report/io/TemplateReader.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace shelvix {
 
 namespace {
 
@@ -26,11 +28,11 @@ protected:
     {
         root = dir.path() + QStringLiteral("/prog/");
         QDir().mkpath(root + "Labels");
-        IniFile(root + "Register.ini").writeString("STORE", "DEFAULT_STORE", "0001");
-        IniFile(root + "Handix.ini").writeString("GENERAL", "TEMPLATE_FILE_PATH", root + "Labels");
-        IniFile(root + "Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
-        TestFiles::write(root + "Labels/Shelvix.DB", QByteArray("table"));
-        DefaultTemplates::write(root + "Reports/Misc");
+        platform::IniFile(root + "Register.ini").writeString("STORE", "DEFAULT_STORE", "0001");
+        platform::IniFile(root + "Handix.ini").writeString("GENERAL", "TEMPLATE_FILE_PATH", root + "Labels");
+        platform::IniFile(root + "Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
+        test::TestFiles::write(root + "Labels/Shelvix.DB", QByteArray("table"));
+        report::DefaultTemplates::write(root + "Reports/Misc");
     }
 
     RenderCommand::LabelSliceOpener opener()
@@ -40,8 +42,8 @@ protected:
             QList<QStringList> rows;
             for (int i = 0; i < 30; ++i)
                 rows.append({QStringLiteral("NAME%1").arg(i), QStringLiteral("4006381333931")});
-            return std::make_unique<MemoryDataSource>(
-                QList<DataField>{{"NAME", DataFieldType::Text, 40}, {"SCANCODE", DataFieldType::Text, 20}},
+            return std::make_unique<report::MemoryDataSource>(
+                QList<report::DataField>{{"NAME", report::DataFieldType::Text, 40}, {"SCANCODE", report::DataFieldType::Text, 20}},
                 rows);
         };
     }
@@ -78,7 +80,7 @@ TEST_F(RenderCommandTest, ReportsWhatIsMissing)
     auto failure = [&](const QStringList& arguments) {
         try {
             RenderCommand::run(RenderCommand::parse(arguments), opener());
-        } catch (const AppError& error) {
+        } catch (const platform::AppError& error) {
             return error.message();
         }
         return QStringLiteral("no error");
@@ -102,7 +104,7 @@ TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
     EXPECT_EQ(RenderCommand::run(RenderCommand::parse({root, "--out", pdf}), LabelSliceSource::open),
               1);
     bool ok = false;
-    const QString text = ExternalTool::run("pdftotext", {"-layout", pdf, "-"}, &ok);
+    const QString text = test::ExternalTool::run("pdftotext", {"-layout", pdf, "-"}, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(text.contains("Basmati Rice 5kg")) << text.toStdString();
     EXPECT_TRUE(text.contains("Olive Oil 750ml"));
@@ -113,10 +115,12 @@ TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
 TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)
 {
     for (int format = 1; format <= 5; ++format)
-        EXPECT_EQ(TemplateReader::read(root + "Reports/Misc/" +
-                                       DefaultTemplates::documentName(format) + ".rtm"),
-                  BuiltInLabelLayout::create())
+        EXPECT_EQ(report::TemplateReader::read(root + "Reports/Misc/" +
+                                       report::DefaultTemplates::documentName(format) + ".rtm"),
+                  report::BuiltInLabelLayout::create())
             << format;
 }
 
 } // namespace
+
+} // namespace shelvix

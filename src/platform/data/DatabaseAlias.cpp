@@ -1,10 +1,12 @@
-#include "DatabaseAlias.h"
+#include "platform/data/DatabaseAlias.h"
 
-#include "AppError.h"
-#include "IniFile.h"
+#include "platform/errors/AppError.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace shelvix::platform {
 
 QString DatabaseAlias::qtDriverName(const QString& driver)
 {
@@ -75,3 +77,5 @@ DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& a
     }
     return alias;
 }
+
+} // namespace shelvix::platform

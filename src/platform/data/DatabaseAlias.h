@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::platform {
+
 // The settings of one database alias. Aliases are resolved through the alias file in the
 // program folder, one section per alias:
 //
@@ -40,3 +42,5 @@ struct DatabaseAlias
     // The Qt driver name for a DRIVER value, or empty when it is not one we know.
     static QString qtDriverName(const QString& driver);
 };
+
+} // namespace shelvix::platform

@@ -1,4 +1,6 @@
-#include "FieldDef.h"
+#include "platform/data/FieldDef.h"
+
+namespace shelvix::platform {
 
 QString FieldDef::typeName(FieldType type)
 {
@@ -20,3 +22,5 @@ QString FieldDef::typeName(FieldType type)
     }
     return QStringLiteral("unknown");
 }
+
+} // namespace shelvix::platform

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace shelvix::platform {
+
 // The type of a declared field, as the program reads it.
 enum class FieldType
 {
@@ -28,3 +30,5 @@ struct FieldDef
 };
 
 using FieldDefs = QList<FieldDef>;
+
+} // namespace shelvix::platform

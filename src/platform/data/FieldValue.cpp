@@ -1,10 +1,12 @@
-#include "FieldValue.h"
+#include "platform/data/FieldValue.h"
 
-#include "AppError.h"
-#include "RegionalDate.h"
+#include "platform/errors/AppError.h"
+#include "platform/data/RegionalDate.h"
 
 #include <QLocale>
 #include <cmath>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -191,3 +193,5 @@ FieldType typeOfValue(const QVariant& value)
 }
 
 } // namespace FieldValue
+
+} // namespace shelvix::platform

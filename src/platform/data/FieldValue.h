@@ -1,10 +1,12 @@
 #pragma once
 
-#include "FieldDef.h"
+#include "platform/data/FieldDef.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+namespace shelvix::platform {
 
 // How the value of a field becomes the text and the date-time that the program copies into
 // label rows.
@@ -30,3 +32,5 @@ QDateTime toDateTime(const QVariant& value);
 FieldType typeOfValue(const QVariant& value);
 
 } // namespace FieldValue
+
+} // namespace shelvix::platform

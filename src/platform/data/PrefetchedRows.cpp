@@ -1,4 +1,6 @@
-#include "PrefetchedRows.h"
+#include "platform/data/PrefetchedRows.h"
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -55,3 +57,5 @@ const QList<QVariant>* PrefetchedRows::find(const QString& keyValue, const QList
     }
     return nullptr;
 }
+
+} // namespace shelvix::platform

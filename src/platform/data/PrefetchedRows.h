@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace shelvix::platform {
+
 // Rows of a table read ahead for a set of values of one key field, in the table's order. Answers
 // a find on that field, alone or with other fields, as the server would: the first row whose
 // fields equal the values exactly (letter case counts; blank-padded text ignores its trailing
@@ -48,3 +50,5 @@ private:
     QList<QList<QVariant>> m_rows;
     QHash<QString, QList<int>> m_rowsByKey; // comparable key text -> rows, in order
 };
+
+} // namespace shelvix::platform

@@ -1,6 +1,8 @@
-#include "RegionalDate.h"
+#include "platform/data/RegionalDate.h"
 
 #include <QLocale>
+
+namespace shelvix::platform {
 
 namespace RegionalDate {
 
@@ -46,3 +48,5 @@ QChar dateSeparator()
 }
 
 } // namespace RegionalDate
+
+} // namespace shelvix::platform

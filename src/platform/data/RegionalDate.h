@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+namespace shelvix::platform {
+
 // Dates as the regional settings write them in numbers. Where the regional short date format
 // names the month in words (the C locale's "d MMM yyyy", which a machine without a language
 // setting has), there is no numeric date separator: day/month/year with '/' stands in.
@@ -16,3 +18,5 @@ QString shortDateFormat();
 QChar dateSeparator();
 
 } // namespace RegionalDate
+
+} // namespace shelvix::platform

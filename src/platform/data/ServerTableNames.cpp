@@ -1,6 +1,8 @@
-#include "ServerTableNames.h"
+#include "platform/data/ServerTableNames.h"
 
 #include <QRegularExpression>
+
+namespace shelvix::platform {
 
 ServerTableNames::ServerTableNames(const QStringList& serverTables)
 {
@@ -39,3 +41,5 @@ QString ServerTableNames::rewrite(const QString& sql) const
     result += QStringView(sql).mid(copied);
     return result;
 }
+
+} // namespace shelvix::platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace shelvix::platform {
+
 // The tables of a database as its server spells them. MySQL and MariaDB on Linux keep each table
 // in a file of its name and, at their default settings, find a table only by that exact spelling,
 // while the program names its tables in spellings of its own ("MAS_STOCK", "Mas_Stock"). A name
@@ -26,3 +28,5 @@ public:
 private:
     QHash<QString, QString> m_byFoldedName; // folded name -> the server's spelling, or empty
 };
+
+} // namespace shelvix::platform

@@ -1,11 +1,13 @@
-#include "SqlConnection.h"
+#include "platform/data/SqlConnection.h"
 
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -189,3 +191,5 @@ QString SqlConnection::masked(QString text) const
         text.replace(m_alias->password, QStringLiteral("********"));
     return text;
 }
+
+} // namespace shelvix::platform

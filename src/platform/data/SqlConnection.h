@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DatabaseAlias.h"
-#include "ServerTableNames.h"
-#include "SqlDialect.h"
+#include "platform/data/DatabaseAlias.h"
+#include "platform/data/ServerTableNames.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,8 +12,9 @@
 #include <optional>
 
 class QSqlQuery;
-
 class QSqlError;
+
+namespace shelvix::platform {
 
 // Something that holds prepared statements on a connection; they are given up before the
 // connection closes and made again on the next use.
@@ -94,3 +95,5 @@ private:
     bool m_open = false;
     QList<SqlStatementOwner*> m_owners;
 };
+
+} // namespace shelvix::platform

@@ -1,4 +1,6 @@
-#include "SqlDialect.h"
+#include "platform/data/SqlDialect.h"
+
+namespace shelvix::platform {
 
 SqlDialect SqlDialect::forDriver(const QString& qtDriverName)
 {
@@ -46,3 +48,5 @@ QString SqlDialect::implicitOrder() const
 {
     return m_kind == Kind::SQLite ? QStringLiteral("rowid") : QString();
 }
+
+} // namespace shelvix::platform

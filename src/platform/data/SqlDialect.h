@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::platform {
+
 // What differs between the SQL servers the program reads from: how to compare a text column
 // exactly and case-sensitively whatever its collation, and how to ask for the first rows only.
 class SqlDialect
@@ -38,3 +40,5 @@ private:
 
     Kind m_kind;
 };
+
+} // namespace shelvix::platform

@@ -1,11 +1,13 @@
-#include "SqlQuery.h"
+#include "platform/data/SqlQuery.h"
 
-#include "AppError.h"
-#include "FieldValue.h"
+#include "platform/errors/AppError.h"
+#include "platform/data/FieldValue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+namespace shelvix::platform {
 
 SqlQuery::SqlQuery(SqlConnection& connection, QString componentName, FieldDefs fields)
     : m_connection(connection), m_componentName(std::move(componentName)),
@@ -129,3 +131,5 @@ QString SqlQuery::fieldAsText(const QString& field) const
     }
     throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_componentName, field));
 }
+
+} // namespace shelvix::platform

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "FieldDef.h"
-#include "SqlConnection.h"
+#include "platform/data/FieldDef.h"
+#include "platform/data/SqlConnection.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+
+namespace shelvix::platform {
 
 // A query of the POS database with a text that can be replaced. It reads its rows a page at a
 // time as they are walked through, so that opening a query over a large table costs one page,
@@ -57,3 +59,5 @@ private:
     int m_position = 0;
     bool m_lastPage = true;
 };
+
+} // namespace shelvix::platform

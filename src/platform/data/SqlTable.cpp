@@ -1,7 +1,7 @@
-#include "SqlTable.h"
+#include "platform/data/SqlTable.h"
 
-#include "AppError.h"
-#include "FieldValue.h"
+#include "platform/errors/AppError.h"
+#include "platform/data/FieldValue.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -9,6 +9,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -499,3 +501,5 @@ QList<QStringList> SqlTable::readRows(const QStringList& fields, int maxRows)
     });
     return rows;
 }
+
+} // namespace shelvix::platform

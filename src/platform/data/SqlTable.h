@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FieldDef.h"
-#include "PrefetchedRows.h"
-#include "SqlConnection.h"
-#include "TableSchema.h"
+#include "platform/data/FieldDef.h"
+#include "platform/data/PrefetchedRows.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/data/TableSchema.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+namespace shelvix::platform {
 
 // A table of the POS database, read through keyed finds. It never loads the table: opening
 // checks the schema and reads the first row, and each find asks the server for the first
@@ -137,3 +139,5 @@ private:
     QHash<QString, FindStatement> m_statements;
     std::map<int, PrefetchedRows> m_prefetched; // per key binding
 };
+
+} // namespace shelvix::platform

@@ -1,6 +1,6 @@
-#include "TableSchema.h"
+#include "platform/data/TableSchema.h"
 
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -8,6 +8,8 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -147,3 +149,5 @@ QString TableSchema::kindName(Kind kind)
     }
     return QStringLiteral("another type");
 }
+
+} // namespace shelvix::platform

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "FieldDef.h"
-#include "SqlDialect.h"
+#include "platform/data/FieldDef.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+namespace shelvix::platform {
 
 // The columns of a table as the server has them, and whether a declared field can be read from
 // them.
@@ -47,3 +49,5 @@ private:
     QList<Column> m_columns;
     QStringList m_primaryKey;
 };
+
+} // namespace shelvix::platform

@@ -1,4 +1,6 @@
-#include "AppError.h"
+#include "platform/errors/AppError.h"
+
+namespace shelvix::platform {
 
 AppError::AppError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
@@ -28,3 +30,5 @@ FileNotFoundError FileNotFoundError::fileNotFound(const QString& path)
 }
 
 InOutError::InOutError(int code) : AppError(QStringLiteral("I/O error %1").arg(code)), m_code(code) {}
+
+} // namespace shelvix::platform

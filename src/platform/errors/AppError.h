@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace shelvix::platform {
+
 // The errors that the program reports to the operator. Each carries the exact text the operator
 // sees and a kind, which the fatal start-up box names. Handlers never catch them one by one: the
 // event guard shows any of them in the standard error box and the program goes on.
@@ -65,3 +67,5 @@ public:
 private:
     int m_code;
 };
+
+} // namespace shelvix::platform

@@ -1,8 +1,10 @@
-#include "StrictInteger.h"
+#include "platform/errors/StrictInteger.h"
 
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 
 #include <limits>
+
+namespace shelvix::platform {
 
 int toIntegerStrict(const QString& text)
 {
@@ -48,3 +50,5 @@ int toIntegerStrict(const QString& text)
     }
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
+
+} // namespace shelvix::platform

@@ -1,4 +1,6 @@
-#include "IniDocument.h"
+#include "platform/ini/IniDocument.h"
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -186,3 +188,5 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         --at;
     insertLine(at, key + QLatin1Char('=') + value);
 }
+
+} // namespace shelvix::platform

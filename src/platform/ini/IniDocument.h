@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace shelvix::platform {
+
 // The lines of one settings file, kept exactly as they stand, byte for byte, so that a write
 // changes only the line it must and keeps every other line, comment and line ending, whatever
 // bytes they hold. The file is read in Latin-1, or in UTF-8 when it starts with a byte-order mark
@@ -52,3 +54,5 @@ private:
     QByteArray m_byteOrderMark;
     std::vector<Line> m_lines;
 };
+
+} // namespace shelvix::platform

@@ -1,14 +1,16 @@
-#include "IniFile.h"
+#include "platform/ini/IniFile.h"
 
-#include "AppError.h"
-#include "IniDocument.h"
-#include "IniInteger.h"
-#include "WritableCheck.h"
+#include "platform/errors/AppError.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/ini/IniInteger.h"
+#include "platform/ini/WritableCheck.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <unistd.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -72,3 +74,5 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 {
     writeString(section, key, QString::number(value));
 }
+
+} // namespace shelvix::platform

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+namespace shelvix::platform {
+
 // A settings file in the private-profile style: the object holds only the file's path, and
 // every read and write goes to the file itself, so a value that another program writes between
 // two reads is seen at the second.
@@ -35,3 +37,5 @@ public:
 private:
     QString m_fileName;
 };
+
+} // namespace shelvix::platform

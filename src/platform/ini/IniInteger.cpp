@@ -1,6 +1,8 @@
-#include "IniInteger.h"
+#include "platform/ini/IniInteger.h"
 
 #include <limits>
+
+namespace shelvix::platform {
 
 std::optional<int> parseIniInteger(const QString& text)
 {
@@ -42,3 +44,5 @@ std::optional<int> parseIniInteger(const QString& text)
     }
     return negative ? static_cast<int>(-static_cast<long long>(value)) : static_cast<int>(value);
 }
+
+} // namespace shelvix::platform

@@ -1,9 +1,11 @@
-#include "WritableCheck.h"
+#include "platform/ini/WritableCheck.h"
 
 #include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -27,3 +29,5 @@ bool isMarkedReadOnly(const QString& path)
         return refusesWrites(path);
     return refusesWrites(info.absolutePath());
 }
+
+} // namespace shelvix::platform

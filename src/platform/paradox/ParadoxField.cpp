@@ -1,4 +1,6 @@
-#include "ParadoxField.h"
+#include "platform/paradox/ParadoxField.h"
+
+namespace shelvix::platform {
 
 bool isKnownParadoxFieldType(unsigned char type)
 {
@@ -58,3 +60,5 @@ bool isValidParadoxFieldSize(ParadoxFieldType type, int size)
     }
     return false;
 }
+
+} // namespace shelvix::platform

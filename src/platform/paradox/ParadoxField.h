@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::platform {
+
 // The field types of a Paradox table, by the type byte the file stores.
 enum class ParadoxFieldType : unsigned char
 {
@@ -36,3 +38,5 @@ struct ParadoxField
 // Whether the type byte names a field type this reader knows, and whether the size suits it.
 bool isKnownParadoxFieldType(unsigned char type);
 bool isValidParadoxFieldSize(ParadoxFieldType type, int size);
+
+} // namespace shelvix::platform

@@ -1,6 +1,6 @@
-#include "ParadoxFile.h"
+#include "platform/paradox/ParadoxFile.h"
 
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,6 +8,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -123,3 +125,5 @@ ParadoxFile::Lock::~Lock()
 {
     ::flock(m_fd, LOCK_UN);
 }
+
+} // namespace shelvix::platform

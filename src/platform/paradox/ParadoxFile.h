@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+namespace shelvix::platform {
+
 // Sees every write and flush that table files make, in the order they are made. Tests install one
 // to rebuild a file as a power cut could have left it at each point of a run.
 class ParadoxFileObserver
@@ -67,3 +69,5 @@ private:
     int m_fd = -1;
     bool m_writable = false;
 };
+
+} // namespace shelvix::platform

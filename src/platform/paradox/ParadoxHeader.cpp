@@ -1,9 +1,11 @@
-#include "ParadoxHeader.h"
+#include "platform/paradox/ParadoxHeader.h"
 
-#include "AppError.h"
-#include "ParadoxTextCodec.h"
+#include "platform/errors/AppError.h"
+#include "platform/paradox/ParadoxTextCodec.h"
 
 #include <cstring>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -209,3 +211,5 @@ void ParadoxHeader::writeCounters(char* p, const Counters& c)
     putWord(p + 8, c.firstBlock);
     putWord(p + 10, c.lastBlock);
 }
+
+} // namespace shelvix::platform

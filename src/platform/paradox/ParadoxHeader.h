@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ParadoxField.h"
+#include "platform/paradox/ParadoxField.h"
 
 #include <QByteArray>
 #include <QString>
 #include <vector>
+
+namespace shelvix::platform {
 
 // The header of a Paradox table file (.DB): the record and block geometry, the counters of the
 // block chain, the field list and the code page. It is parsed from the file's first bytes and
@@ -72,3 +74,5 @@ private:
     int m_firstFreeBlock = 0;
     std::vector<ParadoxField> m_fields;
 };
+
+} // namespace shelvix::platform

@@ -1,6 +1,6 @@
-#include "ParadoxTable.h"
+#include "platform/paradox/ParadoxTable.h"
 
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -539,3 +541,5 @@ void ParadoxTable::setSyncDeferred(bool deferred)
     if (!deferred)
         flush();
 }
+
+} // namespace shelvix::platform

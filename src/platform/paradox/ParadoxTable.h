@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ParadoxFile.h"
-#include "ParadoxHeader.h"
-#include "ParadoxTextCodec.h"
+#include "platform/paradox/ParadoxFile.h"
+#include "platform/paradox/ParadoxHeader.h"
+#include "platform/paradox/ParadoxTextCodec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 #include <vector>
+
+namespace shelvix::platform {
 
 // Where a row sits in the file: its data block and its place in that block.
 struct ParadoxRowLocation
@@ -146,3 +148,5 @@ private:
     std::set<int> m_freedSinceFlush; // blocks out of the chain that the disk may still chain
     mutable bool m_damaged = false;
 };
+
+} // namespace shelvix::platform

@@ -1,8 +1,10 @@
-#include "ParadoxTextCodec.h"
+#include "platform/paradox/ParadoxTextCodec.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+
+namespace shelvix::platform {
 
 struct ParadoxTextCodec::Converters
 {
@@ -159,3 +161,5 @@ QByteArray ParadoxTextCodec::encode(const QString& text, int maxBytes) const
     }
     return out;
 }
+
+} // namespace shelvix::platform

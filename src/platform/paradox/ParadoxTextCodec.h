@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace shelvix::platform {
+
 // Converts Alpha text between the program's Unicode strings and the table's code page (the DOS or
 // Windows code page number the table header names, e.g. 437, 850, 1252). A code page the system
 // cannot convert falls back to Latin-1. Characters the code page cannot hold become '?'.
@@ -28,3 +30,5 @@ private:
     int m_codePage;
     std::unique_ptr<Converters> m_converters;
 };
+
+} // namespace shelvix::platform

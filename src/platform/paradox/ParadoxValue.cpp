@@ -1,6 +1,6 @@
-#include "ParadoxValue.h"
+#include "platform/paradox/ParadoxValue.h"
 
-#include "ParadoxTextCodec.h"
+#include "platform/paradox/ParadoxTextCodec.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+namespace shelvix::platform {
 
 namespace ParadoxValue {
 
@@ -179,3 +181,5 @@ void writeAlpha(const ParadoxField& field, char* record, const QString& text,
 }
 
 } // namespace ParadoxValue
+
+} // namespace shelvix::platform

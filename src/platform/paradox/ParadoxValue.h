@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ParadoxField.h"
+#include "platform/paradox/ParadoxField.h"
 
 #include <QByteArrayView>
 #include <QVariant>
 #include <optional>
+
+namespace shelvix::platform {
 
 class ParadoxTextCodec;
 
@@ -32,3 +34,5 @@ void writeAlpha(const ParadoxField& field, char* record, const QString& text,
                 const ParadoxTextCodec& codec);
 
 } // namespace ParadoxValue
+
+} // namespace shelvix::platform

@@ -1,7 +1,9 @@
-#include "DropDownBox.h"
+#include "platform/ui/DropDownBox.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+
+namespace shelvix::platform {
 
 DropDownBox::DropDownBox(QWidget* parent) : QComboBox(parent) {}
 
@@ -32,3 +34,5 @@ void DropDownBox::keyPressEvent(QKeyEvent* event)
     }
     QComboBox::keyPressEvent(event);
 }
+
+} // namespace shelvix::platform

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace shelvix::platform {
+
 // A drop-down box as the main window's boxes need it:
 // - activated (from QComboBox) is the operator's change: it is emitted for a choice made with the
 //   mouse or the arrow keys, never for a choice made by the program;
@@ -35,3 +37,5 @@ protected:
 private:
     KeyPressHandler m_keyPress;
 };
+
+} // namespace shelvix::platform

@@ -1,4 +1,6 @@
-#include "EventGuard.h"
+#include "platform/ui/EventGuard.h"
+
+namespace shelvix::platform {
 
 void EventGuard::report(const std::exception& error) noexcept
 {
@@ -16,3 +18,5 @@ void EventGuard::reportUnknown() noexcept
     } catch (...) {
     }
 }
+
+} // namespace shelvix::platform

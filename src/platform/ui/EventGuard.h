@@ -1,12 +1,14 @@
 #pragma once
 
-#include "StandardErrorBox.h"
-#include "UiServices.h"
+#include "platform/ui/StandardErrorBox.h"
+#include "platform/ui/UiServices.h"
 
 #include <QString>
 
 #include <exception>
 #include <utility>
+
+namespace shelvix::platform {
 
 // Runs an event handler so that no exception crosses the event loop: an error abandons the
 // handler where it stood and is shown in the standard error box; the program goes on.
@@ -40,3 +42,5 @@ private:
 
     UiServices& m_ui;
 };
+
+} // namespace shelvix::platform

@@ -1,4 +1,4 @@
-#include "InstanceGuard.h"
+#include "platform/ui/InstanceGuard.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -73,3 +75,5 @@ void ReleaseInstance(int handle)
     if (handle > 0)
         ::close(handle);
 }
+
+} // namespace shelvix::platform

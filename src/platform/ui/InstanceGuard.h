@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::platform {
+
 // The single-instance lock. A lock is an exclusive advisory lock on a file named after the lock
 // in the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder under /tmp), so each user
 // has a lock of their own. The system drops the lock when the holding process ends in any way,
@@ -14,3 +16,5 @@ int GuardInstance(const QString& name);
 
 // Releases a lock taken by GuardInstance; a handle of 0 or less is ignored.
 void ReleaseInstance(int handle);
+
+} // namespace shelvix::platform

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::platform {
+
 // Every message box of the program goes through this interface, so that tests can answer them
 // without a window ever blocking.
 class MessageService
@@ -23,3 +25,5 @@ public:
     // Shows the message modally and returns the button the operator chose.
     virtual Answer show(const Message& message) = 0;
 };
+
+} // namespace shelvix::platform

@@ -1,7 +1,9 @@
-#include "PrinterGlyph.h"
+#include "platform/ui/PrinterGlyph.h"
 
 #include <QPainter>
 #include <QPixmap>
+
+namespace shelvix::platform {
 
 QIcon printerGlyph()
 {
@@ -20,3 +22,5 @@ QIcon printerGlyph()
     p.drawPoint(QPointF(12.5, 8.5)); // power light
     return QIcon(pixmap);
 }
+
+} // namespace shelvix::platform

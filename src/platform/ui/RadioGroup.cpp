@@ -1,7 +1,9 @@
-#include "RadioGroup.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
+
+namespace shelvix::platform {
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
@@ -63,3 +65,5 @@ void RadioGroup::layoutItems()
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setGeometry(8, top + i * step, width() - 16, 17);
 }
+
+} // namespace shelvix::platform

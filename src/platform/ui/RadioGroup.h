@@ -6,6 +6,8 @@
 class QButtonGroup;
 class QRadioButton;
 
+namespace shelvix::platform {
+
 // A framed group of radio buttons built from a list of item texts, with the chosen item's index
 // (-1 for none), as a document chooser needs it.
 class RadioGroup : public QGroupBox
@@ -28,3 +30,5 @@ private:
     QButtonGroup* m_group;
     QList<QRadioButton*> m_buttons;
 };
+
+} // namespace shelvix::platform

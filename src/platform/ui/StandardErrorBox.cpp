@@ -1,8 +1,10 @@
-#include "StandardErrorBox.h"
+#include "platform/ui/StandardErrorBox.h"
 
-#include "AppError.h"
-#include "MessageService.h"
-#include "UiServices.h"
+#include "platform/errors/AppError.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/UiServices.h"
+
+namespace shelvix::platform {
 
 namespace StandardErrorBox {
 
@@ -29,3 +31,5 @@ void showApplicationError(UiServices& ui, const std::exception& error)
 }
 
 } // namespace StandardErrorBox
+
+} // namespace shelvix::platform

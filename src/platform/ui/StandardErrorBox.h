@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace shelvix::platform {
+
 struct UiServices;
 
 // The application's standard error box: the error's message, with a full stop added when its last
@@ -19,3 +21,5 @@ void show(UiServices& ui, const QString& message);
 void showApplicationError(UiServices& ui, const std::exception& error);
 
 } // namespace StandardErrorBox
+
+} // namespace shelvix::platform

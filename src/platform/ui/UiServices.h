@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::platform {
+
 class MessageService;
 class ModalRunner;
 
@@ -13,3 +15,5 @@ struct UiServices
     ModalRunner& modals;
     QString applicationTitle;
 };
+
+} // namespace shelvix::platform

@@ -1,9 +1,11 @@
-#include "WidgetMessageService.h"
+#include "platform/ui/WidgetMessageService.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cstdio>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -53,3 +55,5 @@ MessageService::Answer WidgetMessageService::show(const Message& message)
         return Answer::Yes;
     return chosen == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
+
+} // namespace shelvix::platform

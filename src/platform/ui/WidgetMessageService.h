@@ -1,6 +1,8 @@
 #pragma once
 
-#include "MessageService.h"
+#include "platform/ui/MessageService.h"
+
+namespace shelvix::platform {
 
 // Message boxes as real modal windows. On a platform without a screen (offscreen, minimal),
 // where nobody could answer a box, the message goes to standard error instead and the default
@@ -10,3 +12,5 @@ class WidgetMessageService : public MessageService
 public:
     Answer show(const Message& message) override;
 };
+
+} // namespace shelvix::platform

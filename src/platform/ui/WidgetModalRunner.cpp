@@ -1,8 +1,12 @@
-#include "WidgetModalRunner.h"
+#include "platform/ui/WidgetModalRunner.h"
 
 #include <QDialog>
+
+namespace shelvix::platform {
 
 int WidgetModalRunner::exec(QDialog& dialog)
 {
     return dialog.exec();
 }
+
+} // namespace shelvix::platform

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ModalRunner.h"
+#include "platform/ui/ModalRunner.h"
+
+namespace shelvix::platform {
 
 // Shows a modal window for real, nesting the event loop until it closes.
 class WidgetModalRunner : public ModalRunner
@@ -8,3 +10,5 @@ class WidgetModalRunner : public ModalRunner
 public:
     int exec(QDialog& dialog) override;
 };
+
+} // namespace shelvix::platform

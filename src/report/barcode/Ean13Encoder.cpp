@@ -1,4 +1,6 @@
-#include "Ean13Encoder.h"
+#include "report/barcode/Ean13Encoder.h"
+
+namespace shelvix::report {
 
 namespace Ean13Encoder {
 
@@ -67,3 +69,5 @@ int checkDigit(QStringView twelveDigits)
 }
 
 } // namespace Ean13Encoder
+
+} // namespace shelvix::report

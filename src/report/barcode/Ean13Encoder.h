@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace shelvix::report {
+
 // The modules of one EAN-13 symbol: 95 modules from the left guard to the right guard, and the
 // 13 digits printed under it.
 struct Ean13Symbol
@@ -31,3 +33,5 @@ std::optional<Ean13Symbol> encode(QStringView text);
 int checkDigit(QStringView twelveDigits);
 
 } // namespace Ean13Encoder
+
+} // namespace shelvix::report

@@ -1,4 +1,6 @@
-#include "BuiltInLabelLayout.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+
+namespace shelvix::report {
 
 namespace BuiltInLabelLayout {
 
@@ -141,3 +143,5 @@ QList<PipelineField> declaredFields()
 }
 
 } // namespace BuiltInLabelLayout
+
+} // namespace shelvix::report

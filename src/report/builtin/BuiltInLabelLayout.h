@@ -1,9 +1,11 @@
 #pragma once
 
-#include "PipelineField.h"
-#include "ReportLayout.h"
+#include "report/data/PipelineField.h"
+#include "report/model/ReportLayout.h"
 
 #include <QList>
+
+namespace shelvix::report {
 
 // The shelf-label layout that the label print dialog's report carries before a template is
 // loaded: 65.766 x 36.777 mm labels, three across an A4 page, seven rows a page.
@@ -15,3 +17,5 @@ ReportLayout create();
 QList<PipelineField> declaredFields();
 
 } // namespace BuiltInLabelLayout
+
+} // namespace shelvix::report

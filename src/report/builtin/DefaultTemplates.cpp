@@ -1,10 +1,12 @@
-#include "DefaultTemplates.h"
+#include "report/builtin/DefaultTemplates.h"
 
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "TemplateWriter.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/io/TemplateWriter.h"
 
 #include <QDir>
+
+namespace shelvix::report {
 
 namespace DefaultTemplates {
 
@@ -16,7 +18,7 @@ QString documentName(int labelFormat)
 void write(const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        throw WriteError::unableToWrite(folder);
+        throw platform::WriteError::unableToWrite(folder);
     const ReportLayout layout = BuiltInLabelLayout::create();
     for (int format = 1; format <= 5; ++format)
         TemplateWriter::write(layout,
@@ -24,3 +26,5 @@ void write(const QString& folder)
 }
 
 } // namespace DefaultTemplates
+
+} // namespace shelvix::report

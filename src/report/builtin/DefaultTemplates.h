@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::report {
+
 // The label documents' default templates: the built-in label layout saved as
 // "Re-Print Shelf Label 01.rtm" ... "05.rtm" in a program folder's Reports/Misc folder.
 namespace DefaultTemplates {
@@ -12,3 +14,5 @@ QString documentName(int labelFormat);
 void write(const QString& folder);
 
 } // namespace DefaultTemplates
+
+} // namespace shelvix::report

@@ -1,6 +1,8 @@
-#include "DBPipeline.h"
+#include "report/data/DBPipeline.h"
 
-#include "ReportDataSource.h"
+#include "report/data/ReportDataSource.h"
+
+namespace shelvix::report {
 
 DBPipeline::DBPipeline(QString userName) : m_userName(std::move(userName)) {}
 
@@ -86,3 +88,5 @@ QString DBPipeline::value(int field) const
         return {};
     return m_source->fieldText(m_sourceIndex[field]);
 }
+
+} // namespace shelvix::report

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "PipelineField.h"
+#include "report/data/PipelineField.h"
 
 #include <QList>
 #include <QString>
+
+namespace shelvix::report {
 
 class ReportDataSource;
 
@@ -45,3 +47,5 @@ private:
     ReportDataSource* m_source = nullptr;
     bool m_autoCreateFields = true;
 };
+
+} // namespace shelvix::report

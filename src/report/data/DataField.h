@@ -1,8 +1,10 @@
 #pragma once
 
-#include "DataFieldType.h"
+#include "report/data/DataFieldType.h"
 
 #include <QString>
+
+namespace shelvix::report {
 
 // One field of a data source, as the source declares it.
 struct DataField
@@ -13,3 +15,5 @@ struct DataField
 
     bool operator==(const DataField&) const = default;
 };
+
+} // namespace shelvix::report

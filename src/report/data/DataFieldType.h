@@ -1,5 +1,7 @@
 #pragma once
 
+namespace shelvix::report {
+
 // The kind of value a data field holds. Values reach the report as text either way.
 enum class DataFieldType
 {
@@ -10,3 +12,5 @@ enum class DataFieldType
     DateTime,
     Boolean
 };
+
+} // namespace shelvix::report

@@ -1,4 +1,6 @@
-#include "MemoryDataSource.h"
+#include "report/data/MemoryDataSource.h"
+
+namespace shelvix::report {
 
 MemoryDataSource::MemoryDataSource(QList<DataField> fields, QList<QStringList> rows)
     : m_fields(std::move(fields)), m_rows(std::move(rows))
@@ -42,3 +44,5 @@ void MemoryDataSource::load()
     else
         m_current = m_generator ? m_generator(m_row) : m_rows[m_row];
 }
+
+} // namespace shelvix::report

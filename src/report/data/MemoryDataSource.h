@@ -1,9 +1,11 @@
 #pragma once
 
-#include "ReportDataSource.h"
+#include "report/data/ReportDataSource.h"
 
 #include <QStringList>
 #include <functional>
+
+namespace shelvix::report {
 
 // A data source over rows held in memory, or made on demand by a generator (a benchmark job of
 // any size without holding its rows).
@@ -32,3 +34,5 @@ private:
     qint64 m_row = 0;
     QStringList m_current;
 };
+
+} // namespace shelvix::report

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "DataFieldType.h"
-#include "ReportElement.h"
+#include "report/data/DataFieldType.h"
+#include "report/model/ReportElement.h"
 
 #include <QString>
+
+namespace shelvix::report {
 
 // A field of the report's data pipeline: the name in the source and the alias that elements use.
 struct PipelineField
@@ -17,3 +19,5 @@ struct PipelineField
 
     bool operator==(const PipelineField&) const = default;
 };
+
+} // namespace shelvix::report

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "DataField.h"
+#include "report/data/DataField.h"
 
 #include <QList>
 #include <QString>
+
+namespace shelvix::report {
 
 // What a report reads its rows from: a field list and a cursor over the rows in the source's own
 // order (for the label table: as it is filtered at that moment). Values come as the text the
@@ -27,3 +29,5 @@ public:
     // The number of rows, or -1 when the source cannot tell without reading them all.
     virtual qint64 recordCount() const { return -1; }
 };
+
+} // namespace shelvix::report

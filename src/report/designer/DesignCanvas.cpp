@@ -1,11 +1,11 @@
-#include "DesignCanvas.h"
+#include "report/designer/DesignCanvas.h"
 
-#include "DBPipeline.h"
-#include "DesignDocument.h"
-#include "DesignEdits.h"
-#include "MemoryDataSource.h"
-#include "PageBuilder.h"
-#include "PagePainter.h"
+#include "report/data/DBPipeline.h"
+#include "report/designer/DesignDocument.h"
+#include "report/designer/DesignEdits.h"
+#include "report/data/MemoryDataSource.h"
+#include "report/layout/PageBuilder.h"
+#include "report/render/PagePainter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -455,3 +457,5 @@ void DesignCanvas::wheelEvent(QWheelEvent* event)
     setZoomPercent(std::round(m_zoom * factor));
     event->accept();
 }
+
+} // namespace shelvix::report

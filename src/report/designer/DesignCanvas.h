@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Page.h"
-#include "ReportElement.h"
+#include "report/layout/Page.h"
+#include "report/model/ReportElement.h"
 
 #include <QWidget>
 #include <optional>
+
+namespace shelvix::report {
 
 class DesignDocument;
 
@@ -94,3 +96,5 @@ private:
     QList<ReportElement> m_before; // the selection as the drag found it
     QStringList m_selectionBefore; // for a rubber band with Shift
 };
+
+} // namespace shelvix::report

@@ -1,12 +1,14 @@
-#include "DesignDocument.h"
+#include "report/designer/DesignDocument.h"
 
-#include "ElementChangeCommand.h"
-#include "ElementInsertCommand.h"
-#include "ElementOrderCommand.h"
-#include "PageDesignCommand.h"
+#include "report/designer/ElementChangeCommand.h"
+#include "report/designer/ElementInsertCommand.h"
+#include "report/designer/ElementOrderCommand.h"
+#include "report/designer/PageDesignCommand.h"
 
 #include <QSet>
 #include <algorithm>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -311,3 +313,5 @@ void DesignDocument::applyPageDesign(const PageDesign& design)
     detail().height = design.bandHeight;
     emit layoutChanged();
 }
+
+} // namespace shelvix::report

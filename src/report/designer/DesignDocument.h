@@ -1,12 +1,14 @@
 #pragma once
 
-#include "PageDesign.h"
-#include "ReportLayout.h"
+#include "report/designer/PageDesign.h"
+#include "report/model/ReportLayout.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QUndoStack>
 #include <functional>
+
+namespace shelvix::report {
 
 // The layout that the designer edits, its undo stack and the selection. Elements are those of
 // the detail band (the label), known by their names, which stay stable across undo and redo.
@@ -73,3 +75,5 @@ private:
     QStringList m_selection;
     QList<ReportElement> m_clipboard;
 };
+
+} // namespace shelvix::report

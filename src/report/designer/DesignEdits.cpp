@@ -1,8 +1,10 @@
-#include "DesignEdits.h"
+#include "report/designer/DesignEdits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+namespace shelvix::report {
 
 namespace DesignEdits {
 
@@ -125,3 +127,5 @@ QList<ReportElement> distributed(QList<ReportElement> elements, Qt::Orientation 
 }
 
 } // namespace DesignEdits
+
+} // namespace shelvix::report

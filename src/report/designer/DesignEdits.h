@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ReportElement.h"
+#include "report/model/ReportElement.h"
 
 #include <QList>
+
+namespace shelvix::report {
 
 // The geometry of the designer's edits, on copies of elements: snapping to the grid, arrow-key
 // nudges, alignment and spacing of a selection.
@@ -42,3 +44,5 @@ QList<ReportElement> aligned(QList<ReportElement> elements, Align align);
 QList<ReportElement> distributed(QList<ReportElement> elements, Qt::Orientation orientation);
 
 } // namespace DesignEdits
+
+} // namespace shelvix::report

@@ -1,10 +1,12 @@
-#include "DesignerPreferences.h"
+#include "report/designer/DesignerPreferences.h"
 
-#include "IniFile.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -21,7 +23,7 @@ QString DesignerPreferences::defaultFileName()
 DesignerPreferences DesignerPreferences::load(const QString& fileName)
 {
     DesignerPreferences p;
-    const IniFile ini(fileName);
+    const platform::IniFile ini(fileName);
     p.geometry = QByteArray::fromBase64(
         ini.readString(Section, QStringLiteral("Geometry"), QString()).toLatin1());
     const int zoom = ini.readInteger(Section, QStringLiteral("Zoom"), p.zoomPercent);
@@ -38,10 +40,12 @@ DesignerPreferences DesignerPreferences::load(const QString& fileName)
 void DesignerPreferences::save(const QString& fileName) const
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    IniFile ini(fileName);
+    platform::IniFile ini(fileName);
     ini.writeString(Section, QStringLiteral("Geometry"), QString::fromLatin1(geometry.toBase64()));
     ini.writeInteger(Section, QStringLiteral("Zoom"), zoomPercent);
     ini.writeInteger(Section, QStringLiteral("GridVisible"), gridVisible ? 1 : 0);
     ini.writeInteger(Section, QStringLiteral("SnapToGrid"), snapToGrid ? 1 : 0);
     ini.writeInteger(Section, QStringLiteral("GridSize"), gridSize);
 }
+
+} // namespace shelvix::report

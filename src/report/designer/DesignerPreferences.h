@@ -1,9 +1,11 @@
 #pragma once
 
-#include "Micrometres.h"
+#include "report/model/Micrometres.h"
 
 #include <QByteArray>
 #include <QString>
+
+namespace shelvix::report {
 
 // The designer's own preferences: window geometry, zoom and grid. They live in "designer.ini"
 // in the user's configuration folder, apart from the program's settings files.
@@ -24,3 +26,5 @@ struct DesignerPreferences
     // Raises "Unable to write to ..." when the file cannot be written.
     void save(const QString& fileName) const;
 };
+
+} // namespace shelvix::report

@@ -1,6 +1,8 @@
-#include "ElementChangeCommand.h"
+#include "report/designer/ElementChangeCommand.h"
 
-#include "DesignDocument.h"
+#include "report/designer/DesignDocument.h"
+
+namespace shelvix::report {
 
 ElementChangeCommand::ElementChangeCommand(DesignDocument& document, const QString& text,
                                            QList<ReportElement> before, QList<ReportElement> after,
@@ -31,3 +33,5 @@ bool ElementChangeCommand::mergeWith(const QUndoCommand* other)
     m_after = next->m_after;
     return true;
 }
+
+} // namespace shelvix::report

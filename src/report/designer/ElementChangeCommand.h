@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ReportElement.h"
+#include "report/model/ReportElement.h"
 
 #include <QUndoCommand>
+
+namespace shelvix::report {
 
 class DesignDocument;
 
@@ -25,3 +27,5 @@ private:
     QList<ReportElement> m_after;
     int m_mergeId;
 };
+
+} // namespace shelvix::report

@@ -1,6 +1,8 @@
-#include "ElementInsertCommand.h"
+#include "report/designer/ElementInsertCommand.h"
 
-#include "DesignDocument.h"
+#include "report/designer/DesignDocument.h"
+
+namespace shelvix::report {
 
 ElementInsertCommand::ElementInsertCommand(DesignDocument& document, const QString& text, Mode mode,
                                            QList<Placed> elements)
@@ -34,3 +36,5 @@ void ElementInsertCommand::redo()
 {
     m_mode == Mode::Insert ? insert() : remove();
 }
+
+} // namespace shelvix::report

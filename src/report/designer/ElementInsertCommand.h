@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ReportElement.h"
+#include "report/model/ReportElement.h"
 
 #include <QUndoCommand>
+
+namespace shelvix::report {
 
 class DesignDocument;
 
@@ -37,3 +39,5 @@ private:
     Mode m_mode;
     QList<Placed> m_elements;
 };
+
+} // namespace shelvix::report

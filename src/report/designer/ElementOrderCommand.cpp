@@ -1,6 +1,8 @@
-#include "ElementOrderCommand.h"
+#include "report/designer/ElementOrderCommand.h"
 
-#include "DesignDocument.h"
+#include "report/designer/DesignDocument.h"
+
+namespace shelvix::report {
 
 ElementOrderCommand::ElementOrderCommand(DesignDocument& document, const QString& text,
                                          QStringList before, QStringList after)
@@ -18,3 +20,5 @@ void ElementOrderCommand::redo()
 {
     m_document.setOrder(m_after);
 }
+
+} // namespace shelvix::report

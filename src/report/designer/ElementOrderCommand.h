@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUndoCommand>
 
+namespace shelvix::report {
+
 class DesignDocument;
 
 // Changes the drawing order of the band's elements (bring forward, send back), given as names.
@@ -20,3 +22,5 @@ private:
     QStringList m_before;
     QStringList m_after;
 };
+
+} // namespace shelvix::report

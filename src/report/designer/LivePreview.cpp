@@ -1,11 +1,13 @@
-#include "LivePreview.h"
+#include "report/designer/LivePreview.h"
 
-#include "DBPipeline.h"
-#include "DesignDocument.h"
-#include "PageBuilder.h"
-#include "PagePainter.h"
+#include "report/data/DBPipeline.h"
+#include "report/designer/DesignDocument.h"
+#include "report/layout/PageBuilder.h"
+#include "report/render/PagePainter.h"
 
 #include <QPainter>
+
+namespace shelvix::report {
 
 LivePreview::LivePreview(DesignDocument& document, DBPipeline* pipeline, QWidget* parent)
     : QWidget(parent), m_document(document), m_pipeline(pipeline)
@@ -103,3 +105,5 @@ void LivePreview::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(at + QPoint(3, 3), m_image.size()), QColor(0x80, 0x80, 0x80));
     painter.drawImage(at, m_image);
 }
+
+} // namespace shelvix::report

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace shelvix::report {
+
 class DBPipeline;
 class DesignDocument;
 
@@ -35,3 +37,5 @@ private:
     QImage m_image;
     int m_labels = 0;
 };
+
+} // namespace shelvix::report

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "ColumnSetup.h"
-#include "PageSetup.h"
+#include "report/model/ColumnSetup.h"
+#include "report/model/PageSetup.h"
+
+namespace shelvix::report {
 
 // The page settings that the designer's page setup edits as one step: paper, orientation,
 // margins, columns and the height of the detail band (the label's height).
@@ -13,3 +15,5 @@ struct PageDesign
 
     bool operator==(const PageDesign&) const = default;
 };
+
+} // namespace shelvix::report

@@ -1,6 +1,8 @@
-#include "PageDesignCommand.h"
+#include "report/designer/PageDesignCommand.h"
 
-#include "DesignDocument.h"
+#include "report/designer/DesignDocument.h"
+
+namespace shelvix::report {
 
 PageDesignCommand::PageDesignCommand(DesignDocument& document, PageDesign before, PageDesign after)
     : QUndoCommand(QStringLiteral("Page setup")), m_document(document), m_before(std::move(before)),
@@ -17,3 +19,5 @@ void PageDesignCommand::redo()
 {
     m_document.applyPageDesign(m_after);
 }
+
+} // namespace shelvix::report

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "PageDesign.h"
+#include "report/designer/PageDesign.h"
 
 #include <QUndoCommand>
+
+namespace shelvix::report {
 
 class DesignDocument;
 
@@ -20,3 +22,5 @@ private:
     PageDesign m_before;
     PageDesign m_after;
 };
+
+} // namespace shelvix::report

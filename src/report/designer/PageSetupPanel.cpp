@@ -1,6 +1,6 @@
-#include "PageSetupPanel.h"
+#include "report/designer/PageSetupPanel.h"
 
-#include "DesignDocument.h"
+#include "report/designer/DesignDocument.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <cmath>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -195,3 +197,5 @@ void PageSetupPanel::refresh()
     m_columnWidth->setValue(design.columns.width / 1000.0);
     m_bandHeight->setValue(design.bandHeight / 1000.0);
 }
+
+} // namespace shelvix::report

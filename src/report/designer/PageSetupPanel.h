@@ -1,14 +1,17 @@
 #pragma once
 
-#include "PageDesign.h"
+#include "report/designer/PageDesign.h"
 
 #include <QWidget>
 
-class DesignDocument;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
+
+namespace shelvix::report {
+
+class DesignDocument;
 
 // Page setup: paper size and orientation, margins, the columns (count, left edges, width) and the
 // label's height (the detail band). Each change is one undo step.
@@ -39,3 +42,5 @@ private:
     QDoubleSpinBox* m_columnWidth = nullptr;
     QDoubleSpinBox* m_bandHeight = nullptr;
 };
+
+} // namespace shelvix::report

@@ -1,6 +1,6 @@
-#include "PropertyPanel.h"
+#include "report/designer/PropertyPanel.h"
 
-#include "DesignDocument.h"
+#include "report/designer/DesignDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -341,3 +343,5 @@ void PropertyPanel::refresh()
     m_shape->setTitle(e.kind == ElementKind::Box ? QStringLiteral("Box") : QStringLiteral("Line"));
     m_pen->setValue(e.penWidth / 1000.0);
 }
+
+} // namespace shelvix::report

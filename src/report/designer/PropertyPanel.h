@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ReportElement.h"
+#include "report/model/ReportElement.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
-class DesignDocument;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -15,6 +14,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+
+namespace shelvix::report {
+
+class DesignDocument;
 
 // The properties of the selection: position and size in millimetres; for text, the field (from
 // the pipeline's field list) or the caption, font, colour, alignment and background; for
@@ -66,3 +69,5 @@ private:
     QGroupBox* m_shape = nullptr;
     QDoubleSpinBox* m_pen = nullptr;
 };
+
+} // namespace shelvix::report

@@ -1,19 +1,19 @@
-#include "ReportDesigner.h"
+#include "report/designer/ReportDesigner.h"
 
-#include "AppError.h"
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "DesignCanvas.h"
-#include "DesignDocument.h"
-#include "DesignEdits.h"
-#include "LivePreview.h"
-#include "MessageService.h"
-#include "PageSetupPanel.h"
-#include "PropertyPanel.h"
-#include "Report.h"
-#include "TemplateError.h"
-#include "TemplateReader.h"
-#include "TemplateWriter.h"
+#include "platform/errors/AppError.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/designer/DesignCanvas.h"
+#include "report/designer/DesignDocument.h"
+#include "report/designer/DesignEdits.h"
+#include "report/designer/LivePreview.h"
+#include "platform/ui/MessageService.h"
+#include "report/designer/PageSetupPanel.h"
+#include "report/designer/PropertyPanel.h"
+#include "report/preview/Report.h"
+#include "report/io/TemplateError.h"
+#include "report/io/TemplateReader.h"
+#include "report/io/TemplateWriter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -43,7 +45,7 @@ QStringList fieldNames(const DBPipeline* pipeline)
 
 } // namespace
 
-ReportDesigner::ReportDesigner(Report& report, MessageService& messages, QWidget* parent,
+ReportDesigner::ReportDesigner(Report& report, platform::MessageService& messages, QWidget* parent,
                                QString preferencesFile)
     : QDialog(parent), m_report(report), m_messages(messages),
       m_preferencesFile(std::move(preferencesFile))
@@ -332,13 +334,13 @@ bool ReportDesigner::save()
         try {
             TemplateReader::parse(TemplateWriter::toText(layout), m_report.templateFileName());
         } catch (const TemplateError& error) {
-            throw AppError(
+            throw platform::AppError(
                 QStringLiteral("The label layout cannot be saved: %1.").arg(error.problem()));
         }
         TemplateWriter::write(layout, m_report.templateFileName());
-    } catch (const AppError& error) {
+    } catch (const platform::AppError& error) {
         m_messages.show(
-            {MessageService::Icon::Error, Caption, error.message(), MessageService::Buttons::Ok});
+            {platform::MessageService::Icon::Error, Caption, error.message(), platform::MessageService::Buttons::Ok});
         return false;
     }
     m_report.setLayout(m_document->layout());
@@ -373,7 +375,7 @@ void ReportDesigner::savePreferences()
     m_preferences.gridSize = m_canvas->gridSize();
     try {
         m_preferences.save(m_preferencesFile);
-    } catch (const AppError&) {
+    } catch (const platform::AppError&) {
         // Preferences that cannot be kept are not worth stopping the operator for.
     }
 }
@@ -382,16 +384,18 @@ void ReportDesigner::done(int result)
 {
     if (m_document->isModified()) {
         const QString file = QFileInfo(m_report.templateFileName()).fileName();
-        const MessageService::Answer answer =
-            m_messages.show({MessageService::Icon::Confirmation, Caption,
+        const platform::MessageService::Answer answer =
+            m_messages.show({platform::MessageService::Icon::Confirmation, Caption,
                              QStringLiteral("Save changes to %1?")
                                  .arg(file.isEmpty() ? QStringLiteral("the label layout") : file),
-                             MessageService::Buttons::YesNoCancel});
-        if (answer == MessageService::Answer::Cancel)
+                             platform::MessageService::Buttons::YesNoCancel});
+        if (answer == platform::MessageService::Answer::Cancel)
             return;
-        if (answer == MessageService::Answer::Yes && !save())
+        if (answer == platform::MessageService::Answer::Yes && !save())
             return;
     }
     savePreferences();
     QDialog::done(result);
 }
+
+} // namespace shelvix::report

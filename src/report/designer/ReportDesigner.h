@@ -1,20 +1,26 @@
 #pragma once
 
-#include "DesignerPreferences.h"
+#include "report/designer/DesignerPreferences.h"
 
 #include <QDialog>
 #include <functional>
 
-class DesignCanvas;
-class DesignDocument;
-class LivePreview;
+namespace shelvix::platform {
 class MessageService;
-class PageSetupPanel;
-class PropertyPanel;
+} // namespace shelvix::platform
+
 class QComboBox;
 class QHBoxLayout;
 class QVBoxLayout;
 class QScrollArea;
+
+namespace shelvix::report {
+
+class DesignCanvas;
+class DesignDocument;
+class LivePreview;
+class PageSetupPanel;
+class PropertyPanel;
 class Report;
 
 // The label layout designer: a modal window on a report's layout. The operator adds, arranges
@@ -30,7 +36,7 @@ public:
     static inline const QString Caption = QStringLiteral("ReportBuilder");
 
     // The report's layout is edited in a copy and written back to the report when saved.
-    ReportDesigner(Report& report, MessageService& messages, QWidget* parent = nullptr,
+    ReportDesigner(Report& report, platform::MessageService& messages, QWidget* parent = nullptr,
                    QString preferencesFile = DesignerPreferences::defaultFileName());
     ~ReportDesigner() override;
 
@@ -64,7 +70,7 @@ private:
     void updateTitle();
 
     Report& m_report;
-    MessageService& m_messages;
+    platform::MessageService& m_messages;
     QString m_preferencesFile;
     DesignerPreferences m_preferences;
     DesignDocument* m_document = nullptr;
@@ -77,3 +83,5 @@ private:
     bool m_fit = false;
     bool m_settingZoom = false;
 };
+
+} // namespace shelvix::report

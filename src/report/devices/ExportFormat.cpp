@@ -1,7 +1,9 @@
-#include "ExportFormat.h"
+#include "report/devices/ExportFormat.h"
 
 #include <QFileInfo>
 #include <QList>
+
+namespace shelvix::report {
 
 namespace ExportFormats {
 
@@ -69,3 +71,5 @@ const QList<ExportFormat>& all()
 }
 
 } // namespace ExportFormats
+
+} // namespace shelvix::report

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace shelvix::report {
+
 // The file formats the engine exports to.
 enum class ExportFormat
 {
@@ -30,3 +32,5 @@ bool isImage(ExportFormat format);
 const QList<ExportFormat>& all();
 
 } // namespace ExportFormats
+
+} // namespace shelvix::report

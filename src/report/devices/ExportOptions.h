@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::report {
+
 // The export settings of the label print dialog's options component, for the devices that use
 // them. Defaults are the dialog's settings.
 struct ExportOptions
@@ -43,3 +45,5 @@ struct ExportOptions
     Excel excel;
     DotMatrix dotMatrix;
 };
+
+} // namespace shelvix::report

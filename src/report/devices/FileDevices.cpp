@@ -1,11 +1,13 @@
-#include "FileDevices.h"
+#include "report/devices/FileDevices.h"
 
-#include "HtmlDevice.h"
-#include "ImageDevice.h"
-#include "PdfDevice.h"
-#include "SvgDevice.h"
-#include "TextDevice.h"
-#include "XlsxDevice.h"
+#include "report/devices/HtmlDevice.h"
+#include "report/devices/ImageDevice.h"
+#include "report/devices/PdfDevice.h"
+#include "report/devices/SvgDevice.h"
+#include "report/devices/TextDevice.h"
+#include "report/devices/XlsxDevice.h"
+
+namespace shelvix::report {
 
 namespace FileDevices {
 
@@ -36,3 +38,5 @@ std::unique_ptr<PageSink> create(ExportFormat format, const QString& fileName,
 }
 
 } // namespace FileDevices
+
+} // namespace shelvix::report

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ExportFormat.h"
-#include "ExportOptions.h"
-#include "PageSink.h"
-#include "ReportLayout.h"
+#include "report/devices/ExportFormat.h"
+#include "report/devices/ExportOptions.h"
+#include "report/devices/PageSink.h"
+#include "report/model/ReportLayout.h"
 
 #include <memory>
+
+namespace shelvix::report {
 
 // The file export device for a format.
 namespace FileDevices {
@@ -14,3 +16,5 @@ std::unique_ptr<PageSink> create(ExportFormat format, const QString& fileName,
                                  const ReportLayout& layout, const ExportOptions& options);
 
 } // namespace FileDevices
+
+} // namespace shelvix::report

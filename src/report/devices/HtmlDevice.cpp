@@ -1,12 +1,14 @@
-#include "HtmlDevice.h"
+#include "report/devices/HtmlDevice.h"
 
-#include "AppError.h"
-#include "Page.h"
-#include "PageFileNames.h"
+#include "platform/errors/AppError.h"
+#include "report/layout/Page.h"
+#include "report/devices/PageFileNames.h"
 
 #include <QColor>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -83,7 +85,7 @@ void HtmlDevice::begin(int pageCount)
     if (m_options.singleFileOutput) {
         m_single = std::make_unique<QSaveFile>(m_fileName);
         if (!m_single->open(QIODevice::WriteOnly))
-            throw WriteError::unableToWrite(m_fileName);
+            throw platform::WriteError::unableToWrite(m_fileName);
         m_single->write(header().toUtf8());
     }
 }
@@ -205,7 +207,7 @@ void HtmlDevice::finish()
         return;
     m_single->write(footer().toUtf8());
     if (!m_single->commit())
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
     m_single.reset();
 }
 
@@ -214,5 +216,7 @@ void HtmlDevice::save(const QString& fileName, const QString& text) const
     QSaveFile file(fileName);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw WriteError::unableToWrite(fileName);
+        throw platform::WriteError::unableToWrite(fileName);
 }
+
+} // namespace shelvix::report

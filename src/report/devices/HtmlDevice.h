@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ExportOptions.h"
-#include "PageSink.h"
+#include "report/devices/ExportOptions.h"
+#include "report/devices/PageSink.h"
 
 #include <QSaveFile>
 #include <QString>
 #include <memory>
+
+namespace shelvix::report {
 
 // Writes a job as HTML or XHTML: a file per page with back and forward links between them
 // (labels.html, labels-2.html, ...), or all pages in one file. Texts and bars are placed at their
@@ -37,3 +39,5 @@ private:
     int m_pageCount = 0;
     std::unique_ptr<QSaveFile> m_single; // the one file, written as pages come
 };
+
+} // namespace shelvix::report

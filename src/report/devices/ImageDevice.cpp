@@ -1,14 +1,16 @@
-#include "ImageDevice.h"
+#include "report/devices/ImageDevice.h"
 
-#include "AppError.h"
-#include "Page.h"
-#include "PageFileNames.h"
-#include "PagePainter.h"
+#include "platform/errors/AppError.h"
+#include "report/layout/Page.h"
+#include "report/devices/PageFileNames.h"
+#include "report/render/PagePainter.h"
 
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 #include <cmath>
+
+namespace shelvix::report {
 
 ImageDevice::ImageDevice(const QString& fileName, ExportFormat format,
                          const ExportOptions::Graphic& options)
@@ -44,11 +46,13 @@ void ImageDevice::addPage(const Page& page)
     const QString name = PageFileNames::forPage(m_fileName, page.number);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
-        throw WriteError::unableToWrite(name);
+        throw platform::WriteError::unableToWrite(name);
     const char* formats[] = {"", "png", "jpeg", "bmp", "tiff"};
     QImageWriter writer(&file, formats[static_cast<int>(m_format)]);
     if (m_format == ExportFormat::Jpeg)
         writer.setQuality(90);
     if (!writer.write(image) || !file.commit())
-        throw WriteError::unableToWrite(name);
+        throw platform::WriteError::unableToWrite(name);
 }
+
+} // namespace shelvix::report

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ExportFormat.h"
-#include "ExportOptions.h"
-#include "PageSink.h"
+#include "report/devices/ExportFormat.h"
+#include "report/devices/ExportOptions.h"
+#include "report/devices/PageSink.h"
 
 #include <QImage>
+
+namespace shelvix::report {
 
 // Writes each page of a job as an image file (PNG, JPEG, BMP or TIFF) at the chosen resolution;
 // a job of several pages writes name.png, name-2.png, ...
@@ -26,3 +28,5 @@ private:
     ExportFormat m_format;
     ExportOptions::Graphic m_options;
 };
+
+} // namespace shelvix::report

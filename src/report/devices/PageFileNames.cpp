@@ -1,6 +1,8 @@
-#include "PageFileNames.h"
+#include "report/devices/PageFileNames.h"
 
 #include <QFileInfo>
+
+namespace shelvix::report {
 
 namespace PageFileNames {
 
@@ -18,3 +20,5 @@ QString forPage(const QString& fileName, int pageNumber)
 }
 
 } // namespace PageFileNames
+
+} // namespace shelvix::report

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace shelvix::report {
+
 struct Page;
 
 // An output that receives a job's pages in order: a file export or a printer.
@@ -13,3 +15,5 @@ public:
     // Completes the output; throws when it cannot be written.
     virtual void finish() = 0;
 };
+
+} // namespace shelvix::report

@@ -1,11 +1,13 @@
-#include "PdfDevice.h"
+#include "report/devices/PdfDevice.h"
 
-#include "AppError.h"
-#include "Page.h"
-#include "PagePainter.h"
+#include "platform/errors/AppError.h"
+#include "report/layout/Page.h"
+#include "report/render/PagePainter.h"
 
 #include <QPageLayout>
 #include <QPageSize>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -40,7 +42,7 @@ PdfDevice::~PdfDevice()
 void PdfDevice::begin(int)
 {
     if (!m_file.open(QIODevice::WriteOnly))
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setResolution(PdfResolution);
     m_writer->setTitle(m_title);
@@ -57,7 +59,7 @@ void PdfDevice::addPage(const Page& page)
         m_writer->setPageLayout(
             QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         if (!m_painter.begin(m_writer.get()))
-            throw WriteError::unableToWrite(m_fileName);
+            throw platform::WriteError::unableToWrite(m_fileName);
     } else {
         if (m_writer->pageLayout().fullRectPoints().size() !=
             QPageLayout(size, orientation, {}).fullRectPoints().size())
@@ -72,9 +74,11 @@ void PdfDevice::addPage(const Page& page)
 void PdfDevice::finish()
 {
     if (m_pages == 0)
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
     m_painter.end();
     m_writer.reset();
     if (!m_file.commit())
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
 }
+
+} // namespace shelvix::report

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ExportOptions.h"
-#include "PageSink.h"
+#include "report/devices/ExportOptions.h"
+#include "report/devices/PageSink.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <memory>
+
+namespace shelvix::report {
 
 // Writes a job to one PDF file, its fonts embedded and its content compressed. The file replaces
 // any earlier one only when complete.
@@ -30,3 +32,5 @@ private:
     QPainter m_painter;
     int m_pages = 0;
 };
+
+} // namespace shelvix::report

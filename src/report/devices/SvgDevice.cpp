@@ -1,14 +1,16 @@
-#include "SvgDevice.h"
+#include "report/devices/SvgDevice.h"
 
-#include "AppError.h"
-#include "Page.h"
-#include "PageFileNames.h"
-#include "PagePainter.h"
+#include "platform/errors/AppError.h"
+#include "report/layout/Page.h"
+#include "report/devices/PageFileNames.h"
+#include "report/render/PagePainter.h"
 
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -26,7 +28,7 @@ void SvgDevice::addPage(const Page& page)
     const QString name = PageFileNames::forPage(m_fileName, page.number);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
-        throw WriteError::unableToWrite(name);
+        throw platform::WriteError::unableToWrite(name);
     {
         QSvgGenerator generator;
         generator.setOutputDevice(&file);
@@ -38,10 +40,12 @@ void SvgDevice::addPage(const Page& page)
         generator.setTitle(m_title);
         QPainter painter;
         if (!painter.begin(&generator))
-            throw WriteError::unableToWrite(name);
+            throw platform::WriteError::unableToWrite(name);
         PagePainter::paint(painter, page, SvgResolution);
         painter.end();
     }
     if (!file.commit())
-        throw WriteError::unableToWrite(name);
+        throw platform::WriteError::unableToWrite(name);
 }
+
+} // namespace shelvix::report

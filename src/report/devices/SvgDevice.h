@@ -1,8 +1,10 @@
 #pragma once
 
-#include "PageSink.h"
+#include "report/devices/PageSink.h"
 
 #include <QString>
+
+namespace shelvix::report {
 
 // Writes each page of a job as an SVG drawing; a job of several pages writes name.svg,
 // name-2.svg, ...
@@ -19,3 +21,5 @@ private:
     QString m_fileName;
     QString m_title;
 };
+
+} // namespace shelvix::report

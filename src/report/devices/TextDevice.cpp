@@ -1,9 +1,11 @@
-#include "TextDevice.h"
+#include "report/devices/TextDevice.h"
 
-#include "AppError.h"
-#include "Page.h"
+#include "platform/errors/AppError.h"
+#include "report/layout/Page.h"
 
 #include <cmath>
+
+namespace shelvix::report {
 
 TextDevice::TextDevice(const QString& fileName, const ExportOptions::DotMatrix& options)
     : m_fileName(fileName), m_options(options), m_file(fileName)
@@ -13,7 +15,7 @@ TextDevice::TextDevice(const QString& fileName, const ExportOptions::DotMatrix& 
 void TextDevice::begin(int)
 {
     if (!m_file.open(QIODevice::WriteOnly))
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
 }
 
 QStringList TextDevice::pageLines(const Page& page, const ExportOptions::DotMatrix& options)
@@ -68,11 +70,13 @@ void TextDevice::addPage(const Page& page)
     for (QChar c : text)
         bytes.append(c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?');
     if (m_file.write(bytes) != bytes.size())
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
 }
 
 void TextDevice::finish()
 {
     if (!m_file.commit())
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
 }
+
+} // namespace shelvix::report

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "ExportOptions.h"
-#include "PageSink.h"
+#include "report/devices/ExportOptions.h"
+#include "report/devices/PageSink.h"
 
 #include <QSaveFile>
+
+namespace shelvix::report {
 
 // Writes a job as plain text for dot-matrix printers: each page is a grid of characters at the
 // chosen pitch (10 characters and 6 lines an inch by default), each text placed at its position
@@ -26,3 +28,5 @@ private:
     ExportOptions::DotMatrix m_options;
     QSaveFile m_file;
 };
+
+} // namespace shelvix::report

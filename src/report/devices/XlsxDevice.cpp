@@ -1,10 +1,12 @@
-#include "XlsxDevice.h"
+#include "report/devices/XlsxDevice.h"
 
-#include "AppError.h"
-#include "Page.h"
+#include "platform/errors/AppError.h"
+#include "report/layout/Page.h"
 
 #include <QFile>
 #include <xlsxwriter.h>
+
+namespace shelvix::report {
 
 XlsxDevice::XlsxDevice(const QString& fileName, const ReportBand& detail,
                        const ExportOptions::Excel& options)
@@ -28,7 +30,7 @@ void XlsxDevice::begin(int)
     const QByteArray name = QFile::encodeName(m_partName);
     m_workbook = workbook_new_opt(name.constData(), &options);
     if (!m_workbook)
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
     m_sheet = workbook_add_worksheet(m_workbook, "Labels");
     lxw_format* bold = workbook_add_format(m_workbook);
     format_set_bold(bold);
@@ -112,11 +114,13 @@ void XlsxDevice::finish()
     m_workbook = nullptr;
     if (result != LXW_NO_ERROR) {
         QFile::remove(m_partName);
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
     }
     QFile::remove(m_fileName);
     if (!QFile::rename(m_partName, m_fileName)) {
         QFile::remove(m_partName);
-        throw WriteError::unableToWrite(m_fileName);
+        throw platform::WriteError::unableToWrite(m_fileName);
     }
 }
+
+} // namespace shelvix::report

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "ExportOptions.h"
-#include "PageSink.h"
-#include "ReportBand.h"
+#include "report/devices/ExportOptions.h"
+#include "report/devices/PageSink.h"
+#include "report/model/ReportBand.h"
 
 #include <QString>
 #include <QStringList>
 
 struct lxw_workbook;
 struct lxw_worksheet;
+
+namespace shelvix::report {
 
 // Writes a job as an Excel workbook with one sheet: a heading row naming the detail band's
 // elements, then one row per label with each element's text in its column (a barcode's column
@@ -41,3 +43,5 @@ private:
     qint64 m_record = -1;
     QStringList m_cells;
 };
+
+} // namespace shelvix::report

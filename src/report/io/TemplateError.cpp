@@ -1,4 +1,6 @@
-#include "TemplateError.h"
+#include "report/io/TemplateError.h"
+
+namespace shelvix::report {
 
 namespace {
 
@@ -13,7 +15,9 @@ QString describe(const QString& fileName, int line, const QString& problem)
 } // namespace
 
 TemplateError::TemplateError(const QString& fileName, int line, const QString& problem)
-    : AppError(describe(fileName, line, problem)), m_fileName(fileName), m_line(line),
+    : platform::AppError(describe(fileName, line, problem)), m_fileName(fileName), m_line(line),
       m_problem(problem)
 {
 }
+
+} // namespace shelvix::report

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "AppError.h"
+#include "platform/errors/AppError.h"
+
+namespace shelvix::report {
 
 // A template file that cannot be read: names the file, the line and what is wrong.
-class TemplateError : public AppError
+class TemplateError : public platform::AppError
 {
 public:
     TemplateError(const QString& fileName, int line, const QString& problem);
@@ -18,3 +20,5 @@ private:
     int m_line;
     QString m_problem;
 };
+
+} // namespace shelvix::report

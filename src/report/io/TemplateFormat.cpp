@@ -1,4 +1,6 @@
-#include "TemplateFormat.h"
+#include "report/io/TemplateFormat.h"
+
+namespace shelvix::report {
 
 namespace TemplateFormat {
 
@@ -99,3 +101,5 @@ QStringList split(const QString& line, QString& problem)
 }
 
 } // namespace TemplateFormat
+
+} // namespace shelvix::report

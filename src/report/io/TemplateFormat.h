@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ReportBand.h"
-#include "ReportElement.h"
+#include "report/model/ReportBand.h"
+#include "report/model/ReportElement.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+namespace shelvix::report {
 
 // The words of the report template text format shared by its reader and writer.
 //
@@ -35,3 +37,5 @@ QString quote(const QString& text);
 QStringList split(const QString& line, QString& problem);
 
 } // namespace TemplateFormat
+
+} // namespace shelvix::report

@@ -1,12 +1,14 @@
-#include "TemplateReader.h"
+#include "report/io/TemplateReader.h"
 
-#include "AppError.h"
-#include "TemplateError.h"
-#include "TemplateFormat.h"
+#include "platform/errors/AppError.h"
+#include "report/io/TemplateError.h"
+#include "report/io/TemplateFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
+
+namespace shelvix::report {
 
 namespace TemplateReader {
 
@@ -463,7 +465,7 @@ ReportLayout read(const QString& fileName)
 {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile())
-        throw FileNotFoundError::fileNotFound(fileName);
+        throw platform::FileNotFoundError::fileNotFound(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw TemplateError(fileName, 0,
                             QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
@@ -479,3 +481,5 @@ ReportLayout parse(const QByteArray& text, const QString& fileName)
 }
 
 } // namespace TemplateReader
+
+} // namespace shelvix::report

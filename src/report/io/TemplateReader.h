@@ -1,9 +1,11 @@
 #pragma once
 
-#include "ReportLayout.h"
+#include "report/model/ReportLayout.h"
 
 #include <QByteArray>
 #include <QString>
+
+namespace shelvix::report {
 
 // Reads report template files (see TemplateFormat). Reading builds a new layout; callers assign
 // it over their report only when it returns, so a bad file leaves the report as it was.
@@ -15,3 +17,5 @@ ReportLayout read(const QString& fileName);
 ReportLayout parse(const QByteArray& text, const QString& fileName);
 
 } // namespace TemplateReader
+
+} // namespace shelvix::report

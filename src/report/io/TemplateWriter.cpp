@@ -1,11 +1,13 @@
-#include "TemplateWriter.h"
+#include "report/io/TemplateWriter.h"
 
-#include "AppError.h"
-#include "TemplateFormat.h"
+#include "platform/errors/AppError.h"
+#include "report/io/TemplateFormat.h"
 
 #include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
+
+namespace shelvix::report {
 
 namespace TemplateWriter {
 
@@ -129,10 +131,12 @@ void write(const ReportLayout& layout, const QString& fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw WriteError::unableToWrite(fileName);
+        throw platform::WriteError::unableToWrite(fileName);
     const QByteArray bytes = toText(layout);
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw WriteError::unableToWrite(fileName);
+        throw platform::WriteError::unableToWrite(fileName);
 }
 
 } // namespace TemplateWriter
+
+} // namespace shelvix::report

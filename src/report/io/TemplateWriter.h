@@ -1,9 +1,11 @@
 #pragma once
 
-#include "ReportLayout.h"
+#include "report/model/ReportLayout.h"
 
 #include <QByteArray>
 #include <QString>
+
+namespace shelvix::report {
 
 // Writes a report layout as a template file (see TemplateFormat).
 namespace TemplateWriter {
@@ -14,3 +16,5 @@ QByteArray toText(const ReportLayout& layout);
 void write(const ReportLayout& layout, const QString& fileName);
 
 } // namespace TemplateWriter
+
+} // namespace shelvix::report

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Micrometres.h"
+#include "report/model/Micrometres.h"
 
 #include <QRect>
 #include <QRgb>
 #include <QString>
+
+namespace shelvix::report {
 
 // One drawing object of a laid-out page. Boxes are in micrometres from the paper's top-left
 // corner. Every output reads these objects: the painter, and the HTML, spreadsheet and text
@@ -29,3 +31,5 @@ struct DrawObject
     Micrometres pen = 0;
     QString text;
 };
+
+} // namespace shelvix::report

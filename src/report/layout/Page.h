@@ -1,11 +1,13 @@
 #pragma once
 
-#include "DrawObject.h"
-#include "Micrometres.h"
-#include "TextStyle.h"
+#include "report/layout/DrawObject.h"
+#include "report/model/Micrometres.h"
+#include "report/layout/TextStyle.h"
 
 #include <memory>
 #include <vector>
+
+namespace shelvix::report {
 
 // One laid-out page: its size and its drawing objects in drawing order. The text styles are
 // shared by all pages of a job.
@@ -19,3 +21,5 @@ struct Page
     std::vector<DrawObject> objects;
     std::shared_ptr<const std::vector<TextStyle>> styles;
 };
+
+} // namespace shelvix::report

@@ -1,9 +1,11 @@
-#include "PageBuilder.h"
+#include "report/layout/PageBuilder.h"
 
-#include "DBPipeline.h"
-#include "Ean13Encoder.h"
+#include "report/data/DBPipeline.h"
+#include "report/barcode/Ean13Encoder.h"
 
 #include <cmath>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -294,3 +296,5 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
     digits(3, 42, all.mid(1, 6));
     digits(50, 42, all.mid(7, 6));
 }
+
+} // namespace shelvix::report

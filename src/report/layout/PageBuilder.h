@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Page.h"
-#include "ReportLayout.h"
+#include "report/layout/Page.h"
+#include "report/model/ReportLayout.h"
 
 #include <memory>
 #include <vector>
+
+namespace shelvix::report {
 
 class DBPipeline;
 
@@ -65,3 +67,5 @@ private:
     bool m_started = false;
     int m_pageCount = -1;
 };
+
+} // namespace shelvix::report

@@ -1,4 +1,6 @@
-#include "PageCache.h"
+#include "report/layout/PageCache.h"
+
+namespace shelvix::report {
 
 PageCache::PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit)
     : m_builder(layout, pipeline), m_limit(cacheLimit)
@@ -35,3 +37,5 @@ void PageCache::remember(int index, std::shared_ptr<const Page> page)
     while (m_recent.size() > m_limit)
         m_pages.erase(m_recent.takeFirst());
 }
+
+} // namespace shelvix::report

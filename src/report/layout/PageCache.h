@@ -1,10 +1,12 @@
 #pragma once
 
-#include "PageBuilder.h"
+#include "report/layout/PageBuilder.h"
 
 #include <QList>
 #include <map>
 #include <memory>
+
+namespace shelvix::report {
 
 // Pages of a job by number, for the preview: pages are laid out when first asked for and kept in
 // a bounded cache, so paging back does not lay them out again and a long job does not fill the
@@ -31,3 +33,5 @@ private:
     std::map<int, std::shared_ptr<const Page>> m_pages;
     QList<int> m_recent; // least recently used first
 };
+
+} // namespace shelvix::report

@@ -1,4 +1,6 @@
-#include "TextStyle.h"
+#include "report/layout/TextStyle.h"
+
+namespace shelvix::report {
 
 QFont TextStyle::makeFont(const FontSettings& settings)
 {
@@ -11,3 +13,5 @@ QFont TextStyle::makeFont(const FontSettings& settings)
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
+
+} // namespace shelvix::report

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "FontSettings.h"
-#include "ReportElement.h"
+#include "report/model/FontSettings.h"
+#include "report/model/ReportElement.h"
 
 #include <QFont>
 #include <QRgb>
+
+namespace shelvix::report {
 
 // A resolved text style of a page: font, colour and alignment of text runs.
 struct TextStyle
@@ -16,3 +18,5 @@ struct TextStyle
 
     static QFont makeFont(const FontSettings& settings);
 };
+
+} // namespace shelvix::report

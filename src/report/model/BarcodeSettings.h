@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Micrometres.h"
+#include "report/model/Micrometres.h"
 
 #include <QString>
+
+namespace shelvix::report {
 
 // The settings of a barcode element. Only EAN-13 is drawn by the engine today.
 struct BarcodeSettings
@@ -15,3 +17,5 @@ struct BarcodeSettings
 
     bool operator==(const BarcodeSettings&) const = default;
 };
+
+} // namespace shelvix::report

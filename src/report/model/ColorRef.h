@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+namespace shelvix::report {
+
 // A colour of the layout: a fixed colour or the system's window-text colour. On paper the
 // window-text colour is black, so output never depends on the desktop theme.
 struct ColorRef
@@ -25,3 +27,5 @@ struct ColorRef
 
     bool operator==(const ColorRef&) const = default;
 };
+
+} // namespace shelvix::report

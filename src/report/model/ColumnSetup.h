@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Micrometres.h"
+#include "report/model/Micrometres.h"
 
 #include <QList>
+
+namespace shelvix::report {
 
 enum class ColumnTraversal
 {
@@ -21,3 +23,5 @@ struct ColumnSetup
 
     bool operator==(const ColumnSetup&) const = default;
 };
+
+} // namespace shelvix::report

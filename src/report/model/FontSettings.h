@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::report {
+
 // The font of a text element or of a barcode's digits.
 struct FontSettings
 {
@@ -13,3 +15,5 @@ struct FontSettings
 
     bool operator==(const FontSettings&) const = default;
 };
+
+} // namespace shelvix::report

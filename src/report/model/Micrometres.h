@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace shelvix::report {
+
 // Lengths of the report model: millimetres held as whole micrometres, as templates store them.
 using Micrometres = qint32;
 
@@ -22,3 +24,5 @@ inline constexpr double toDots(Micrometres value, double dpi)
 }
 
 } // namespace Units
+
+} // namespace shelvix::report

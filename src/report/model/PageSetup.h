@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Micrometres.h"
+#include "report/model/Micrometres.h"
 
 #include <QString>
+
+namespace shelvix::report {
 
 enum class Orientation
 {
@@ -39,3 +41,5 @@ struct PageSetup
 
     bool operator==(const PageSetup&) const = default;
 };
+
+} // namespace shelvix::report

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "Micrometres.h"
-#include "ReportElement.h"
+#include "report/model/Micrometres.h"
+#include "report/model/ReportElement.h"
 
 #include <QList>
+
+namespace shelvix::report {
 
 enum class BandKind
 {
@@ -24,3 +26,5 @@ struct ReportBand
 
     bool operator==(const ReportBand&) const = default;
 };
+
+} // namespace shelvix::report

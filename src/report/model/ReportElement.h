@@ -1,11 +1,13 @@
 #pragma once
 
-#include "BarcodeSettings.h"
-#include "ColorRef.h"
-#include "FontSettings.h"
-#include "Micrometres.h"
+#include "report/model/BarcodeSettings.h"
+#include "report/model/ColorRef.h"
+#include "report/model/FontSettings.h"
+#include "report/model/Micrometres.h"
 
 #include <QString>
+
+namespace shelvix::report {
 
 enum class ElementKind
 {
@@ -46,3 +48,5 @@ struct ReportElement
 
     bool operator==(const ReportElement&) const = default;
 };
+
+} // namespace shelvix::report

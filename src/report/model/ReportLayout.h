@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ColumnSetup.h"
-#include "PageSetup.h"
-#include "ReportBand.h"
-#include "ReportSettings.h"
+#include "report/model/ColumnSetup.h"
+#include "report/model/PageSetup.h"
+#include "report/model/ReportBand.h"
+#include "report/model/ReportSettings.h"
 
 #include <QList>
+
+namespace shelvix::report {
 
 // The whole layout of a report: page, columns, the five bands and the report settings.
 struct ReportLayout
@@ -24,3 +26,5 @@ struct ReportLayout
 
     bool operator==(const ReportLayout&) const = default;
 };
+
+} // namespace shelvix::report

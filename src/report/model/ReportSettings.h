@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shelvix::report {
+
 // Report-wide settings that a template carries besides its layout.
 struct ReportSettings
 {
@@ -17,3 +19,5 @@ struct ReportSettings
 
     bool operator==(const ReportSettings&) const = default;
 };
+
+} // namespace shelvix::report

@@ -1,6 +1,6 @@
-#include "PreviewDialog.h"
+#include "report/preview/PreviewDialog.h"
 
-#include "ImageDevice.h"
+#include "report/devices/ImageDevice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -136,3 +138,5 @@ void PreviewDialog::redraw()
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page);
 }
+
+} // namespace shelvix::report

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageCache.h"
+#include "report/layout/PageCache.h"
 
 #include <QDialog>
 #include <QImage>
@@ -11,6 +11,8 @@ class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
+
+namespace shelvix::report {
 
 // The engine's preview window: one page at a time, drawn when shown (a long job's first page
 // shows at once), with zoom (percent, whole page, page width), page navigation, the page count,
@@ -62,3 +64,5 @@ private:
     QSpinBox* m_pageBox = nullptr;
     QLabel* m_countLabel = nullptr;
 };
+
+} // namespace shelvix::report

@@ -1,4 +1,4 @@
-#include "PrintDialog.h"
+#include "report/preview/PrintDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+namespace shelvix::report {
 
 PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& defaultPrinter,
                          QWidget* parent)
@@ -154,3 +156,5 @@ void PrintDialog::setCopies(int copies)
 {
     m_copies->setValue(copies);
 }
+
+} // namespace shelvix::report

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintSettings.h"
+#include "report/preview/PrintSettings.h"
 
 #include <QDialog>
 
@@ -9,6 +9,8 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+
+namespace shelvix::report {
 
 // The engine's print dialog, shown before anything prints: the system's printers, the pages,
 // the copies, and printing to a file in each export format.
@@ -42,3 +44,5 @@ private:
     QComboBox* m_format;
     QLineEdit* m_fileName;
 };
+
+} // namespace shelvix::report

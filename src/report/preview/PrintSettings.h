@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ExportFormat.h"
+#include "report/devices/ExportFormat.h"
 
 #include <QString>
+
+namespace shelvix::report {
 
 // What the operator chose in the print dialog.
 struct PrintSettings
@@ -15,3 +17,5 @@ struct PrintSettings
     ExportFormat fileFormat = ExportFormat::Pdf;
     QString fileName;
 };
+
+} // namespace shelvix::report

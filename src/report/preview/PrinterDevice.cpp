@@ -1,12 +1,14 @@
-#include "PrinterDevice.h"
+#include "report/preview/PrinterDevice.h"
 
-#include "AppError.h"
-#include "Page.h"
-#include "PagePainter.h"
+#include "platform/errors/AppError.h"
+#include "report/layout/Page.h"
+#include "report/render/PagePainter.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+
+namespace shelvix::report {
 
 PrinterDevice::PrinterDevice(QPrinter& printer) : m_printer(printer) {}
 
@@ -24,9 +26,9 @@ void PrinterDevice::addPage(const Page& page)
             page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait,
             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         if (!m_painter.begin(&m_printer))
-            throw AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
+            throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
     } else if (!m_printer.newPage()) {
-        throw AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
+        throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
     }
     PagePainter::paint(m_painter, page, m_printer.resolution());
     ++m_pages;
@@ -35,5 +37,7 @@ void PrinterDevice::addPage(const Page& page)
 void PrinterDevice::finish()
 {
     if (m_painter.isActive() && !m_painter.end())
-        throw AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
+        throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
 }
+
+} // namespace shelvix::report

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "PageSink.h"
+#include "report/devices/PageSink.h"
 
 #include <QPainter>
 
 class QPrinter;
+
+namespace shelvix::report {
 
 // Sends a job's pages to a printer through the one page painter. The printer prints the whole
 // paper (no extra margins), so pages land where the layout puts them.
@@ -22,3 +24,5 @@ private:
     QPainter m_painter;
     int m_pages = 0;
 };
+
+} // namespace shelvix::report

@@ -1,21 +1,23 @@
-#include "Report.h"
+#include "report/preview/Report.h"
 
-#include "AppError.h"
-#include "FileDevices.h"
-#include "ModalRunner.h"
-#include "PageBuilder.h"
-#include "PageCache.h"
-#include "PreviewDialog.h"
-#include "PrintDialog.h"
-#include "PrinterDevice.h"
-#include "ReportRender.h"
-#include "TemplateReader.h"
-#include "TemplateWriter.h"
+#include "platform/errors/AppError.h"
+#include "report/devices/FileDevices.h"
+#include "platform/ui/ModalRunner.h"
+#include "report/layout/PageBuilder.h"
+#include "report/layout/PageCache.h"
+#include "report/preview/PreviewDialog.h"
+#include "report/preview/PrintDialog.h"
+#include "report/preview/PrinterDevice.h"
+#include "report/job/ReportRender.h"
+#include "report/io/TemplateReader.h"
+#include "report/io/TemplateWriter.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 
-Report::Report(ModalRunner& modals) : m_modals(modals) {}
+namespace shelvix::report {
+
+Report::Report(platform::ModalRunner& modals) : m_modals(modals) {}
 
 Report::~Report() = default;
 
@@ -49,12 +51,12 @@ void Report::print()
         settings.fileName = m_textFileName;
         const std::optional<ExportFormat> format = ExportFormats::fromFileName(m_textFileName);
         if (!format)
-            throw AppError(
+            throw platform::AppError(
                 QStringLiteral("No export format for the file name %1").arg(m_textFileName));
         settings.fileFormat = *format;
         printWith(settings);
     } else
-        throw AppError(QStringLiteral("Unknown device type %1").arg(device));
+        throw platform::AppError(QStringLiteral("Unknown device type %1").arg(device));
 }
 
 void Report::preview()
@@ -108,7 +110,7 @@ void Report::printWith(const PrintSettings& settings)
 
     if (settings.printToFile) {
         if (settings.fileName.isEmpty())
-            throw AppError(QStringLiteral("No file name given for printing to a file"));
+            throw platform::AppError(QStringLiteral("No file name given for printing to a file"));
         std::unique_ptr<PageSink> sink =
             FileDevices::create(settings.fileFormat, settings.fileName, m_layout, m_exportOptions);
         ReportRender::run(m_layout, rows, *sink, {}, settings.fromPage, settings.toPage);
@@ -117,11 +119,13 @@ void Report::printWith(const PrintSettings& settings)
     const QString printerName =
         settings.printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : settings.printerName;
     if (printerName.isEmpty())
-        throw AppError(QStringLiteral("No printer is installed"));
+        throw platform::AppError(QStringLiteral("No printer is installed"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(printerName);
     printer.setCopyCount(qMax(1, settings.copies));
     printer.setDocName(m_layout.page.jobName);
-    ::PrinterDevice device(printer);
+    report::PrinterDevice device(printer);
     ReportRender::run(m_layout, rows, device, {}, settings.fromPage, settings.toPage);
 }
+
+} // namespace shelvix::report

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "DBPipeline.h"
-#include "ExportOptions.h"
-#include "PrintSettings.h"
-#include "ReportLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/devices/ExportOptions.h"
+#include "report/preview/PrintSettings.h"
+#include "report/model/ReportLayout.h"
 
 #include <QString>
 #include <functional>
 
+namespace shelvix::platform {
 class ModalRunner;
+} // namespace shelvix::platform
+
+namespace shelvix::report {
+
 class PageCache;
 class PreviewDialog;
 
@@ -24,7 +29,7 @@ public:
     static inline const QString PrinterDevice = QStringLiteral("Printer");
     static inline const QString FileDevice = QStringLiteral("File");
 
-    explicit Report(ModalRunner& modals);
+    explicit Report(platform::ModalRunner& modals);
     ~Report();
 
     const ReportLayout& layout() const { return m_layout; }
@@ -71,7 +76,7 @@ private:
     bool printWithDialog(bool toFile);
     DBPipeline& pipeline();
 
-    ModalRunner& m_modals;
+    platform::ModalRunner& m_modals;
     ReportLayout m_layout;
     DBPipeline* m_pipeline = nullptr;
     DBPipeline m_emptyPipeline;
@@ -80,3 +85,5 @@ private:
     ExportOptions m_exportOptions;
     PageCache* m_previewPages = nullptr;
 };
+
+} // namespace shelvix::report

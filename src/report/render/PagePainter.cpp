@@ -1,9 +1,11 @@
-#include "PagePainter.h"
+#include "report/render/PagePainter.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <vector>
+
+namespace shelvix::report {
 
 namespace PagePainter {
 
@@ -109,3 +111,5 @@ void paint(QPainter& painter, const Page& page, double dpi)
 }
 
 } // namespace PagePainter
+
+} // namespace shelvix::report

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Page.h"
+#include "report/layout/Page.h"
 
 class QPainter;
+
+namespace shelvix::report {
 
 // Draws a laid-out page on any painter: preview, printer, PDF, images, SVG. The painter's origin
 // is the paper's top-left corner and its unit one device dot at the device's resolution; fonts
@@ -14,3 +16,5 @@ void paint(QPainter& painter, const Page& page);
 void paint(QPainter& painter, const Page& page, double dpi);
 
 } // namespace PagePainter
+
+} // namespace shelvix::report

@@ -1,10 +1,12 @@
-#include "DatabaseAlias.h"
+#include "platform/data/DatabaseAlias.h"
 
-#include "AppError.h"
-#include "TestFiles.h"
+#include "platform/errors/AppError.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -13,7 +15,7 @@ class DatabaseAliasTest : public ::testing::Test
 protected:
     void give(const QByteArray& text)
     {
-        TestFiles::write(dir.filePath(QStringLiteral("Aliases.ini")), text);
+        test::TestFiles::write(dir.filePath(QStringLiteral("Aliases.ini")), text);
     }
     QString loadError()
     {
@@ -74,3 +76,5 @@ TEST_F(DatabaseAliasTest, BadAliasesAreClearErrors)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

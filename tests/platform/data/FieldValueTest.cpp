@@ -1,11 +1,13 @@
-#include "FieldValue.h"
+#include "platform/data/FieldValue.h"
 
-#include "AppError.h"
-#include "QtPrinters.h"
-#include "ScopedLocale.h"
+#include "platform/errors/AppError.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -34,7 +36,7 @@ TEST(FieldValueTest, FloatsUseTheGeneralFormatWithFifteenDigits)
 
 TEST(FieldValueTest, FloatsFollowTheRegionalDecimalSeparator)
 {
-    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(FieldValue::formatFloat(12.5), QStringLiteral("12,5"));
 }
 
@@ -55,7 +57,7 @@ TEST(FieldValueTest, DatesReadAsNumbersUnderEveryLocale)
         {QLocale(QLocale::German, QLocale::Germany), "30.12.99", "04.03.26"},
     };
     for (const auto& c : cases) {
-        const ScopedLocale locale(c.locale);
+        const test::ScopedLocale locale(c.locale);
         EXPECT_EQ(FieldValue::toText(zero, FieldType::DateTime), c.zero) << c.locale.name().toStdString();
         EXPECT_EQ(FieldValue::toText(day, FieldType::DateTime), c.day) << c.locale.name().toStdString();
     }
@@ -144,3 +146,5 @@ TEST(FieldValueTest, TextThatIsNoDateIsAConversionError)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -1,7 +1,9 @@
-#include "AppError.h"
-#include "StrictInteger.h"
+#include "platform/errors/AppError.h"
+#include "platform/errors/StrictInteger.h"
 
 #include <gtest/gtest.h>
+
+namespace shelvix::platform {
 
 TEST(StrictIntegerTest, convertsWholeNumbersOnly)
 {
@@ -27,3 +29,5 @@ TEST(StrictIntegerTest, convertsWholeNumbersOnly)
         }
     }
 }
+
+} // namespace shelvix::platform

@@ -1,6 +1,6 @@
-#include "AppError.h"
-#include "IniFile.h"
-#include "TestFiles.h"
+#include "platform/errors/AppError.h"
+#include "platform/ini/IniFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -19,8 +21,8 @@ protected:
     {
         return dir.filePath(name);
     }
-    void give(const QByteArray& bytes) { TestFiles::write(path(), bytes); }
-    QByteArray contents() const { return TestFiles::read(path()); }
+    void give(const QByteArray& bytes) { test::TestFiles::write(path(), bytes); }
+    QByteArray contents() const { return test::TestFiles::read(path()); }
 
     QTemporaryDir dir;
 };
@@ -258,3 +260,5 @@ TEST_F(IniFileTest, readsAWholeSectionAsTheSingleReadsWould)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -1,10 +1,12 @@
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 #include "ParadoxTestTable.h"
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+
+namespace shelvix::platform {
 
 using namespace ParadoxTestTable;
 
@@ -32,7 +34,7 @@ QByteArray soundTable(const QString& path)
             list.push_back(record(table, QString::number(i), i));
         table.appendRows(list);
     }
-    return TestFiles::read(path);
+    return test::TestFiles::read(path);
 }
 
 struct DamageCase
@@ -57,7 +59,7 @@ TEST_P(ParadoxDamage, GivesAClearErrorAndIsNeverWritten)
     const QString path = dir.filePath(QStringLiteral("Shelvix.DB"));
     QByteArray bytes = soundTable(path);
     GetParam().damage(bytes);
-    TestFiles::write(path, bytes);
+    test::TestFiles::write(path, bytes);
 
     QString message;
     try {
@@ -74,7 +76,7 @@ TEST_P(ParadoxDamage, GivesAClearErrorAndIsNeverWritten)
     }
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
     EXPECT_TRUE(message.contains(QLatin1String(GetParam().expected))) << message.toStdString();
-    EXPECT_EQ(TestFiles::read(path), bytes);
+    EXPECT_EQ(test::TestFiles::read(path), bytes);
 }
 
 const qsizetype HeaderSize = 0x800;
@@ -118,7 +120,7 @@ TEST(ParadoxTable, PasswordProtectedTableIsRefused)
     const QString path = dir.filePath(QStringLiteral("t.DB"));
     QByteArray bytes = soundTable(path);
     bytes[0x5C] = char(0x11);
-    TestFiles::write(path, bytes);
+    test::TestFiles::write(path, bytes);
     try {
         ParadoxTable table(path);
         FAIL() << "opened";
@@ -164,7 +166,7 @@ TEST(ParadoxDamage, RandomlyDamagedFilesReadOrFailCleanly)
             }
             bytes[at] = char(random());
         }
-        TestFiles::write(path, bytes);
+        test::TestFiles::write(path, bytes);
         try {
             ParadoxTable table(path);
             table.scan([](ParadoxRowLocation, const char*) {});
@@ -174,9 +176,11 @@ TEST(ParadoxDamage, RandomlyDamagedFilesReadOrFailCleanly)
                 table.scan([](ParadoxRowLocation, const char*) {});
             } catch (const DatabaseError&) {
             }
-            EXPECT_EQ(TestFiles::read(path), bytes) << "round " << round;
+            EXPECT_EQ(test::TestFiles::read(path), bytes) << "round " << round;
         }
     }
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -6,11 +6,11 @@
 // 512-byte sector boundary (the part before the boundary, or the part after it, reached the
 // disk). Each rebuilt file must open, hold every row whose change was on the disk, and hold no
 // row that was never written: no zeroed, half or mixed row.
-#include "AppError.h"
-#include "ParadoxFile.h"
-#include "ParadoxTable.h"
-#include "ParadoxValue.h"
-#include "TestFiles.h"
+#include "platform/errors/AppError.h"
+#include "platform/paradox/ParadoxFile.h"
+#include "platform/paradox/ParadoxTable.h"
+#include "platform/paradox/ParadoxValue.h"
+#include "support/TestFiles.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -20,6 +20,8 @@
 #include <random>
 #include <set>
 #include <vector>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -239,7 +241,7 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
         for (int id = 0; id < 3; ++id)
             table.append(record(table, id, 1));
     }
-    const QByteArray initial = TestFiles::read(path);
+    const QByteArray initial = test::TestFiles::read(path);
 
     Recorder recorder(path);
     ChangeRun run(path, recorder);
@@ -320,7 +322,7 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
                     apply(file, *piece);
                 how += QStringLiteral(" w%1@%2:%3").arg(w).arg(pending[w]->offset).arg(pick);
             }
-            TestFiles::write(rebuilt, file);
+            test::TestFiles::write(rebuilt, file);
             Rows got;
             QString problem;
             try {
@@ -350,3 +352,5 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -10,6 +10,8 @@ extern "C" {
 #include <paradox.h>
 }
 
+namespace shelvix::platform {
+
 using namespace ParadoxTestTable;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(ParadoxPxlib, WeReadWhatItWritesInEveryCommonType)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace shelvix::platform {
+
 using namespace ParadoxTestTable;
 
 namespace {
@@ -98,3 +100,5 @@ TEST(ParadoxSharing, KilledWriterLeavesEveryReturnedChangeAndNothingElse)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

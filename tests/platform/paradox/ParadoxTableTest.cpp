@@ -1,13 +1,15 @@
-#include "AppError.h"
+#include "platform/errors/AppError.h"
 #include "ParadoxTestTable.h"
-#include "ParadoxTextCodec.h"
-#include "ParadoxValue.h"
-#include "TestFiles.h"
+#include "platform/paradox/ParadoxTextCodec.h"
+#include "platform/paradox/ParadoxValue.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
+
+namespace shelvix::platform {
 
 using namespace ParadoxTestTable;
 
@@ -20,7 +22,7 @@ int word(const QByteArray& bytes, int at)
 
 QByteArray counters(const QString& path)
 {
-    return TestFiles::read(path).mid(ParadoxHeader::CountersOffset, ParadoxHeader::CountersSize);
+    return test::TestFiles::read(path).mid(ParadoxHeader::CountersOffset, ParadoxHeader::CountersSize);
 }
 
 TEST(ParadoxTable, ValuesSurviveReopenAndEmptyNumberIsNotZero)
@@ -210,12 +212,12 @@ TEST(ParadoxTable, LeavesHeaderBytesItDoesNotOwnUntouched)
     const QString path = dir.filePath(QStringLiteral("t.DB"));
     ParadoxTable::create(path, fields(), 1252, 1024);
     // Mark bytes another program keeps (flags, change counts, update time, unknowns, the tail).
-    QByteArray bytes = TestFiles::read(path);
+    QByteArray bytes = test::TestFiles::read(path);
     for (int at : {0x12, 0x13, 0x14, 0x2B, 0x2C, 0x2D, 0x2E, 0x3C, 0x48, 0x50, 0x60, 0x61, 0x62,
                    0x63, 0x6C, 0x6F, 0x70, 0x74, 0x77})
         bytes[at] = char(0xA5);
     bytes[bytes.size() - 1] = char(0x5A);
-    TestFiles::write(path, bytes);
+    test::TestFiles::write(path, bytes);
     const QByteArray before = bytes.left(word(bytes, 2));
     {
         ParadoxTable table(path);
@@ -227,7 +229,7 @@ TEST(ParadoxTable, LeavesHeaderBytesItDoesNotOwnUntouched)
         for (int i = 0; i < 20; ++i)
             table.remove(list[size_t(i)].location, list[size_t(i)].bytes);
     }
-    QByteArray after = TestFiles::read(path).left(before.size());
+    QByteArray after = test::TestFiles::read(path).left(before.size());
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i) {
         if (i >= ParadoxHeader::CountersOffset &&
@@ -238,3 +240,5 @@ TEST(ParadoxTable, LeavesHeaderBytesItDoesNotOwnUntouched)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

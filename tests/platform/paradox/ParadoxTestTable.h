@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ParadoxTable.h"
-#include "ParadoxValue.h"
+#include "platform/paradox/ParadoxTable.h"
+#include "platform/paradox/ParadoxValue.h"
 
 #include <QString>
 #include <optional>
 #include <random>
 #include <vector>
+
+namespace shelvix::platform {
 
 // A small table for the file tests: NAME (Alpha 20), VALUE (Number), NOTE (Alpha 30).
 namespace ParadoxTestTable {
@@ -93,3 +95,5 @@ inline void applyStep(QStringList& names, const ChurnStep& s)
 }
 
 } // namespace ParadoxTestTable
+
+} // namespace shelvix::platform

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-using namespace ParadoxTestTable;
+using namespace shelvix;
+
+using namespace shelvix::platform::ParadoxTestTable;
 
 int main(int argc, char** argv)
 {
@@ -16,7 +18,7 @@ int main(int argc, char** argv)
     if (args.size() < 4)
         return 2;
     try {
-        ParadoxTable table(args[2]);
+        platform::ParadoxTable table(args[2]);
         if (args[1] == QLatin1String("append")) {
             const int count = args[4].toInt();
             for (int i = 0; i < count; ++i)
@@ -32,7 +34,7 @@ int main(int argc, char** argv)
                     const QByteArray bytes = record(table, s.name, step);
                     list.push_back({table.append(bytes), bytes});
                 } else {
-                    const ParadoxChange change =
+                    const platform::ParadoxChange change =
                         table.remove(list[size_t(s.index)].location, list[size_t(s.index)].bytes);
                     list.erase(list.begin() + s.index);
                     followChange(list, change, true);

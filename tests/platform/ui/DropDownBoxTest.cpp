@@ -1,5 +1,5 @@
-#include "DropDownBox.h"
-#include "TestWait.h"
+#include "platform/ui/DropDownBox.h"
+#include "support/TestWait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(DropDownBoxTest, aPickFromTheListIsAChangeAndThenACloseUp)
     ASSERT_TRUE(list->isVisible());
     list->setCurrentIndex(box.model()->index(1, 0));
     QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return events.size() >= 2; }));
     EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], std::make_pair(QString("change"), 1));
     EXPECT_EQ(events[1], std::make_pair(QString("closeUp"), 1));
@@ -72,9 +74,11 @@ TEST_F(DropDownBoxTest, closingTheListWithoutAChoiceIsACloseUpOnly)
     QSignalSpy closed(&box, &DropDownBox::closedUp);
     box.showPopup();
     box.hidePopup();
-    ASSERT_TRUE(waitUntil([&] { return closed.count() >= 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return closed.count() >= 1; }));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(box.currentIndex(), 1);
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+namespace shelvix::platform {
+
 namespace {
 
 bool finished(QProcess& process)
@@ -104,3 +106,5 @@ TEST_F(InstanceGuardTest, aRuntimeFolderOpenToOthersIsNotTrusted)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -1,9 +1,11 @@
-#include "AppError.h"
-#include "EventGuard.h"
-#include "ScriptedUi.h"
-#include "StandardErrorBox.h"
+#include "platform/errors/AppError.h"
+#include "platform/ui/EventGuard.h"
+#include "support/ScriptedUi.h"
+#include "platform/ui/StandardErrorBox.h"
 
 #include <gtest/gtest.h>
+
+namespace shelvix::platform {
 
 namespace {
 
@@ -25,7 +27,7 @@ TEST(StandardErrorBoxTest, addsAFullStopOnlyAfterACharacterAboveIt)
 
 TEST(StandardErrorBoxTest, theGuardShowsTheErrorUnderTheApplicationTitleAndGoesOn)
 {
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     EventGuard guard(ui.services);
     bool after = false;
     EXPECT_FALSE(guard.run([] { throw DatabaseError::closedDataset(); }));
@@ -42,7 +44,7 @@ TEST(StandardErrorBoxTest, theGuardShowsTheErrorUnderTheApplicationTitleAndGoesO
 
 TEST(StandardErrorBoxTest, theFatalBoxNamesTheKindOfError)
 {
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     StandardErrorBox::showApplicationError(ui.services, WriteError::unableToWrite("/p/Handix.ini"));
     ASSERT_EQ(ui.messages.shown().size(), 1u);
     EXPECT_EQ(ui.messages.shown().front().title, "Application Error");
@@ -50,3 +52,5 @@ TEST(StandardErrorBoxTest, theFatalBoxNamesTheKindOfError)
 }
 
 } // namespace
+
+} // namespace shelvix::platform

@@ -1,9 +1,11 @@
-#include "BuiltInLabelLayout.h"
-#include "DesignDocument.h"
-#include "DesignEdits.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/designer/DesignDocument.h"
+#include "report/designer/DesignEdits.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -340,3 +342,5 @@ TEST(Resizing, NeverMakesASizeBelowZero)
 }
 
 } // namespace
+
+} // namespace shelvix::report

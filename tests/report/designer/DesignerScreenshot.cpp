@@ -1,13 +1,13 @@
 // Opens the designer on the built-in label layout over a few label rows in a real window, and
 // writes a picture of the screen (for the README): designer_screenshot OUTPUT.png
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "DesignDocument.h"
-#include "LabelRows.h"
-#include "Report.h"
-#include "ReportDesigner.h"
-#include "WidgetMessageService.h"
-#include "WidgetModalRunner.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/designer/DesignDocument.h"
+#include "support/LabelRows.h"
+#include "report/preview/Report.h"
+#include "report/designer/ReportDesigner.h"
+#include "platform/ui/WidgetMessageService.h"
+#include "platform/ui/WidgetModalRunner.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using namespace shelvix;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("designer.png");
     QTemporaryDir dir;
 
-    QList<LabelRows::Label> labels = LabelRows::numbered(8);
+    QList<test::LabelRows::Label> labels = test::LabelRows::numbered(8);
     const char* names[] = {"MILO 1KG TIN",      "JASMINE RICE 5KG",  "COCONUT MILK 400ML",
                            "KICAP MANIS 340ML", "TEH TARIK 3IN1",    "SARDINES 425G",
                            "ROTI GARDENIA",     "MINERAL WATER 1.5L"};
@@ -35,24 +37,24 @@ int main(int argc, char** argv)
         labels[i].cents = QString::fromLatin1(cents[i]);
         labels[i].orderQty = QString::number(i * 3);
     }
-    auto source = LabelRows::source(labels);
-    DBPipeline pipeline;
-    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    auto source = test::LabelRows::source(labels);
+    report::DBPipeline pipeline;
+    pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(source.get());
 
-    WidgetModalRunner modals;
-    WidgetMessageService messages;
-    Report report(modals);
-    report.setLayout(BuiltInLabelLayout::create());
+    platform::WidgetModalRunner modals;
+    platform::WidgetMessageService messages;
+    report::Report report(modals);
+    report.setLayout(report::BuiltInLabelLayout::create());
     report.setDataPipeline(&pipeline);
     report.setTemplateFileName(dir.filePath(QStringLiteral("Label.rtm")));
 
-    ReportDesigner designer(report, messages, nullptr,
+    report::ReportDesigner designer(report, messages, nullptr,
                             dir.filePath(QStringLiteral("designer.ini")));
     // Without a window manager nothing maximises the window: give it the screen.
     designer.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     designer.document().setSelection({QStringLiteral("ppDBText9")});
-    designer.setZoom(DesignerPreferences::FitZoom);
+    designer.setZoom(report::DesignerPreferences::FitZoom);
     // "page-setup" as a second argument shows the page setup tab.
     if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("page-setup"))
         designer.findChild<QTabWidget*>()->setCurrentIndex(1);

@@ -1,16 +1,16 @@
-#include "BuiltInLabelLayout.h"
-#include "DBPipeline.h"
-#include "DesignCanvas.h"
-#include "DesignDocument.h"
-#include "DesignerPreferences.h"
-#include "LabelRows.h"
-#include "LivePreview.h"
-#include "Report.h"
-#include "ReportDesigner.h"
-#include "ScriptedUi.h"
-#include "TemplateReader.h"
-#include "TemplateWriter.h"
-#include "TestFiles.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/designer/DesignCanvas.h"
+#include "report/designer/DesignDocument.h"
+#include "report/designer/DesignerPreferences.h"
+#include "support/LabelRows.h"
+#include "report/designer/LivePreview.h"
+#include "report/preview/Report.h"
+#include "report/designer/ReportDesigner.h"
+#include "support/ScriptedUi.h"
+#include "report/io/TemplateReader.h"
+#include "report/io/TemplateWriter.h"
+#include "support/TestFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+namespace shelvix::report {
 
 namespace {
 
@@ -33,7 +35,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         templateFile = dir.filePath("Label.rtm");
         TemplateWriter::write(BuiltInLabelLayout::create(), templateFile);
-        source = LabelRows::source(LabelRows::numbered(3));
+        source = test::LabelRows::source(test::LabelRows::numbered(3));
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());
         report.setDataPipeline(&pipeline);
@@ -74,7 +76,7 @@ protected:
     QString templateFile;
     std::unique_ptr<MemoryDataSource> source;
     DBPipeline pipeline;
-    ScriptedUi ui;
+    test::ScriptedUi ui;
     Report report{ui.modals};
     std::unique_ptr<ReportDesigner> designer;
 };
@@ -220,16 +222,16 @@ TEST_F(DesignerWindow, DragStopsAtTheLabelsEdge)
 // that loads.
 TEST_F(DesignerWindow, RefusesToSaveALayoutThatWouldNotLoad)
 {
-    const QByteArray original = TestFiles::read(templateFile);
+    const QByteArray original = test::TestFiles::read(templateFile);
     PageDesign page = designer->document().pageDesign();
     page.bandHeight = 290000; // taller than the printable height of 284.3 mm
     designer->document().setPageDesign(page);
     EXPECT_FALSE(designer->save());
     ASSERT_EQ(ui.messages.shown().size(), 1u);
-    EXPECT_EQ(ui.messages.shown()[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(ui.messages.shown()[0].icon, platform::MessageService::Icon::Error);
     EXPECT_TRUE(ui.messages.shown()[0].text.startsWith("The label layout cannot be saved: "))
         << ui.messages.shown()[0].text.toStdString();
-    EXPECT_EQ(TestFiles::read(templateFile), original);
+    EXPECT_EQ(test::TestFiles::read(templateFile), original);
     EXPECT_TRUE(designer->isWindowModified());
 }
 
@@ -285,7 +287,7 @@ TEST_F(DesignerWindow, RubberBandSelectsWhatItTouches)
 struct CloseCase
 {
     const char* name;
-    MessageService::Answer answer;
+    platform::MessageService::Answer answer;
     bool closes;
     bool fileChanged;
 };
@@ -297,27 +299,27 @@ class UnsavedChanges : public DesignerWindow, public ::testing::WithParamInterfa
 TEST_P(UnsavedChanges, AreAskedAboutOnClose)
 {
     const CloseCase& c = GetParam();
-    const QByteArray original = TestFiles::read(templateFile);
+    const QByteArray original = test::TestFiles::read(templateFile);
     designer->show();
     designer->document().addElement(ElementKind::Caption, 0, 0);
     ui.messages.queueAnswer(c.answer);
     designer->reject();
 
     ASSERT_EQ(ui.messages.shown().size(), 1u);
-    const MessageService::Message& asked = ui.messages.shown().front();
-    EXPECT_EQ(asked.buttons, MessageService::Buttons::YesNoCancel);
+    const platform::MessageService::Message& asked = ui.messages.shown().front();
+    EXPECT_EQ(asked.buttons, platform::MessageService::Buttons::YesNoCancel);
     EXPECT_EQ(asked.text, "Save changes to Label.rtm?");
     EXPECT_EQ(asked.title, ReportDesigner::Caption);
     EXPECT_EQ(designer->isVisible(), !c.closes);
-    EXPECT_EQ(TestFiles::read(templateFile) != original, c.fileChanged);
+    EXPECT_EQ(test::TestFiles::read(templateFile) != original, c.fileChanged);
     EXPECT_EQ(report.layout().band(BandKind::Detail).elements.size(), c.fileChanged ? 12 : 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, UnsavedChanges,
-    ::testing::Values(CloseCase{"Yes", MessageService::Answer::Yes, true, true},
-                      CloseCase{"No", MessageService::Answer::No, true, false},
-                      CloseCase{"Cancel", MessageService::Answer::Cancel, false, false}),
+    ::testing::Values(CloseCase{"Yes", platform::MessageService::Answer::Yes, true, true},
+                      CloseCase{"No", platform::MessageService::Answer::No, true, false},
+                      CloseCase{"Cancel", platform::MessageService::Answer::Cancel, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignerWindow, FailedSaveOnCloseKeepsTheWindowOpen)
@@ -325,10 +327,10 @@ TEST_F(DesignerWindow, FailedSaveOnCloseKeepsTheWindowOpen)
     report.setTemplateFileName(dir.filePath("missing/folder/Label.rtm"));
     designer->show();
     designer->document().addElement(ElementKind::Box, 0, 0);
-    ui.messages.queueAnswer(MessageService::Answer::Yes);
+    ui.messages.queueAnswer(platform::MessageService::Answer::Yes);
     designer->reject();
     ASSERT_EQ(ui.messages.shown().size(), 2u);
-    EXPECT_EQ(ui.messages.shown()[1].icon, MessageService::Icon::Error);
+    EXPECT_EQ(ui.messages.shown()[1].icon, platform::MessageService::Icon::Error);
     EXPECT_TRUE(ui.messages.shown()[1].text.startsWith("Unable to write to"));
     EXPECT_TRUE(designer->isVisible());
     EXPECT_TRUE(designer->isWindowModified());
@@ -356,3 +358,5 @@ TEST_F(DesignerWindow, ClosingUnchangedAsksNothingAndKeepsPreferences)
 }
 
 } // namespace
+
+} // namespace shelvix::report

@@ -1,0 +1,58 @@
+#include "report/job/ReportRender.h"
+
+#include "platform/errors/AppError.h"
+#include "report/devices/FileDevices.h"
+#include "report/layout/PageBuilder.h"
+#include "report/devices/PageSink.h"
+
+namespace shelvix::report {
+
+namespace ReportRender {
+
+int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const Progress& progress,
+        int fromPage, int toPage)
+{
+    PageBuilder builder(layout, pipeline);
+    const int pageCount = builder.pageCount();
+    const int first = qBound(1, fromPage, pageCount);
+    const int last = toPage <= 0 ? pageCount : qBound(first, toPage, pageCount);
+    const int total = last - first + 1;
+
+    sink.begin(total);
+    builder.restart();
+    while (builder.nextPageIndex() < first - 1)
+        builder.skipNext();
+    Page page;
+    int done = 0;
+    while (builder.nextPageIndex() < last && builder.buildNext(page)) {
+        sink.addPage(page);
+        ++done;
+        if (progress)
+            progress(done, total);
+    }
+    sink.finish();
+    return done;
+}
+
+int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& fileName,
+           const ExportOptions& options, const Progress& progress)
+{
+    const std::optional<ExportFormat> format = ExportFormats::fromFileName(fileName);
+    if (!format)
+        throw platform::AppError(QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
+                                      ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
+                           .arg(fileName));
+    return toFile(layout, pipeline, fileName, *format, options, progress);
+}
+
+int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& fileName,
+           ExportFormat format, const ExportOptions& options, const Progress& progress)
+{
+    std::unique_ptr<PageSink> sink = FileDevices::create(format, fileName, layout, options);
+    return run(layout, pipeline, sink ? *sink : throw platform::AppError(QStringLiteral("No device")),
+               progress);
+}
+
+} // namespace ReportRender
+
+} // namespace shelvix::report

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "report/devices/ExportFormat.h"
+#include "report/devices/ExportOptions.h"
+#include "report/model/ReportLayout.h"
+
+#include <functional>
+
+namespace shelvix::report {
+
+class DBPipeline;
+class PageSink;
+
+// Runs a report job without a display: lays out the pages one at a time and hands each to an
+// output, so memory stays flat whatever the number of labels.
+namespace ReportRender {
+
+// Called after each page with the pages done and the pages of the job.
+using Progress = std::function<void(int done, int total)>;
+
+// Sends pages fromPage..toPage (from 1; toPage 0 = the last) to the sink; returns the number of
+// pages sent.
+int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink,
+        const Progress& progress = {}, int fromPage = 1, int toPage = 0);
+
+// Writes the job to a file in the format its extension names. Throws AppError for an extension
+// that names no export format and WriteError when the file cannot be written.
+int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& fileName,
+           const ExportOptions& options = {}, const Progress& progress = {});
+int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& fileName,
+           ExportFormat format, const ExportOptions& options = {}, const Progress& progress = {});
+
+} // namespace ReportRender
+
+} // namespace shelvix::report

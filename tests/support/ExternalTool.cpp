@@ -1,0 +1,21 @@
+#include "support/ExternalTool.h"
+
+#include <QProcess>
+
+namespace shelvix::test {
+
+namespace ExternalTool {
+
+QString run(const QString& program, const QStringList& arguments, bool* ok)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(120000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace ExternalTool
+
+} // namespace shelvix::test
