@@ -2,6 +2,7 @@
 
 #include "platform/errors/AppError.h"
 #include "labels/pos/PosTableFields.h"
+#include "report/barcode/Ean13Encoder.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -430,20 +431,12 @@ QString aluCode(int n)
     return QStringLiteral("ALU-%1").arg(n, 6, 10, QLatin1Char('0'));
 }
 
-QChar ean13CheckDigit(const QString& twelveDigits)
-{
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += twelveDigits.at(i).digitValue() * (i % 2 ? 3 : 1);
-    return QLatin1Char(char('0' + (10 - sum % 10) % 10));
-}
-
 namespace {
 QString ean13(const QString& prefix, int n)
 {
     const QString digits =
         prefix + QStringLiteral("%1").arg(n, 12 - int(prefix.size()), 10, QLatin1Char('0'));
-    return digits + ean13CheckDigit(digits);
+    return digits + QString::number(report::Ean13Encoder::checkDigit(digits));
 }
 } // namespace
 

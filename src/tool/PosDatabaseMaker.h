@@ -38,9 +38,6 @@ bool isActive(int n);
 // The item whose link id is blank.
 inline constexpr int BlankLinkItem = 7;
 
-// The check digit that completes 12 digits to a valid EAN-13.
-QChar ean13CheckDigit(const QString& twelveDigits);
-
 } // namespace PosDatabaseMaker
 
 } // namespace shelvix

@@ -4,6 +4,7 @@
 #include "tool/PosDatabaseMaker.h"
 #include "labels/pos/PosMasterData.h"
 #include "labels/pos/PosTableFields.h"
+#include "report/barcode/Ean13Encoder.h"
 #include "support/PosTestDatabase.h"
 
 #include <QFileInfo>
@@ -36,7 +37,7 @@ TEST(PosDemoDatabaseTest, TheDemoFolderGetsADatabaseTheProgramOpens)
     EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_ACTIVE")), QStringLiteral("F"));
     const QString code = stock.fieldAsText(QStringLiteral("M_BARCODE"));
     ASSERT_EQ(code.size(), 13);
-    EXPECT_EQ(Maker::ean13CheckDigit(code.left(12)), code.back());
+    EXPECT_EQ(report::Ean13Encoder::checkDigit(code.left(12)), code.back().digitValue());
     // Offers: current, past, future and switched off among the first items.
     QSet<QString> flags;
     for (int n = 1; n <= 10; ++n) {
@@ -50,8 +51,6 @@ TEST(PosDemoDatabaseTest, TheDemoFolderGetsADatabaseTheProgramOpens)
 
 TEST(PosDemoDatabaseTest, Ean13CheckDigits)
 {
-    EXPECT_EQ(Maker::ean13CheckDigit(QStringLiteral("400638133393")), QLatin1Char('1'));
-    EXPECT_EQ(Maker::ean13CheckDigit(QStringLiteral("978020137962")), QLatin1Char('4'));
     EXPECT_EQ(Maker::barcode(1), QStringLiteral("2000000000015"));
 }
 

@@ -55,6 +55,7 @@ TEST(Ean13Encoder, ComputesCheckDigits)
 {
     EXPECT_EQ(Ean13Encoder::checkDigit(u"400638133393"), 1);
     EXPECT_EQ(Ean13Encoder::checkDigit(u"590123412345"), 7);
+    EXPECT_EQ(Ean13Encoder::checkDigit(u"978020137962"), 4);
     EXPECT_EQ(Ean13Encoder::checkDigit(u"000000000000"), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "report/preview/PreviewDialog.h"
 #include "report/preview/PrintDialog.h"
 #include "report/preview/Report.h"
+#include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 #include "printing/dlg_LabelDoc.h"
@@ -37,12 +38,7 @@ class LabelPrintTest : public ::testing::Test
 protected:
     LabelPrintTest()
     {
-        folder = dir.path() + "/";
-        test::TestFiles::write(folder + "Register.ini", "[STORE]\nDEFAULT_STORE=0001\n");
-        test::TestFiles::write(folder + "Handix.ini", "[GENERAL]\nTEMPLATE_FILE_PATH=" +
-                                                    dir.path().toUtf8() + "/Labels\nDEFAULT_LABEL=1\n");
-        test::TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\n01=Shelf\n02=Promotion\n");
-        DemoFolder::createPosDatabase(dir.path(), 20);
+        folder = dir.folder();
         report::DefaultTemplates::write(folder + "Reports/Misc");
         QFile::copy(folder + "Reports/Misc/Re-Print Shelf Label 02.rtm",
                     folder + "Reports/Misc/Re-Print Shelf Label 02 1.rtm");
@@ -76,7 +72,7 @@ protected:
         });
     }
 
-    QTemporaryDir dir;
+    test::ProgramFolder dir{{.labelFormats = "01=Shelf\r\n02=Promotion\r\n", .generalExtra = "DEFAULT_LABEL=1\r\n"}};
     QString folder;
     test::ScriptedUi ui;
 };

@@ -2,6 +2,7 @@
 #include "tool/DemoFolder.h"
 #include "labels/widgets/PriceLevelLookupBox.h"
 #include "platform/ui/DropDownBox.h"
+#include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 #include "support/TestWait.h"
@@ -40,13 +41,7 @@ class MainMenuTest : public ::testing::Test
 protected:
     MainMenuTest()
     {
-        folder = dir.path() + "/";
-        test::TestFiles::write(folder + "Register.ini", "[STORE]\r\nDEFAULT_STORE=0001\r\n");
-        test::TestFiles::write(folder + "Handix.ini",
-                         "[GENERAL]\r\nTEMPLATE_FILE_PATH=" + dir.path().toUtf8() + "/Labels\r\n");
-        test::TestFiles::write(folder + "Shelvix.ini",
-                         "[LABEL_FORMAT]\r\n01=Shelf\r\n02=Promotion\r\n03=Peg\r\n");
-        DemoFolder::createPosDatabase(dir.path(), 20);
+        folder = dir.folder();
     }
 
     TfrmMainMenu& open()
@@ -114,7 +109,7 @@ protected:
         return platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_LABEL", -99);
     }
 
-    QTemporaryDir dir;
+    test::ProgramFolder dir;
     QString folder;
     test::ScriptedUi ui;
     std::unique_ptr<TfrmMainMenu> window;

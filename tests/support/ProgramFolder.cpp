@@ -7,14 +7,15 @@ namespace shelvix::test {
 
 ProgramFolder::ProgramFolder() : ProgramFolder(Settings{}) {}
 
-ProgramFolder::ProgramFolder(const Settings& settings) : m_path(m_dir.path() + QStringLiteral("/"))
+ProgramFolder::ProgramFolder(const Settings& settings)
 {
-    TestFiles::write(m_path + "Register.ini",
+    const QString at = folder();
+    TestFiles::write(at + "Register.ini",
                      "[STORE]\r\nDEFAULT_STORE=" + settings.store.toLatin1() + "\r\n");
-    TestFiles::write(m_path + "Handix.ini", "[GENERAL]\r\nTEMPLATE_FILE_PATH=" +
+    TestFiles::write(at + "Handix.ini", "[GENERAL]\r\nTEMPLATE_FILE_PATH=" +
                                                 m_dir.path().toUtf8() + "/Labels\r\n" +
                                                 settings.generalExtra);
-    TestFiles::write(m_path + "Shelvix.ini", "[LABEL_FORMAT]\r\n" + settings.labelFormats);
+    TestFiles::write(at + "Shelvix.ini", "[LABEL_FORMAT]\r\n" + settings.labelFormats);
     DemoFolder::createPosDatabase(m_dir.path(), settings.posItems);
 }
 

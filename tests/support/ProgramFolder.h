@@ -26,14 +26,13 @@ public:
     ProgramFolder();
     explicit ProgramFolder(const Settings& settings);
 
-    // The folder, ending in a separator.
-    QString path() const { return m_path; }
-    // The folder without the separator.
-    QString root() const { return m_dir.path(); }
+    // The folder without a separator at the end, as QTemporaryDir gives it.
+    QString path() const { return m_dir.path(); }
+    // The folder ending in a separator, as the program folder is written.
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
 
 private:
     QTemporaryDir m_dir;
-    QString m_path;
 };
 
 } // namespace shelvix::test
