@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>

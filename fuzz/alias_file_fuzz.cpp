@@ -1,7 +1,7 @@
 // The database alias file as an operator may have edited it: it loads or gives a clear error.
-#include "platform/errors/AppError.h"
-#include "platform/data/DatabaseAlias.h"
 #include "FuzzSupport.h"
+#include "platform/data/DatabaseAlias.h"
+#include "platform/errors/AppError.h"
 
 #include <QDir>
 #include <cstdint>
@@ -16,11 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return path + QLatin1Char('/');
     }();
     fuzz::FuzzSupport::writeFile(folder + QLatin1String(platform::DatabaseAlias::FileName),
-                           QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+                                 QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     try {
-        const platform::DatabaseAlias alias = platform::DatabaseAlias::load(folder, QStringLiteral("QuarvoApp"));
+        const platform::DatabaseAlias alias =
+            platform::DatabaseAlias::load(folder, QStringLiteral("QuarvoApp"));
         fuzz::FuzzSupport::require(!alias.driver.isEmpty(), "a loaded alias names its driver");
-        fuzz::FuzzSupport::require(alias.connectTimeout > 0, "a loaded alias has a connect timeout");
+        fuzz::FuzzSupport::require(alias.connectTimeout > 0,
+                                   "a loaded alias has a connect timeout");
     } catch (const platform::AppError&) {
     }
     return 0;

@@ -36,14 +36,22 @@ void putInteger(char* at, int size, qint64 value)
 std::vector<platform::ParadoxHeader::NewField> everyType()
 {
     using T = platform::ParadoxFieldType;
-    return {{QStringLiteral("ALPHA"), T::Alpha, 12},      {QStringLiteral("DAY"), T::Date, 4},
-            {QStringLiteral("SHORT"), T::Short, 2},       {QStringLiteral("LONG"), T::Long, 4},
-            {QStringLiteral("MONEY"), T::Currency, 8},    {QStringLiteral("NUMBER"), T::Number, 8},
-            {QStringLiteral("FLAG"), T::Logical, 1},      {QStringLiteral("MEMO"), T::Memo, 20},
-            {QStringLiteral("BLOB"), T::Blob, 12},        {QStringLiteral("FMEMO"), T::FormattedMemo, 12},
-            {QStringLiteral("OLE"), T::Ole, 12},          {QStringLiteral("PICTURE"), T::Graphic, 12},
-            {QStringLiteral("CLOCK"), T::Time, 4},        {QStringLiteral("STAMP"), T::Timestamp, 8},
-            {QStringLiteral("COUNTER"), T::AutoIncrement, 4}, {QStringLiteral("AMOUNT"), T::Bcd, 17},
+    return {{QStringLiteral("ALPHA"), T::Alpha, 12},
+            {QStringLiteral("DAY"), T::Date, 4},
+            {QStringLiteral("SHORT"), T::Short, 2},
+            {QStringLiteral("LONG"), T::Long, 4},
+            {QStringLiteral("MONEY"), T::Currency, 8},
+            {QStringLiteral("NUMBER"), T::Number, 8},
+            {QStringLiteral("FLAG"), T::Logical, 1},
+            {QStringLiteral("MEMO"), T::Memo, 20},
+            {QStringLiteral("BLOB"), T::Blob, 12},
+            {QStringLiteral("FMEMO"), T::FormattedMemo, 12},
+            {QStringLiteral("OLE"), T::Ole, 12},
+            {QStringLiteral("PICTURE"), T::Graphic, 12},
+            {QStringLiteral("CLOCK"), T::Time, 4},
+            {QStringLiteral("STAMP"), T::Timestamp, 8},
+            {QStringLiteral("COUNTER"), T::AutoIncrement, 4},
+            {QStringLiteral("AMOUNT"), T::Bcd, 17},
             {QStringLiteral("RAW"), T::Bytes, 5}};
 }
 
@@ -59,8 +67,9 @@ QByteArray row(const platform::ParadoxTable& table, int n)
     platform::ParadoxValue::writeNumber(r + f[4].offset, n * 1.25);
     platform::ParadoxValue::writeNumber(r + f[5].offset, -n / 3.0);
     r[f[6].offset] = char(0x80 | (n % 2));
-    platform::ParadoxValue::writeAlpha(platform::ParadoxField{QString(), platform::ParadoxFieldType::Alpha, 10, f[7].offset}, r,
-                             QStringLiteral("memo %1").arg(n), table.codec());
+    platform::ParadoxValue::writeAlpha(
+        platform::ParadoxField{QString(), platform::ParadoxFieldType::Alpha, 10, f[7].offset}, r,
+        QStringLiteral("memo %1").arg(n), table.codec());
     putInteger(r + f[12].offset, 4, n * 61000);
     platform::ParadoxValue::writeNumber(r + f[13].offset, 63900000000000.0 + n * 1000.0);
     putInteger(r + f[14].offset, 4, n + 1);
@@ -81,7 +90,9 @@ void pxlibTable(const QByteArray& path)
         const char* name;
         char type;
         int size;
-    } defs[] = {{"NAME", pxfAlpha, 15}, {"PRICE", pxfNumber, 8}, {"COUNT", pxfShort, 2},
+    } defs[] = {{"NAME", pxfAlpha, 15},
+                {"PRICE", pxfNumber, 8},
+                {"COUNT", pxfShort, 2},
                 {"DAY", pxfDate, 4}};
     for (int i = 0; i < 4; ++i) {
         f[i].px_fname = static_cast<char*>(doc->malloc(doc, 16, "name"));
@@ -119,13 +130,14 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     QDir().mkpath(regressions);
     // A timestamp of NaN, of 1e300 and of minus infinity: no date, read as no value.
-    for (const auto& [name, ms] : {std::pair{"timestamp-nan", std::nan("")},
-                                   std::pair{"timestamp-huge", 1e300},
-                                   std::pair{"timestamp-minus-infinity", -double(INFINITY)}}) {
+    for (const auto& [name, ms] :
+         {std::pair{"timestamp-nan", std::nan("")}, std::pair{"timestamp-huge", 1e300},
+          std::pair{"timestamp-minus-infinity", -double(INFINITY)}}) {
         const QString path = QStringLiteral("%1/%2.DB").arg(regressions, QLatin1String(name));
         QFile::remove(path);
-        platform::ParadoxTable::create(path, {{QStringLiteral("STAMP"), platform::ParadoxFieldType::Timestamp, 8}}, 1252,
-                             1024);
+        platform::ParadoxTable::create(
+            path, {{QStringLiteral("STAMP"), platform::ParadoxFieldType::Timestamp, 8}}, 1252,
+            1024);
         platform::ParadoxTable table(path);
         QByteArray bytes = table.emptyRecord();
         platform::ParadoxValue::writeNumber(bytes.data(), ms);

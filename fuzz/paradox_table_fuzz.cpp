@@ -1,7 +1,7 @@
 // The label table file as another program may have left it: open, read every field of every
 // row, then on the same file append one row and delete one; a fresh open must show exactly that.
-#include "platform/errors/AppError.h"
 #include "FuzzSupport.h"
+#include "platform/errors/AppError.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/paradox/ParadoxValue.h"
 
@@ -35,7 +35,8 @@ std::vector<Located> readAll(platform::ParadoxTable& table)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = fuzz::FuzzSupport::scratchPath("table.DB");
-    fuzz::FuzzSupport::writeFile(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    fuzz::FuzzSupport::writeFile(path,
+                                 QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     std::vector<QByteArray> expected;
     try {
         platform::ParadoxTable table(path);
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<QByteArray> got;
         for (const Located& row : readAll(fresh))
             got.push_back(row.bytes);
-        fuzz::FuzzSupport::require(got == expected, "a fresh open shows the appended and deleted row");
+        fuzz::FuzzSupport::require(got == expected,
+                                   "a fresh open shows the appended and deleted row");
     } catch (const platform::AppError&) {
         fuzz::FuzzSupport::broken("the table written to opens again");
     }

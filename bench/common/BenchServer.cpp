@@ -29,9 +29,9 @@ bool postgres(const Server& server)
 void runAdmin(const Server& server, const QString& database, const QString& sql)
 {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            postgres(server) ? QStringLiteral("QPSQL") : QStringLiteral("QMYSQL"),
-            QStringLiteral("admin"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(postgres(server) ? QStringLiteral("QPSQL")
+                                                                     : QStringLiteral("QMYSQL"),
+                                                    QStringLiteral("admin"));
         if (postgres(server)) {
             db.setHostName(server.socket);
             db.setPort(server.port);
@@ -110,8 +110,9 @@ void makeDatabase(const Server& server, const QString& name, int items, const QS
 {
     QElapsedTimer timer;
     timer.start();
-    const QString conninfo = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
-                                 .arg(QString::number(server.port), name, Password);
+    const QString conninfo =
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
+            .arg(QString::number(server.port), name, Password);
     if (postgres(server)) {
         runAdmin(server, QStringLiteral("postgres"),
                  QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));

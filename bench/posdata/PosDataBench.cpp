@@ -1,7 +1,8 @@
 // Start-up and find latency of the POS master data, on SQLite, PostgreSQL and MariaDB, with a small
 // and a large stock master.
 //
-//   posdata_bench [--items 1000,1000000] [--backends sqlite,postgres,mariadb] [--finds 2000] [--work DIR]
+//   posdata_bench [--items 1000,1000000] [--backends sqlite,postgres,mariadb] [--finds 2000]
+//   [--work DIR]
 //
 // For each database it prints the time from connecting to ready (connection, tables and the
 // scan-code query open, price levels loaded into the price-level box) and the peak memory of a
@@ -16,11 +17,11 @@
 
 #include "common/BenchServer.h"
 #include "common/BenchSqlite.h"
-#include "platform/ini/IniFile.h"
-#include "tool/PosDatabaseMaker.h"
 #include "labels/pos/PosMasterData.h"
 #include "labels/pos/PosTableFields.h"
 #include "labels/widgets/PriceLevelLookupBox.h"
+#include "platform/ini/IniFile.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,8 +83,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
                             {QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite")},
                             {QStringLiteral("PASSWORD"), QStringLiteral("quodvelin")}});
     } else {
-        bench::BenchServer::makeDatabase(*server, QStringLiteral("bench_%1").arg(items), items, folder,
-                                  out);
+        bench::BenchServer::makeDatabase(*server, QStringLiteral("bench_%1").arg(items), items,
+                                         folder, out);
     }
     out.flush();
     return folder;
@@ -267,7 +268,7 @@ int main(int argc, char** argv)
 
     QStringList itemCounts{QStringLiteral("1000"), QStringLiteral("1000000")};
     QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgres"),
-                        QStringLiteral("mariadb")};
+                         QStringLiteral("mariadb")};
     int finds = 2000;
     QString work = QDir::currentPath() + QStringLiteral("/posdata-bench");
     for (int i = 0; i + 1 < args.size(); i += 2) {
@@ -291,8 +292,9 @@ int main(int argc, char** argv)
         for (const QString& count : itemCounts) {
             out << backend << ", " << count << " items\n";
             out.flush();
-            databases.push_back(
-                {count.toInt(), prepare(work, backend, count.toInt(), servers.of(backend)), nullptr});
+            databases.push_back({count.toInt(),
+                                 prepare(work, backend, count.toInt(), servers.of(backend)),
+                                 nullptr});
         }
         // Start-up: five fresh processes per database, taking turns; the median.
         std::vector<std::vector<Sample>> runs(databases.size());

@@ -1,10 +1,10 @@
 #include "LabelFolder.h"
 
 #include "CsvDataSource.h"
-#include "report/builtin/DefaultTemplates.h"
-#include "platform/ini/IniFile.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelTableLayout.h"
+#include "platform/ini/IniFile.h"
+#include "report/builtin/DefaultTemplates.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,8 @@ void createLabelFolder(const QString& csv, const QString& folder)
     const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
     QDir().mkpath(root + QStringLiteral("Labels"));
     platform::IniFile(root + QStringLiteral("Register.ini"))
-        .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QStringLiteral("0001"));
+        .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
+                     QStringLiteral("0001"));
     platform::IniFile general(root + QStringLiteral("Handix.ini"));
     general.writeString(QStringLiteral("GENERAL"), QStringLiteral("TEMPLATE_FILE_PATH"),
                         root + QStringLiteral("Labels"));
@@ -45,8 +46,7 @@ void createLabelFolder(const QString& csv, const QString& folder)
               norm = column("NORM_LEVEL"), order = column("ORDER_QTY");
     std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> rows;
     for (source.first(); !source.eof(); source.next()) {
-        const double price =
-            (source.fieldText(dollars) + source.fieldText(cents)).toDouble();
+        const double price = (source.fieldText(dollars) + source.fieldText(cents)).toDouble();
         rows.push_back({
             {field("SCANCODE"), source.fieldText(code)},
             {field("NAME"), source.fieldText(name)},

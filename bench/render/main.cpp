@@ -1,11 +1,11 @@
 #include "BareLoop.h"
-#include "report/builtin/BuiltInLabelLayout.h"
 #include "CsvDataSource.h"
-#include "report/data/DBPipeline.h"
 #include "LabelFolder.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/job/ReportRender.h"
 #include "tool/LabelSliceSource.h"
 #include "tool/RenderCommand.h"
-#include "report/job/ReportRender.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -49,7 +49,8 @@ int main(int argc, char** argv)
             report::ExportOptions options;
             if (args.size() > 3)
                 options.graphic.pixelsPerInch = args[3].toInt();
-            pages = report::ReportRender::toFile(report::BuiltInLabelLayout::create(), pipeline, args[2], options);
+            pages = report::ReportRender::toFile(report::BuiltInLabelLayout::create(), pipeline,
+                                                 args[2], options);
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
         rusage usage{};

@@ -29,7 +29,7 @@ for tool in /usr/bin/time pdfinfo glabels-3-batch; do
   command -v "$tool" > /dev/null || { echo "missing $tool (apt-get install -y glabels time poppler-utils)" >&2; exit 2; }
 done
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF > /dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHELVIX_BUILD_TESTS=OFF -DSHELVIX_BUILD_BENCH=ON > /dev/null
 cmake --build "$build" --target render_bench > /dev/null
 bench="$build/bin/render_bench"
 

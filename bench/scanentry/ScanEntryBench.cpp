@@ -9,20 +9,20 @@
 // disk); p50 and p99 over random items, first on an empty label list and again with the
 // imported rows in it. As a baseline, the same append and post of a row with no lookup. Import:
 // BitBtn1Click on a Shelf.TXT of --lines lines, one label each (2% of the codes unknown), in rows
-// per second. PostgreSQL and MariaDB servers are started for the run and stopped afterwards; generated
-// SQLite databases are kept in the work folder and reused.
+// per second. PostgreSQL and MariaDB servers are started for the run and stopped afterwards;
+// generated SQLite databases are kept in the work folder and reused.
 
 #include "common/BenchServer.h"
 #include "common/BenchSqlite.h"
-#include "platform/ini/IniFile.h"
+#include "labels/shelf/ShelfFile.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelTableLayout.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
-#include "tool/PosDatabaseMaker.h"
-#include "labels/shelf/ShelfFile.h"
 #include "platform/ui/UiServices.h"
 #include "shell/frm_MainMenu.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,8 +86,8 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
         aliases.writeString(alias, QStringLiteral("DATABASE"), QStringLiteral("pos.sqlite"));
         aliases.writeString(alias, QStringLiteral("PASSWORD"), QStringLiteral("quodvelin"));
     } else {
-        bench::BenchServer::makeDatabase(*server, QStringLiteral("scanbench_%1").arg(items), items, folder,
-                                  out);
+        bench::BenchServer::makeDatabase(*server, QStringLiteral("scanbench_%1").arg(items), items,
+                                         folder, out);
     }
 
     platform::IniFile(folder + QStringLiteral("/Register.ini"))
@@ -163,7 +163,8 @@ void writeShelf(const QString& folder, int items, int lines)
         const QString code =
             i % 50 == 0 ? QStringLiteral("UNKNOWN%1").arg(i)
                         : (i % 2 ? PosDatabaseMaker::pluCode(n) : PosDatabaseMaker::barcode(n));
-        text += labels::ShelfFile::line(QStringLiteral("0001"), QStringLiteral("1"), code, 1).toLatin1() +
+        text += labels::ShelfFile::line(QStringLiteral("0001"), QStringLiteral("1"), code, 1)
+                    .toLatin1() +
                 "\r\n";
     }
     QFile file(folder + QStringLiteral("/Labels/Shelf.TXT"));
@@ -230,7 +231,7 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     int items = 1000000;
     QStringList backends{QStringLiteral("sqlite"), QStringLiteral("postgres"),
-                        QStringLiteral("mariadb")};
+                         QStringLiteral("mariadb")};
     int scans = 1000;
     int lines = 10000;
     QString work = QDir::currentPath() + QStringLiteral("/scanentry-bench");

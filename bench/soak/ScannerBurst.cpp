@@ -6,13 +6,13 @@
 //   scanner_burst FOLDER             scans until killed
 //   scanner_burst --check FOLDER N   checks the label table after a kill: it opens, and holds
 //                                    the first N or N + 1 scans in order, each a whole row
-#include "platform/ini/IniFile.h"
 #include "labels/table/LabelTable.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
-#include "tool/PosDatabaseMaker.h"
 #include "platform/ui/UiServices.h"
 #include "shell/frm_MainMenu.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,8 +20,8 @@ void createEmptyIfMissing(const QString& fileName)
         return;
     if (platform::isMarkedReadOnly(fileName))
         throw platform::InOutError(EACCES);
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         throw platform::InOutError(errno);
     ::close(fd);

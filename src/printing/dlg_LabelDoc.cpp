@@ -1,19 +1,19 @@
 #include "printing/dlg_LabelDoc.h"
 
-#include "platform/errors/AppError.h"
-#include "report/builtin/BuiltInLabelLayout.h"
-#include "report/data/DBPipeline.h"
-#include "labels/table/LabelDataSource.h"
 #include "labels/report/LabelReportSource.h"
-#include "report/preview/PreviewDialog.h"
-#include "report/preview/Report.h"
-#include "report/designer/ReportDesigner.h"
+#include "labels/table/LabelDataSource.h"
+#include "platform/errors/AppError.h"
+#include "platform/errors/StrictInteger.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RadioGroup.h"
 #include "printing/ReportIni.h"
-#include "platform/errors/StrictInteger.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/designer/ReportDesigner.h"
+#include "report/preview/PreviewDialog.h"
+#include "report/preview/Report.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -96,13 +96,16 @@ void TdlgLabelDoc::LoadReportList(const QString& Mode)
     CBoxReport->setCurrentIndex(-1);
 
     QString text;
-    ReportIniAccess(m_context.appPath, DocumentName, ReportCount, QString(), QStringLiteral("RC"), text);
+    ReportIniAccess(m_context.appPath, DocumentName, ReportCount, QString(), QStringLiteral("RC"),
+                    text);
     const int count = platform::toIntegerStrict(text);
     if (count > MaxNumberedTemplates)
-        throw platform::AppError(QStringLiteral("Too many report templates for %1: %2 (at most %3)")
-                           .arg(DocumentName, text, QString::number(MaxNumberedTemplates)));
+        throw platform::AppError(
+            QStringLiteral("Too many report templates for %1: %2 (at most %3)")
+                .arg(DocumentName, text, QString::number(MaxNumberedTemplates)));
     // One read of the section serves every name; the file does not change in between.
-    const auto names = platform::IniFile(reportIniFile(m_context.appPath)).readSection(DocumentName);
+    const auto names =
+        platform::IniFile(reportIniFile(m_context.appPath)).readSection(DocumentName);
     for (int k = 1; k <= count; ++k)
         CBoxReport->addItem(names.value(QString::number(k)));
 
@@ -124,14 +127,16 @@ bool TdlgLabelDoc::CopyDefaultReport(const QString& Source, const QString& Targe
     if (!QFileInfo::exists(Source)) {
         m_ui.messages.show({platform::MessageService::Icon::Error, m_ui.applicationTitle,
                             QStringLiteral("Default Report Not Exists !\r\n"
-                                           "No additional report to be create.\r\n") + Source,
+                                           "No additional report to be create.\r\n") +
+                                Source,
                             platform::MessageService::Buttons::Ok});
         return false;
     }
     if (QFileInfo::exists(Target)) {
         m_ui.messages.show({platform::MessageService::Icon::Information, m_ui.applicationTitle,
                             QStringLiteral("Report Exists ! \r\n"
-                                           "The existing report will be use.\r\n") + Target,
+                                           "The existing report will be use.\r\n") +
+                                Target,
                             platform::MessageService::Buttons::Ok});
         return true;
     }
@@ -150,12 +155,15 @@ void TdlgLabelDoc::SBtnNewClick(QAbstractButton* Sender)
         const QString target = ReportFilePrefix + number + QStringLiteral(".rtm");
         if (!CopyDefaultReport(DefaultReportFile, target))
             return;
-        ReportIniAccess(m_context.appPath, DocumentName, ReportCount, number, QStringLiteral("W"), unused);
-        ReportIniAccess(m_context.appPath, DocumentName, number, edtReport->text(), QStringLiteral("W"), unused);
+        ReportIniAccess(m_context.appPath, DocumentName, ReportCount, number, QStringLiteral("W"),
+                        unused);
+        ReportIniAccess(m_context.appPath, DocumentName, number, edtReport->text(),
+                        QStringLiteral("W"), unused);
         LoadReportList(QStringLiteral("L"));
     } else if (Sender == SBtnSave && editMarker() == QLatin1String("R")) {
         const QString position = QString::number(CBoxReport->currentIndex());
-        ReportIniAccess(m_context.appPath, DocumentName, position, edtReport->text(), QStringLiteral("W"), unused);
+        ReportIniAccess(m_context.appPath, DocumentName, position, edtReport->text(),
+                        QStringLiteral("W"), unused);
         LoadReportList(position);
     } else if (Sender == SBtnDefault) {
         const auto answer = m_ui.messages.show(
@@ -164,7 +172,8 @@ void TdlgLabelDoc::SBtnNewClick(QAbstractButton* Sender)
              platform::MessageService::Buttons::YesNo});
         if (answer == platform::MessageService::Answer::Yes)
             ReportIniAccess(m_context.appPath, DocumentName, DefaultReport,
-                            QString::number(CBoxReport->currentIndex()), QStringLiteral("W"), unused);
+                            QString::number(CBoxReport->currentIndex()), QStringLiteral("W"),
+                            unused);
     }
 }
 
@@ -184,7 +193,8 @@ void TdlgLabelDoc::BitBtn1Click(QAbstractButton* Sender)
     if (rgDocument->itemIndex() != 0)
         return;
     if (!cbDesign->isChecked()) {
-        ppReport->setDeviceType(Sender == BitBtn1 ? report::Report::ScreenDevice : report::Report::PrinterDevice);
+        ppReport->setDeviceType(Sender == BitBtn1 ? report::Report::ScreenDevice
+                                                  : report::Report::PrinterDevice);
         ppReport->setAllowPrintToFile(true);
         ppReport->print();
         return;

@@ -19,8 +19,8 @@ namespace shelvix {
 // What the label print dialog takes from the main window when it is created.
 struct LabelDocContext
 {
-    QString appPath;                   // the program folder, ending in '/'
-    int labelFormatNumber;             // the main window's label format number (0 for none)
+    QString appPath;       // the program folder, ending in '/'
+    int labelFormatNumber; // the main window's label format number (0 for none)
     labels::LabelDataSource* dsLabel = nullptr; // the label list the report prints, as filtered
 };
 

@@ -1,8 +1,8 @@
 #include "printing/dlg_Report.h"
 
-#include "printing/DialogGlyphs.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/RadioGroup.h"
+#include "printing/DialogGlyphs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,9 +71,12 @@ void TdlgReport::createControls()
     edtReport->hide();
 
     SBtnSave = glyphButton(this, "SBtnSave", DialogGlyphs::save(), QStringLiteral("Save"), 200);
-    SBtnCancel = glyphButton(this, "SBtnCancel", DialogGlyphs::cancel(), QStringLiteral("Cancel"), 224);
-    SBtnDefault = glyphButton(this, "SBtnDefault", DialogGlyphs::makeDefault(), QStringLiteral("Default"), 248);
-    SBtnRename = glyphButton(this, "SBtnRename", DialogGlyphs::rename(), QStringLiteral("Rename"), 272);
+    SBtnCancel =
+        glyphButton(this, "SBtnCancel", DialogGlyphs::cancel(), QStringLiteral("Cancel"), 224);
+    SBtnDefault = glyphButton(this, "SBtnDefault", DialogGlyphs::makeDefault(),
+                              QStringLiteral("Default"), 248);
+    SBtnRename =
+        glyphButton(this, "SBtnRename", DialogGlyphs::rename(), QStringLiteral("Rename"), 272);
     SBtnNew = glyphButton(this, "SBtnNew", DialogGlyphs::newTemplate(), QStringLiteral("New"), 296);
 
     cbDesign = new QCheckBox(QStringLiteral("Report Designer"), this);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/EventGuard.h"
-#include "report/devices/ExportOptions.h"
 #include "platform/ui/UiServices.h"
+#include "report/devices/ExportOptions.h"
 
 #include <QDialog>
 
@@ -31,7 +31,13 @@ class TdlgReport : public QDialog
 {
     Q_OBJECT
 public:
-    enum class CloseAction { None, Hide, Free, Minimize };
+    enum class CloseAction
+    {
+        None,
+        Hide,
+        Free,
+        Minimize
+    };
 
     explicit TdlgReport(platform::UiServices& ui, QWidget* parent = nullptr);
 

@@ -1,15 +1,14 @@
 #include "shell/Shelvix.h"
 
-#include "shell/ShutdownSignals.h"
 #include "platform/ui/StandardErrorBox.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "platform/ui/WidgetModalRunner.h"
+#include "shell/ShutdownSignals.h"
 #include "shell/dlg_SplashScreen.h"
 #include "shell/frm_MainMenu.h"
 
 #include <QApplication>
-
 #include <memory>
 
 namespace shelvix {

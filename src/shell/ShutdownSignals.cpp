@@ -1,7 +1,6 @@
 #include "shell/ShutdownSignals.h"
 
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
@@ -45,7 +44,9 @@ ShutdownSignals::ShutdownSignals(std::function<void()> onRequest, QObject* paren
         m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &ShutdownSignals::drain);
 
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;

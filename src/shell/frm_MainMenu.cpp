@@ -1,22 +1,22 @@
 #include "shell/frm_MainMenu.h"
 
-#include "labels/widgets/DBNavigator.h"
-#include "platform/ui/DropDownBox.h"
 #include "labels/pos/ItemLookup.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/shelf/ShelfFileImport.h"
 #include "labels/table/LabelClearAll.h"
 #include "labels/table/LabelDataSource.h"
 #include "labels/table/LabelFilter.h"
-#include "labels/widgets/LabelGrid.h"
 #include "labels/table/LabelPriceSplit.h"
 #include "labels/table/LabelTable.h"
-#include "platform/ui/MessageService.h"
-#include "labels/pos/PosMasterData.h"
+#include "labels/widgets/DBNavigator.h"
+#include "labels/widgets/LabelGrid.h"
 #include "labels/widgets/PriceLevelLookupBox.h"
-#include "labels/shelf/ShelfFileImport.h"
+#include "platform/ui/DropDownBox.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
+#include "printing/dlg_LabelDoc.h"
 #include "shell/ShellIcons.h"
 #include "shell/WindowFont.h"
-#include "printing/dlg_LabelDoc.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -114,7 +114,8 @@ void TfrmMainMenu::createControls()
     ComboBox3->addItems({QStringLiteral("PLU Code"), QStringLiteral("ALU Code"),
                          QStringLiteral("Barcode"), QStringLiteral("Multiple Barcode")});
     Label4 = place(new QLabel(QStringLiteral("Price Level : "), client), "Label4", 784, 12);
-    wwDBLookupCombo1 = place(new labels::PriceLevelLookupBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
+    wwDBLookupCombo1 =
+        place(new labels::PriceLevelLookupBox(client), "wwDBLookupCombo1", 848, 8, 105, 21);
     Label6 = place(new QLabel(QStringLiteral("Scan Code Here : "), client), "Label6", 8, 44);
     Edit1 = place(new QLineEdit(client), "Edit1", 104, 40, 241, 21);
     Label3 = place(new QLabel(QStringLiteral("Select Description : "), client), "Label3", 568, 44);
@@ -134,9 +135,11 @@ void TfrmMainMenu::createControls()
 
     wwDBGrid1 = place(new QTableView(client), "wwDBGrid1", 0, 72, 969, 441);
     m_labelGrid = std::make_unique<labels::LabelGrid>(*wwDBGrid1, *dsLabel, m_ui);
-    DBNavigator1 = place(new labels::DBNavigator(*dsLabel, m_ui, client), "DBNavigator1", 8, 520, 240, 25);
+    DBNavigator1 =
+        place(new labels::DBNavigator(*dsLabel, m_ui, client), "DBNavigator1", 8, 520, 240, 25);
 
-    BitBtn4 = place(new QPushButton(QStringLiteral("Clear All"), client), "BitBtn4", 656, 520, 75, 25);
+    BitBtn4 =
+        place(new QPushButton(QStringLiteral("Clear All"), client), "BitBtn4", 656, 520, 75, 25);
     BitBtn1 = place(new QPushButton(QStringLiteral("Import"), client), "BitBtn1", 736, 520, 75, 25);
     BitBtn1->setEnabled(false);
     BitBtn2 = place(new QPushButton(ShellIcons::printerIcon(), QStringLiteral("Print"), client),
@@ -168,9 +171,9 @@ void TfrmMainMenu::createControls()
 
 void TfrmMainMenu::setTabOrder()
 {
-    const QWidget* order[] = {Edit1,     ComboBox3,    ComboBox2, wwDBLookupCombo1,
-                              ComboBox4, wwDBGrid1,    DBNavigator1, BitBtn4,
-                              BitBtn1,   BitBtn2,      BitBtn3,   ComboBox1};
+    const QWidget* order[] = {Edit1,     ComboBox3, ComboBox2,    wwDBLookupCombo1,
+                              ComboBox4, wwDBGrid1, DBNavigator1, BitBtn4,
+                              BitBtn1,   BitBtn2,   BitBtn3,      ComboBox1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
     for (QWidget* passive : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
@@ -184,7 +187,8 @@ void TfrmMainMenu::bindHandlers()
         box->setKeyPressHandler(discard);
 
     connect(ComboBox1, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
-    connect(ComboBox1, &platform::DropDownBox::closedUp, this, m_guard.wrap([this] { ComboBox1CloseUp(); }));
+    connect(ComboBox1, &platform::DropDownBox::closedUp, this,
+            m_guard.wrap([this] { ComboBox1CloseUp(); }));
     connect(ComboBox2, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox2Change(); }));
     connect(ComboBox3, &QComboBox::activated, this, m_guard.wrap([this] { ComboBox3Change(); }));
     Edit1->installEventFilter(this);
@@ -242,8 +246,9 @@ void TfrmMainMenu::LoadSettings()
     StatusPanel0->setText(QStringLiteral("Default Store : ") + DefaultStore);
 
     GeneralIni = std::make_unique<platform::IniFile>(AppPath + QStringLiteral("Handix.ini"));
-    LabelTablePath = GeneralIni->readString(General, QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
-                     QStringLiteral("/Shelvix.DB");
+    LabelTablePath =
+        GeneralIni->readString(General, QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
+        QStringLiteral("/Shelvix.DB");
     StatusPanel1->setText(QStringLiteral("Database : ") + LabelTablePath);
 
     ComboBox2->choose(GeneralIni->readInteger(General, QStringLiteral("DEFAULT_DESC"), 0));
@@ -321,7 +326,8 @@ void TfrmMainMenu::tblLabelSCANCODEValidate(labels::LabelField& field)
     choices.labelFormat = labelFormatNumber();
     choices.priceType = ComboBox4->currentIndex();
     choices.priceLevel = wwDBLookupCombo1->text();
-    const labels::ItemLookup::Result result = m_itemLookup->fill(*tblLabel, field.asString(), choices);
+    const labels::ItemLookup::Result result =
+        m_itemLookup->fill(*tblLabel, field.asString(), choices);
     if (!result.found) {
         showErrorMessage(m_ui, labels::ItemLookup::notFoundMessage(result.searchedCode));
     }
@@ -354,8 +360,8 @@ void TfrmMainMenu::BitBtn2Click()
     if (LabelTableMissing == 1)
         return;
     // A fresh dialog each time, with no owner; it is freed when it closes.
-    const auto dialog =
-        std::make_unique<TdlgLabelDoc>(m_ui, LabelDocContext{AppPath, labelFormatNumber(), dsLabel});
+    const auto dialog = std::make_unique<TdlgLabelDoc>(
+        m_ui, LabelDocContext{AppPath, labelFormatNumber(), dsLabel});
     dlgLabelDoc = dialog.get();
     m_ui.modals.exec(*dialog);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "labels/pos/Clock.h"
-#include "platform/ui/EventGuard.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/UiServices.h"
 
 #include <QMainWindow>
-
 #include <memory>
 
 namespace shelvix::labels {
@@ -42,7 +41,13 @@ class TfrmMainMenu : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum class CloseAction { None, Hide, Free, Minimize };
+    enum class CloseAction
+    {
+        None,
+        Hide,
+        Free,
+        Minimize
+    };
 
     // Loads the window's components and runs FormCreate. programFolder is the folder of the
     // program's executable, which holds the settings files.

@@ -1,11 +1,11 @@
 #include "tool/DemoFolder.h"
 
+#include "labels/shelf/ShelfFile.h"
 #include "platform/errors/AppError.h"
+#include "platform/ini/IniFile.h"
 #include "report/builtin/DefaultTemplates.h"
 #include "tool/DemoLabelTable.h"
-#include "platform/ini/IniFile.h"
 #include "tool/PosDatabaseMaker.h"
-#include "labels/shelf/ShelfFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -61,14 +61,15 @@ void create(const QString& folder, const QString& binFolder)
         throw platform::WriteError::unableToWrite(templateFolder);
 
     copyProgram(binFolder, root);
-    DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"), QLatin1String(StoreCode));
+    DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"),
+                           QLatin1String(StoreCode));
     createPosDatabase(root, DemoItems);
 
     // Label requests for the shelf-file import (shelvix-tool import DIR).
     QByteArray requests;
     for (int n : {1, 2, 3, 8, 12})
         requests += labels::ShelfFile::line(QLatin1String(StoreCode), QStringLiteral("1"),
-                                    PosDatabaseMaker::barcode(n), n % 3 + 1)
+                                            PosDatabaseMaker::barcode(n), n % 3 + 1)
                         .toLatin1() +
                     "\r\n";
     QFile shelf(templateFolder + QLatin1Char('/') + QLatin1String(labels::ShelfFile::FileName));

@@ -1,14 +1,14 @@
 #include "tool/ImportCommand.h"
 
-#include "platform/errors/AppError.h"
 #include "labels/pos/Clock.h"
-#include "platform/ini/IniFile.h"
 #include "labels/pos/ItemLookup.h"
-#include "labels/table/LabelFilter.h"
-#include "labels/table/LabelTable.h"
 #include "labels/pos/PosMasterData.h"
 #include "labels/shelf/ShelfFile.h"
 #include "labels/shelf/ShelfFileImport.h"
+#include "labels/table/LabelFilter.h"
+#include "labels/table/LabelTable.h"
+#include "platform/errors/AppError.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,8 +176,8 @@ int importShelfFile(const QStringList& arguments)
 });
 try {
     if (import.run(path) == labels::ShelfFileImport::Outcome::FileNotFound) {
-        err << "shelvix-tool import: " << oneLine(labels::ShelfFileImport::fileNotFoundMessage(path))
-            << '\n';
+        err << "shelvix-tool import: "
+            << oneLine(labels::ShelfFileImport::fileNotFoundMessage(path)) << '\n';
         return 1;
     }
 } catch (...) {
@@ -188,6 +188,6 @@ try {
 bar.finish();
 out << "Imported " << import.rowsAdded() << " label rows from " << path << Qt::endl;
 return 0;
-}
+} // namespace shelvix
 
 } // namespace shelvix

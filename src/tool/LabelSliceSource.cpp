@@ -1,8 +1,8 @@
 #include "tool/LabelSliceSource.h"
 
+#include "labels/report/LabelReportSource.h"
 #include "labels/table/LabelFilter.h"
 #include "labels/table/LabelPriceSplit.h"
-#include "labels/report/LabelReportSource.h"
 #include "labels/table/LabelTable.h"
 
 #include <QFileInfo>
@@ -30,8 +30,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<report::ReportDataSource> open(const QString& labelTablePath, const QString& storeCode,
-                                       int labelFormat)
+std::unique_ptr<report::ReportDataSource> open(const QString& labelTablePath,
+                                               const QString& storeCode, int labelFormat)
 {
     const QFileInfo file(labelTablePath);
     auto table = std::make_unique<labels::LabelTable>();

@@ -8,8 +8,8 @@ namespace shelvix {
 // price split, for shelvix-tool render.
 namespace LabelSliceSource {
 
-std::unique_ptr<report::ReportDataSource> open(const QString& labelTablePath, const QString& storeCode,
-                                       int labelFormat);
+std::unique_ptr<report::ReportDataSource> open(const QString& labelTablePath,
+                                               const QString& storeCode, int labelFormat);
 
 } // namespace LabelSliceSource
 

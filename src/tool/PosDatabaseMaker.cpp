@@ -1,7 +1,7 @@
 #include "tool/PosDatabaseMaker.h"
 
-#include "platform/errors/AppError.h"
 #include "labels/pos/PosTableFields.h"
+#include "platform/errors/AppError.h"
 #include "report/barcode/Ean13Encoder.h"
 
 #include <QAtomicInt>
@@ -113,7 +113,8 @@ platform::FieldDefs barcodeFields()
 class RowWriter
 {
 public:
-    RowWriter(QSqlDatabase& database, QString table, const platform::FieldDefs& fields, Dialect dialect)
+    RowWriter(QSqlDatabase& database, QString table, const platform::FieldDefs& fields,
+              Dialect dialect)
         : m_database(database), m_table(std::move(table)), m_dialect(dialect)
     {
         for (const platform::FieldDef& field : fields) {
@@ -156,7 +157,7 @@ public:
                                          QStringList(m_pending.size(), one).join(QLatin1Char(',')));
             if (!statement->prepare(sql))
                 throw platform::DatabaseError(QStringLiteral("cannot prepare the rows of %1: %2")
-                                        .arg(m_table, statement->lastError().text()));
+                                                  .arg(m_table, statement->lastError().text()));
             m_preparedRows.insert(statement.get(), m_pending.size());
         }
         for (const QVariantList& row : std::as_const(m_pending)) {
@@ -165,7 +166,7 @@ public:
         }
         if (!statement->exec())
             throw platform::DatabaseError(QStringLiteral("cannot write the rows of %1: %2")
-                                    .arg(m_table, statement->lastError().text()));
+                                              .arg(m_table, statement->lastError().text()));
         m_pending.clear();
     }
 
@@ -209,7 +210,10 @@ int indexOf(const platform::FieldDefs& fields, const char* name)
 class RowBuilder
 {
 public:
-    explicit RowBuilder(const platform::FieldDefs& fields) : m_fields(fields), m_row(emptyRow(fields)) {}
+    explicit RowBuilder(const platform::FieldDefs& fields)
+        : m_fields(fields), m_row(emptyRow(fields))
+    {
+    }
     RowBuilder& set(const char* name, const QVariant& value)
     {
         m_row[indexOf(m_fields, name)] = value;
@@ -361,12 +365,14 @@ void writeItems(QSqlDatabase& database, int items, const QDate& today, Dialect d
 
 void createSchema(QSqlDatabase& database, Dialect dialect)
 {
-    run(database, createTable(QStringLiteral("MAS_PRICELEVEL"), labels::PosTableFields::priceLevel(),
-                              QStringLiteral("M_CODE"), dialect));
+    run(database,
+        createTable(QStringLiteral("MAS_PRICELEVEL"), labels::PosTableFields::priceLevel(),
+                    QStringLiteral("M_CODE"), dialect));
     run(database, createTable(QStringLiteral("MAS_STOCK"), labels::PosTableFields::stock(),
                               QStringLiteral("M_PLUCODE"), dialect));
-    run(database, createTable(QStringLiteral("MAS_STOCK_PRICE"), labels::PosTableFields::stockPrice(),
-                              QStringLiteral("M_PLULINKID, M_LEVEL"), dialect));
+    run(database,
+        createTable(QStringLiteral("MAS_STOCK_PRICE"), labels::PosTableFields::stockPrice(),
+                    QStringLiteral("M_PLULINKID, M_LEVEL"), dialect));
     run(database, createTable(QStringLiteral("MAS_STOCK_BARCODE"), barcodeFields(),
                               QStringLiteral("M_BARCODE"), dialect));
 }
@@ -477,7 +483,8 @@ void make(QSqlDatabase& database, int items, const QDate& today)
         throw;
     }
     if (!database.commit())
-        throw platform::DatabaseError(QStringLiteral("cannot commit: %1").arg(database.lastError().text()));
+        throw platform::DatabaseError(
+            QStringLiteral("cannot commit: %1").arg(database.lastError().text()));
     // Statistics for the query planner, so that finds use the key indexes from the start.
     for (const char* table :
          {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
@@ -550,15 +557,16 @@ void makeOnServer(const QString& driver, const QString& serverName, const QStrin
         database.setConnectOptions(options.join(QLatin1Char(';')));
         if (!database.open())
             throw platform::DatabaseError(QStringLiteral("cannot connect to %1: %2")
-                                    .arg(serverName, database.lastError().text()));
+                                              .arg(serverName, database.lastError().text()));
         const QStringList existing = database.tables(QSql::Tables);
         for (const char* table :
              {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"}) {
             for (const QString& name : existing)
                 if (name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
-                    throw platform::DatabaseError(QStringLiteral("the database holds a table %1 already; "
-                                                       "make-posdb fills an empty database only")
-                                            .arg(name));
+                    throw platform::DatabaseError(
+                        QStringLiteral("the database holds a table %1 already; "
+                                       "make-posdb fills an empty database only")
+                            .arg(name));
         }
         make(database, items, today);
     });

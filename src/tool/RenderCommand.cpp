@@ -1,13 +1,13 @@
 #include "tool/RenderCommand.h"
 
 #include "platform/errors/AppError.h"
-#include "report/builtin/BuiltInLabelLayout.h"
-#include "report/data/DBPipeline.h"
-#include "report/builtin/DefaultTemplates.h"
-#include "report/devices/ExportFormat.h"
 #include "platform/ini/IniFile.h"
-#include "report/job/ReportRender.h"
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/builtin/DefaultTemplates.h"
+#include "report/data/DBPipeline.h"
+#include "report/devices/ExportFormat.h"
 #include "report/io/TemplateReader.h"
+#include "report/job/ReportRender.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +32,8 @@ Options parse(const QStringList& arguments)
         const QString& argument = arguments[i];
         auto value = [&]() -> QString {
             if (i + 1 >= arguments.size())
-                throw platform::AppError(QStringLiteral("%1 needs a value\n%2").arg(argument, usage()));
+                throw platform::AppError(
+                    QStringLiteral("%1 needs a value\n%2").arg(argument, usage()));
             return arguments[++i];
         };
         if (argument == QLatin1String("--out"))
@@ -46,15 +47,18 @@ Options parse(const QStringList& arguments)
             bool ok = false;
             options.labelFormat = text.toInt(&ok);
             if (!ok || options.labelFormat < 1 || options.labelFormat > 99)
-                throw platform::AppError(QStringLiteral("--format takes a label format number from 1 to 99, "
-                                              "not \"%1\"")
-                                   .arg(text));
+                throw platform::AppError(
+                    QStringLiteral("--format takes a label format number from 1 to 99, "
+                                   "not \"%1\"")
+                        .arg(text));
         } else if (argument.startsWith(QLatin1String("--")))
-            throw platform::AppError(QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
+            throw platform::AppError(
+                QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
         else if (options.programFolder.isEmpty())
             options.programFolder = argument;
         else
-            throw platform::AppError(QStringLiteral("unexpected argument %1\n%2").arg(argument, usage()));
+            throw platform::AppError(
+                QStringLiteral("unexpected argument %1\n%2").arg(argument, usage()));
     }
     if (options.programFolder.isEmpty() || options.outFile.isEmpty())
         throw platform::AppError(usage());
@@ -68,9 +72,10 @@ int run(const Options& options, const LabelSliceOpener& open,
     if (!QFileInfo(folder).isDir())
         throw platform::FileNotFoundError::fileNotFound(options.programFolder);
     if (!report::ExportFormats::fromFileName(options.outFile))
-        throw platform::AppError(QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
-                                      ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
-                           .arg(options.outFile));
+        throw platform::AppError(
+            QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
+                           ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
+                .arg(options.outFile));
 
     const platform::IniFile general(folder + QStringLiteral("Handix.ini"));
     const QString store =
@@ -104,7 +109,8 @@ int run(const Options& options, const LabelSliceOpener& open,
     report::DBPipeline pipeline;
     pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(rows.get());
-    return report::ReportRender::toFile(layout, pipeline, options.outFile, report::ExportOptions{}, progress);
+    return report::ReportRender::toFile(layout, pipeline, options.outFile, report::ExportOptions{},
+                                        progress);
 }
 
 int main(const QStringList& arguments, const LabelSliceOpener& open)

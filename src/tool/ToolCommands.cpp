@@ -1,10 +1,10 @@
 #include "tool/ToolCommands.h"
 
+#include "labels/table/LabelTableLayout.h"
 #include "platform/errors/AppError.h"
 #include "tool/DemoFolder.h"
 #include "tool/ImportCommand.h"
 #include "tool/LabelSliceSource.h"
-#include "labels/table/LabelTableLayout.h"
 #include "tool/MakePosDb.h"
 #include "tool/RenderCommand.h"
 
@@ -47,7 +47,8 @@ void printHelp(QTextStream& out)
 {
     out << "usage: shelvix-tool COMMAND [ARGUMENTS]\n\ncommands:\n";
     for (const ToolCommand& command : toolCommands())
-        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
+        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
+            << '\n';
 }
 
 } // namespace
@@ -61,14 +62,16 @@ std::vector<ToolCommand> toolCommands()
          QStringLiteral("create an empty label table (Paradox file) FILE, e.g. .../Shelvix.DB"),
          createLabelTable},
         {QStringLiteral("make-posdb"),
-         QStringLiteral("--items N (--sqlite FILE [--replace] | --postgres CONNINFO | --mysql CONNINFO)"),
+         QStringLiteral(
+             "--items N (--sqlite FILE [--replace] | --postgres CONNINFO | --mysql CONNINFO)"),
          QStringLiteral("generate a POS database with N items"), makePosDb},
         {QStringLiteral("import"), QStringLiteral("DIR"),
          QStringLiteral("import Shelf.TXT into the label table of the program folder DIR"),
          importShelfFile},
         {QStringLiteral("render"),
          QStringLiteral("DIR --out FILE [--template FILE] [--store CODE] [--format N]"),
-         QStringLiteral("render a program folder's labels to the file format FILE's extension names"),
+         QStringLiteral(
+             "render a program folder's labels to the file format FILE's extension names"),
          [](const QStringList& arguments) {
              return RenderCommand::main(arguments, LabelSliceSource::open);
          }},

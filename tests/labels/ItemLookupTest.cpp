@@ -1,14 +1,14 @@
 #include "labels/pos/ItemLookup.h"
 
 #include "labels/pos/Clock.h"
+#include "labels/pos/PosMasterData.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelTableLayout.h"
 #include "labels/table/LabelText.h"
-#include "tool/PosDatabaseMaker.h"
-#include "labels/pos/PosMasterData.h"
 #include "support/PosTestDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -192,14 +192,13 @@ TEST_P(ItemLookupTest, fillsTheRowOrNamesTheCodeNotFound)
     EXPECT_EQ(table.fieldByName("SCANCODE").asString(), c.code().left(20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ItemLookupTest,
-                         ::testing::Combine(::testing::ValuesIn(test::PosTestDatabase::All),
-                                            ::testing::ValuesIn(Cases)),
-                         [](const auto& info) {
-                             return std::string(
-                                        test::PosTestDatabase::backendName(std::get<0>(info.param))) +
-                                    "_" + std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemLookupTest,
+    ::testing::Combine(::testing::ValuesIn(test::PosTestDatabase::All), ::testing::ValuesIn(Cases)),
+    [](const auto& info) {
+        return std::string(test::PosTestDatabase::backendName(std::get<0>(info.param))) + "_" +
+               std::get<1>(info.param).name;
+    });
 
 TEST(ItemLookupText, notFoundMessageAndScanQueryTexts)
 {

@@ -1,5 +1,5 @@
-#include "platform/errors/AppError.h"
 #include "LabelTableFixture.h"
+#include "platform/errors/AppError.h"
 
 namespace shelvix::labels {
 
@@ -77,7 +77,8 @@ TEST_F(LabelFilterTest, UnreadableFilterIsRefusedAndLeavesTheSliceAlone)
     LabelTable table;
     openFiltered(table, QStringLiteral("0001"), 1);
     EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001")), platform::DatabaseError);
-    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001' Or Format=1")), platform::DatabaseError);
+    EXPECT_THROW(table.setFilter(QStringLiteral("LocCode='0001' Or Format=1")),
+                 platform::DatabaseError);
     EXPECT_THROW(table.setFilter(QStringLiteral("Nothing='1'")), platform::DatabaseError);
     EXPECT_EQ(table.filter(), QStringLiteral("LocCode='0001' And Format=1"));
     EXPECT_EQ(scanCodes(table), QStringList({"a"}));

@@ -1,10 +1,10 @@
 #include "labels/widgets/LabelGrid.h"
 
-#include "labels/widgets/DBNavigator.h"
+#include "LabelTableFixture.h"
+#include "labels/report/LabelRowReader.h"
 #include "labels/table/LabelDataSource.h"
 #include "labels/table/LabelGridModel.h"
-#include "labels/report/LabelRowReader.h"
-#include "LabelTableFixture.h"
+#include "labels/widgets/DBNavigator.h"
 #include "support/ScriptedUi.h"
 
 #include <QFile>

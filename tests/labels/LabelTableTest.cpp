@@ -1,6 +1,6 @@
-#include "platform/errors/AppError.h"
-#include "labels/table/LabelClearAll.h"
 #include "LabelTableFixture.h"
+#include "labels/table/LabelClearAll.h"
+#include "platform/errors/AppError.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "support/TestFiles.h"
 
@@ -74,7 +74,8 @@ TEST_F(LabelTableTest, TextIsCutToTheFieldAndNumbersKeepEmptyApartFromZero)
     field(table, "FORMAT").setAsString(QStringLiteral("1"));
     field(table, "QTY").setAsString(QStringLiteral("0"));
     EXPECT_EQ(field(table, "COLOR").asString(), QStringLiteral("LIGHTB"));
-    EXPECT_THROW(field(table, "COST").setAsString(QStringLiteral("abc")), platform::ConversionError);
+    EXPECT_THROW(field(table, "COST").setAsString(QStringLiteral("abc")),
+                 platform::ConversionError);
     table.post();
     table.refresh();
     EXPECT_EQ(field(table, "SCANCODE").asString(), QStringLiteral("12345678901234567890"));
@@ -150,7 +151,8 @@ TEST_F(LabelTableTest, HandlersBeforeInsertBeforeEditAndValidate)
     EXPECT_EQ(inserts, 1);
     field(table, "SCANCODE").setAsString(QStringLiteral("good"));
     EXPECT_EQ(field(table, "NAME").asString(), QStringLiteral("looked up good"));
-    EXPECT_THROW(field(table, "SCANCODE").setAsString(QStringLiteral("bad")), platform::DatabaseError);
+    EXPECT_THROW(field(table, "SCANCODE").setAsString(QStringLiteral("bad")),
+                 platform::DatabaseError);
     EXPECT_EQ(field(table, "SCANCODE").asString(), QStringLiteral("good"));
     table.cancel();
 

@@ -1,7 +1,7 @@
-#include "platform/errors/AppError.h"
-#include "tool/PosDatabaseMaker.h"
 #include "labels/pos/PosMasterData.h"
+#include "platform/errors/AppError.h"
 #include "support/PosTestDatabase.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -138,9 +138,10 @@ TEST_P(PosServerConnectionTest, AWrongPasswordIsRefusedAndNeverShown)
     auto db = std::make_unique<test::PosTestDatabase>(GetParam(), 5);
     db->writeAlias({{QStringLiteral("PASSWORD"), QStringLiteral("Not-The-Password-42")}});
     const QString error = openError(db->programFolder());
-    const QString refusal = GetParam() == Backend::PostgreSQL
-                                ? QStringLiteral("password authentication failed for user \"KZTDBA\"")
-                                : QStringLiteral("Access denied for user 'KZTDBA'");
+    const QString refusal =
+        GetParam() == Backend::PostgreSQL
+            ? QStringLiteral("password authentication failed for user \"KZTDBA\"")
+            : QStringLiteral("Access denied for user 'KZTDBA'");
     EXPECT_TRUE(error.contains(refusal)) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Not-The-Password-42")));
     EXPECT_FALSE(error.contains(QLatin1String(test::PosTestDatabase::Password)));
@@ -237,12 +238,14 @@ TEST_P(PosServerConnectionTest, AServerThatGoesAwayIsReconnectedOnUse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PosServerConnectionTest,
-                         ::testing::ValuesIn(test::PosTestDatabase::Servers),
-                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::Servers), [](const auto& info) {
+                             return test::PosTestDatabase::backendName(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Backends, PosConnectionFaultTest,
-                         ::testing::ValuesIn(test::PosTestDatabase::All),
-                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::All), [](const auto& info) {
+                             return test::PosTestDatabase::backendName(info.param);
+                         });
 
 } // namespace
 

@@ -1,11 +1,11 @@
+#include "labels/pos/PosMasterData.h"
+#include "labels/pos/PosTableFields.h"
 #include "platform/errors/AppError.h"
+#include "report/barcode/Ean13Encoder.h"
+#include "support/PosTestDatabase.h"
 #include "tool/DemoFolder.h"
 #include "tool/MakePosDb.h"
 #include "tool/PosDatabaseMaker.h"
-#include "labels/pos/PosMasterData.h"
-#include "labels/pos/PosTableFields.h"
-#include "report/barcode/Ean13Encoder.h"
-#include "support/PosTestDatabase.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -30,8 +30,8 @@ TEST(PosDemoDatabaseTest, TheDemoFolderGetsADatabaseTheProgramOpens)
     data.open();
     EXPECT_EQ(data.tblPriceLevel.readRows({QStringLiteral("M_CODE")}, 10).size(), 4);
     // An inactive item is found by its code; every barcode is a valid EAN-13.
-    platform::SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
-                   PosTableFields::stock());
+    platform::SqlTable stock(data.Database1, QStringLiteral("tblStock"),
+                             QStringLiteral("MAS_STOCK"), PosTableFields::stock());
     stock.open();
     ASSERT_TRUE(stock.locate(QStringLiteral("M_BARCODE"), Maker::barcode(20)));
     EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_ACTIVE")), QStringLiteral("F"));
@@ -86,7 +86,8 @@ TEST(PosDemoDatabaseTest, MakePosDbFillsAnEmptyMariaDbDatabaseOnly)
             .arg(QString::number(db.serverPort()), db.databaseName(),
                  QLatin1String(test::PosTestDatabase::Password))};
     EXPECT_THROW(makePosDb(arguments), platform::DatabaseError);
-    for (const char* table : {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
+    for (const char* table :
+         {"MAS_STOCK", "MAS_STOCK_PRICE", "MAS_PRICELEVEL", "MAS_STOCK_BARCODE"})
         db.exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     ASSERT_EQ(makePosDb(arguments), 0);
     PosMasterData data(db.programFolder());

@@ -1,9 +1,9 @@
 #include "labels/pos/PosMasterData.h"
 
-#include "platform/errors/AppError.h"
-#include "tool/PosDatabaseMaker.h"
 #include "labels/pos/PosTableFields.h"
+#include "platform/errors/AppError.h"
 #include "support/PosTestDatabase.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -75,8 +75,8 @@ TEST_P(PosMasterDataTest, FindsItemsByEveryCodeAndReadsTheirFields)
     // The program's stock table fetches only the fields labels take; a table of every field
     // reads the others.
     EXPECT_THROW(plu.fieldAsText(QStringLiteral("M_REMARK")), platform::DatabaseError);
-    platform::SqlTable stock(data->Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
-                   PosTableFields::stock());
+    platform::SqlTable stock(data->Database1, QStringLiteral("tblStock"),
+                             QStringLiteral("MAS_STOCK"), PosTableFields::stock());
     stock.open();
     ASSERT_TRUE(stock.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
     EXPECT_EQ(stock.fieldAsText(QStringLiteral("M_DESC")), QStringLiteral("Café Crème 250g #12"));
@@ -206,11 +206,10 @@ TEST_P(PosMasterDataTest, FindsReadAheadAnswerAsTheServerDoes)
     const auto answers = [&] {
         QStringList seen;
         for (const Find& find : finds) {
-            const bool found =
-                find.fields.size() == 1
-                    ? find.table->locate(find.fields[0], find.values[0])
-                    : find.table->locate(find.fields[0], find.values[0], find.fields[1],
-                                         find.values[1]);
+            const bool found = find.fields.size() == 1
+                                   ? find.table->locate(find.fields[0], find.values[0])
+                                   : find.table->locate(find.fields[0], find.values[0],
+                                                        find.fields[1], find.values[1]);
             QStringList row{found ? QStringLiteral("found") : QStringLiteral("not found")};
             const QStringList shown = find.table == plu
                                           ? QStringList{plucode, QStringLiteral("M_DESC"), alu}
@@ -342,7 +341,7 @@ struct SchemaCase
 {
     const char* name;
     std::vector<const char*> statements;
-    std::vector<const char*> expected; // parts of the error; none: it opens
+    std::vector<const char*> expected;               // parts of the error; none: it opens
     std::vector<const char*> mariadbStatements = {}; // where MariaDB's SQL differs
 };
 
@@ -424,14 +423,15 @@ TEST(PosMariaDbLowerCaseTest, OpensFindsAndScans)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PosMasterDataTest,
-                         ::testing::ValuesIn(test::PosTestDatabase::All),
-                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::All), [](const auto& info) {
+                             return test::PosTestDatabase::backendName(info.param);
+                         });
 INSTANTIATE_TEST_SUITE_P(Backends, PosSchemaTest,
                          ::testing::Combine(::testing::ValuesIn(test::PosTestDatabase::All),
                                             ::testing::ValuesIn(SchemaCases)),
                          [](const auto& info) {
-                             return std::string(
-                                        test::PosTestDatabase::backendName(std::get<0>(info.param))) +
+                             return std::string(test::PosTestDatabase::backendName(
+                                        std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 

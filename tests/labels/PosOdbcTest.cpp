@@ -1,8 +1,8 @@
-#include "platform/errors/AppError.h"
-#include "tool/PosDatabaseMaker.h"
 #include "labels/pos/PosMasterData.h"
 #include "labels/pos/PosTableFields.h"
+#include "platform/errors/AppError.h"
 #include "support/PosTestDatabase.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -73,8 +73,8 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_DESC")),
               QStringLiteral("Café Crème 250g #12"));
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_UNITCOST")), QStringLiteral("4.94"));
-    platform::SqlTable stock(data.Database1, QStringLiteral("tblStock"), QStringLiteral("MAS_STOCK"),
-                   PosTableFields::stock());
+    platform::SqlTable stock(data.Database1, QStringLiteral("tblStock"),
+                             QStringLiteral("MAS_STOCK"), PosTableFields::stock());
     stock.open();
     ASSERT_TRUE(stock.locate(QStringLiteral("M_PLUCODE"), Maker::pluCode(12)));
     EXPECT_EQ(stock.fieldAsDateTime(QStringLiteral("M_UPDATE")).date(),
@@ -87,8 +87,8 @@ TEST_F(PosOdbcTest, FindsAndReadsThroughOdbc)
     EXPECT_EQ(data.tblPLU.fieldAsText(QStringLiteral("M_PLUCODE")), Maker::pluCode(12));
     EXPECT_FALSE(data.tblPLU.locate(QStringLiteral("M_ALU"), Maker::aluCode(13).toLower()));
     // So does a find on a key that is not among the fields fetched.
-    platform::SqlTable names(data.Database1, QStringLiteral("tblNames"), QStringLiteral("MAS_STOCK"),
-                   PosTableFields::stock());
+    platform::SqlTable names(data.Database1, QStringLiteral("tblNames"),
+                             QStringLiteral("MAS_STOCK"), PosTableFields::stock());
     names.setFetchedFields({QStringLiteral("M_PLUCODE")});
     names.open();
     ASSERT_TRUE(names.locate(QStringLiteral("M_ALU"), QStringLiteral("alu-000012")));

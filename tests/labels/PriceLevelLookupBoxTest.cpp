@@ -107,8 +107,9 @@ TEST_P(PriceLevelLookupBoxLoadTest, LoadsTheLevelsOfTheTableInCodeOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PriceLevelLookupBoxLoadTest,
-                         ::testing::ValuesIn(test::PosTestDatabase::All),
-                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
+                         ::testing::ValuesIn(test::PosTestDatabase::All), [](const auto& info) {
+                             return test::PosTestDatabase::backendName(info.param);
+                         });
 
 } // namespace
 

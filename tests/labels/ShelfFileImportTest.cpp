@@ -1,17 +1,17 @@
 #include "labels/shelf/ShelfFileImport.h"
 
-#include "platform/errors/AppError.h"
 #include "labels/pos/Clock.h"
 #include "labels/pos/ItemLookup.h"
+#include "labels/pos/PosMasterData.h"
+#include "labels/shelf/ShelfFile.h"
 #include "labels/table/LabelFilter.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelTableLayout.h"
 #include "labels/table/LabelText.h"
-#include "tool/PosDatabaseMaker.h"
+#include "platform/errors/AppError.h"
 #include "platform/paradox/ParadoxTextCodec.h"
-#include "labels/pos/PosMasterData.h"
 #include "support/PosTestDatabase.h"
-#include "labels/shelf/ShelfFile.h"
+#include "tool/PosDatabaseMaker.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShelfImportPriceTest,
                          ::testing::Combine(::testing::ValuesIn(test::PosTestDatabase::All),
                                             ::testing::ValuesIn(PriceCases)),
                          [](const auto& info) {
-                             return std::string(
-                                        test::PosTestDatabase::backendName(std::get<0>(info.param))) +
+                             return std::string(test::PosTestDatabase::backendName(
+                                        std::get<0>(info.param))) +
                                     "_" + std::get<1>(info.param).name;
                          });
 
@@ -304,9 +304,10 @@ TEST_P(ShelfImportTest, everyLineOfALongFileFindsItsOwnItem)
     EXPECT_EQ(f->notFound.size(), 1203 - 301) << "the validation looks up PLU codes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ShelfImportTest,
-                         ::testing::ValuesIn(test::PosTestDatabase::All),
-                         [](const auto& info) { return test::PosTestDatabase::backendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, ShelfImportTest, ::testing::ValuesIn(test::PosTestDatabase::All),
+                         [](const auto& info) {
+                             return test::PosTestDatabase::backendName(info.param);
+                         });
 
 // --- The file and the table, on SQLite ---------------------------------------------------------
 

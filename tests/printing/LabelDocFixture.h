@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/ini/IniFile.h"
+#include "printing/dlg_LabelDoc.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
-#include "printing/dlg_LabelDoc.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace shelvix {
@@ -29,7 +28,10 @@ protected:
         return *dialog;
     }
 
-    void giveReportIni(const QByteArray& text) { test::TestFiles::write(appPath + "Report.ini", text); }
+    void giveReportIni(const QByteArray& text)
+    {
+        test::TestFiles::write(appPath + "Report.ini", text);
+    }
     QString reportIni() const { return appPath + "Report.ini"; }
     QString misc(const QString& name) const { return appPath + "Reports/Misc/" + name; }
     QString stored(const QString& key) const

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
 #include <sys/stat.h>
 
 namespace shelvix {
@@ -47,33 +46,57 @@ TEST_P(TemplateListTest, listsTheDocumentsTemplatesAndSelectsTheStoredDefault)
     EXPECT_TRUE(QFileInfo::exists(reportIni())) << "Report.ini is created when missing";
 }
 
-
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateListTest,
     ::testing::Values(
         ListCase{"firstUse", QByteArray(), {"Default Format"}, 0, {}},
-        ListCase{"twoNamedTemplates", Section + "REPORT_COUNT=2\n1=Small\n2=Big\n",
-                 {"Default Format", "Small", "Big"}, 0, {}},
-        ListCase{"missingKeysGiveEmptyEntries", Section + "REPORT_COUNT=3\n2=Two\n",
-                 {"Default Format", "", "Two", ""}, 0, {}},
+        ListCase{"twoNamedTemplates",
+                 Section + "REPORT_COUNT=2\n1=Small\n2=Big\n",
+                 {"Default Format", "Small", "Big"},
+                 0,
+                 {}},
+        ListCase{"missingKeysGiveEmptyEntries",
+                 Section + "REPORT_COUNT=3\n2=Two\n",
+                 {"Default Format", "", "Two", ""},
+                 0,
+                 {}},
         ListCase{"otherDocumentsDoNotCount",
-                 "[Re-Print Shelf Label 02]\nREPORT_COUNT=1\n1=Other\n", {"Default Format"}, 0, {}},
+                 "[Re-Print Shelf Label 02]\nREPORT_COUNT=1\n1=Other\n",
+                 {"Default Format"},
+                 0,
+                 {}},
         ListCase{"negativeCount", Section + "REPORT_COUNT=-4\n", {"Default Format"}, 0, {}},
-        ListCase{"storedDefault", Section + "REPORT_COUNT=2\n1=A\n2=B\nDEFAULT_REPORT=2\n",
-                 {"Default Format", "A", "B"}, 2, {}},
-        ListCase{"storedDefaultPastTheEnd", Section + "REPORT_COUNT=1\n1=A\nDEFAULT_REPORT=5\n",
-                 {"Default Format", "A"}, -1, {}},
+        ListCase{"storedDefault",
+                 Section + "REPORT_COUNT=2\n1=A\n2=B\nDEFAULT_REPORT=2\n",
+                 {"Default Format", "A", "B"},
+                 2,
+                 {}},
+        ListCase{"storedDefaultPastTheEnd",
+                 Section + "REPORT_COUNT=1\n1=A\nDEFAULT_REPORT=5\n",
+                 {"Default Format", "A"},
+                 -1,
+                 {}},
         ListCase{"negativeDefault", Section + "DEFAULT_REPORT=-1\n", {"Default Format"}, -1, {}},
-        ListCase{"countNotANumber", Section + "REPORT_COUNT=two\n1=A\n", {"Default Format"}, -1,
+        ListCase{"countNotANumber",
+                 Section + "REPORT_COUNT=two\n1=A\n",
+                 {"Default Format"},
+                 -1,
                  "'two' is not a valid integer value."},
-        ListCase{"emptyCount", Section + "REPORT_COUNT=\n", {"Default Format"}, -1,
+        ListCase{"emptyCount",
+                 Section + "REPORT_COUNT=\n",
+                 {"Default Format"},
+                 -1,
                  "'' is not a valid integer value."},
-        ListCase{"defaultNotANumber", Section + "REPORT_COUNT=1\n1=A\nDEFAULT_REPORT=x1\n",
-                 {"Default Format", "A"}, -1, "'x1' is not a valid integer value."},
+        ListCase{"defaultNotANumber",
+                 Section + "REPORT_COUNT=1\n1=A\nDEFAULT_REPORT=x1\n",
+                 {"Default Format", "A"},
+                 -1,
+                 "'x1' is not a valid integer value."},
         ListCase{"firstOfDuplicateSections",
                  Section + "REPORT_COUNT=1\n1=First\n" + Section + "REPORT_COUNT=2\n2=Second\n",
-                 {"Default Format", "First"}, 0, {}}),
+                 {"Default Format", "First"},
+                 0,
+                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LabelDocFixture, namesTheDocumentAndItsTemplateFilesAfterTheLabelFormat)
@@ -142,7 +165,8 @@ TEST_F(LabelDocFixture, aNewTemplateNeedsTheDefaultTemplate)
     auto& d = open();
     typeName(d, d.SBtnNew, "Promo");
     EXPECT_EQ(shownTexts(), QStringList{"Default Report Not Exists !\r\nNo additional report to be "
-                                        "create.\r\n" + misc("Re-Print Shelf Label 03.rtm")});
+                                        "create.\r\n" +
+                                        misc("Re-Print Shelf Label 03.rtm")});
     EXPECT_EQ(ui.messages.shown()[0].icon, platform::MessageService::Icon::Error);
     EXPECT_EQ(stored("REPORT_COUNT"), "<none>");
     EXPECT_EQ(entries(), QStringList{"Default Format"});
@@ -183,7 +207,8 @@ TEST_F(LabelDocFixture, defaultAsksAndStoresThePositionOnYesOnly)
     ui.messages.queueAnswer(platform::MessageService::Answer::Yes);
     QTest::mouseClick(d.SBtnDefault, Qt::LeftButton);
     EXPECT_EQ(stored("DEFAULT_REPORT"), "1");
-    EXPECT_EQ(shownTexts(), QStringList({"A Set As Default Report ?", "A Set As Default Report ?"}));
+    EXPECT_EQ(shownTexts(),
+              QStringList({"A Set As Default Report ?", "A Set As Default Report ?"}));
     EXPECT_EQ(ui.messages.shown()[0].buttons, platform::MessageService::Buttons::YesNo);
 
     d.CBoxReport->setCurrentIndex(0);
@@ -236,7 +261,7 @@ TEST_F(LabelDocFixture, aTemplateThatIsEmptyOrNotATemplateIsShownAndNothingRuns)
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
         ASSERT_EQ(shownTexts().size(), 1);
         EXPECT_TRUE(shownTexts()[0].startsWith("Invalid report template " +
-                                              misc("Re-Print Shelf Label 03.rtm") + ", line 1:"))
+                                               misc("Re-Print Shelf Label 03.rtm") + ", line 1:"))
             << shownTexts()[0].toStdString();
         EXPECT_TRUE(ui.modals.shown().empty()) << "no preview after a failed load";
         EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -10,8 +10,20 @@ namespace shelvix {
 
 namespace {
 
-enum class Start { Browsing, EditingNew, EditingRename };
-enum class Button { New, Rename, Save, Cancel, Default };
+enum class Start
+{
+    Browsing,
+    EditingNew,
+    EditingRename
+};
+enum class Button
+{
+    New,
+    Rename,
+    Save,
+    Cancel,
+    Default
+};
 
 struct StateCase
 {
@@ -60,10 +72,9 @@ protected:
         EXPECT_EQ(dialog->SBtnRename->isEnabled(), !editing);
         EXPECT_EQ(dialog->SBtnDefault->isEnabled(), !editing);
         // Preview, Print, Cancel and the designer box stay usable in both states.
-        for (QWidget* always : {static_cast<QWidget*>(dialog->BitBtn1),
-                                static_cast<QWidget*>(dialog->BitBtn3),
-                                static_cast<QWidget*>(dialog->BitBtn2),
-                                static_cast<QWidget*>(dialog->cbDesign)})
+        for (QWidget* always :
+             {static_cast<QWidget*>(dialog->BitBtn1), static_cast<QWidget*>(dialog->BitBtn3),
+              static_cast<QWidget*>(dialog->BitBtn2), static_cast<QWidget*>(dialog->cbDesign)})
             EXPECT_TRUE(always->isEnabled());
     }
 };
@@ -103,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditStateTest,
     ::testing::Values(
         StateCase{"newStartsAnEmptyName", Start::Browsing, Button::New, 1, true, "N", "", nullptr},
-        StateCase{"renameStartsWithTheName", Start::Browsing, Button::Rename, 1, true, "R",
-                  "Small", nullptr},
+        StateCase{"renameStartsWithTheName", Start::Browsing, Button::Rename, 1, true, "R", "Small",
+                  nullptr},
         StateCase{"renameOfTheDefaultIsRefused", Start::Browsing, Button::Rename, 0, false, "", "",
                   "Default Report Not Allow To Rename !"},
         StateCase{"renameWithNoSelectionPasses", Start::Browsing, Button::Rename, -1, true, "R", "",
@@ -137,11 +148,11 @@ TEST_F(LabelDocFixture, hasEveryControlInItsPlace)
     EXPECT_EQ(d.windowTitle(), "Listing");
     EXPECT_EQ(d.size(), QSize(422, 114));
     const std::pair<QWidget*, QRect> places[] = {
-        {d.CBoxReport, {8, 60, 193, 21}}, {d.edtReport, {8, 60, 192, 21}},
-        {d.SBtnSave, {200, 60, 23, 21}},  {d.SBtnCancel, {224, 60, 23, 21}},
+        {d.CBoxReport, {8, 60, 193, 21}},   {d.edtReport, {8, 60, 192, 21}},
+        {d.SBtnSave, {200, 60, 23, 21}},    {d.SBtnCancel, {224, 60, 23, 21}},
         {d.SBtnDefault, {248, 60, 23, 21}}, {d.SBtnRename, {272, 60, 23, 21}},
-        {d.SBtnNew, {296, 60, 23, 21}},   {d.cbDesign, {8, 88, 121, 17}},
-        {d.BitBtn1, {336, 16, 75, 25}},   {d.BitBtn3, {336, 48, 75, 25}},
+        {d.SBtnNew, {296, 60, 23, 21}},     {d.cbDesign, {8, 88, 121, 17}},
+        {d.BitBtn1, {336, 16, 75, 25}},     {d.BitBtn3, {336, 48, 75, 25}},
         {d.BitBtn2, {336, 80, 75, 25}},
     };
     for (const auto& [widget, geometry] : places)

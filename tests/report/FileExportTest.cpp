@@ -1,13 +1,13 @@
 #include "platform/errors/AppError.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
+#include "report/devices/TextDevice.h"
+#include "report/devices/XlsxDevice.h"
+#include "report/job/ReportRender.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
 #include "support/QtPrinters.h"
-#include "report/job/ReportRender.h"
 #include "support/TestFiles.h"
-#include "report/devices/TextDevice.h"
-#include "report/devices/XlsxDevice.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -85,7 +85,8 @@ TEST_F(FileExport, SvgHasTheTexts)
     ASSERT_EQ(render(QStringLiteral("labels.svg")), 2);
     const QByteArray svg = test::TestFiles::read(dir.filePath(QStringLiteral("labels.svg")));
     EXPECT_TRUE(svg.contains("NAME01 &amp; &lt;CO&gt;"));
-    EXPECT_TRUE(test::TestFiles::read(dir.filePath(QStringLiteral("labels-2.svg"))).contains("NAME22"));
+    EXPECT_TRUE(
+        test::TestFiles::read(dir.filePath(QStringLiteral("labels-2.svg"))).contains("NAME22"));
 }
 
 TEST_F(FileExport, HtmlPagesLinkBackAndForward)
@@ -125,9 +126,9 @@ TEST_F(FileExport, SpreadsheetHasALabelARow)
     bool ok = false;
     const QString sheet =
         test::ExternalTool::run(QStringLiteral("unzip"),
-                          {QStringLiteral("-p"), dir.filePath(QStringLiteral("labels.xlsx")),
-                           QStringLiteral("xl/worksheets/sheet1.xml")},
-                          &ok);
+                                {QStringLiteral("-p"), dir.filePath(QStringLiteral("labels.xlsx")),
+                                 QStringLiteral("xl/worksheets/sheet1.xml")},
+                                &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(sheet.contains(QStringLiteral("<row r=\"23\"")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<row r=\"24\"")));

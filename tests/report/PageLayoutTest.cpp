@@ -1,8 +1,8 @@
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
-#include "support/LabelRows.h"
 #include "report/layout/PageBuilder.h"
 #include "report/layout/PageCache.h"
+#include "support/LabelRows.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ constexpr int OrderQtyElement = 8;
 
 struct Job
 {
-    explicit Job(const QList<test::LabelRows::Label>& labels) : source(test::LabelRows::source(labels))
+    explicit Job(const QList<test::LabelRows::Label>& labels)
+        : source(test::LabelRows::source(labels))
     {
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());

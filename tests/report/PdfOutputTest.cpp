@@ -1,9 +1,9 @@
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
+#include "report/job/ReportRender.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
 #include "support/QtPrinters.h"
-#include "report/job/ReportRender.h"
 
 #include <QDir>
 #include <QRectF>
@@ -29,8 +29,8 @@ struct Word
 QList<Word> words(const QString& pdf)
 {
     bool ok = false;
-    const QString xml = test::ExternalTool::run(QStringLiteral("pdftotext"),
-                                          {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
+    const QString xml = test::ExternalTool::run(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
     EXPECT_TRUE(ok);
     QList<Word> list;
     int page = 0;
@@ -160,10 +160,10 @@ TEST_F(PdfOutput, BarcodesDecodeAt300Dpi)
     bool ok = false;
     const QString prefix = dir.filePath(QStringLiteral("page"));
     test::ExternalTool::run(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
-                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                       QStringLiteral("-png"), pdf, prefix},
-                      &ok);
+                            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-png"), pdf, prefix},
+                            &ok);
     ASSERT_TRUE(ok);
     const QStringList images = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
     ASSERT_EQ(images.size(), 1);

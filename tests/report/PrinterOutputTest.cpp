@@ -1,9 +1,9 @@
 #include "report/builtin/BuiltInLabelLayout.h"
+#include "report/preview/PrintDialog.h"
+#include "report/preview/Report.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
-#include "report/preview/PrintDialog.h"
 #include "support/QtPrinters.h"
-#include "report/preview/Report.h"
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>

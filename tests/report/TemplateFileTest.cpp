@@ -1,9 +1,9 @@
 #include "platform/errors/AppError.h"
 #include "report/builtin/BuiltInLabelLayout.h"
-#include "support/QtPrinters.h"
 #include "report/io/TemplateError.h"
 #include "report/io/TemplateReader.h"
 #include "report/io/TemplateWriter.h"
+#include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -62,8 +62,8 @@ TEST(TemplateFile, EveryValueSurvivesARoundTrip)
 // Font sizes are written in the shortest text that reads back as the same number.
 TEST(TemplateFile, FontSizesSurviveARoundTripExactly)
 {
-    for (const double size : {1.0000000000000002, 9.5, 12.0, 10.1, 499.99999999999994,
-                              1.0 / 3.0 + 7}) {
+    for (const double size :
+         {1.0000000000000002, 9.5, 12.0, 10.1, 499.99999999999994, 1.0 / 3.0 + 7}) {
         ReportLayout layout = BuiltInLabelLayout::create();
         layout.band(BandKind::Detail).elements[0].font.pointSize = size;
         const ReportLayout read =
@@ -76,9 +76,11 @@ TEST(TemplateFile, FontSizesSurviveARoundTripExactly)
 // A font size that is no number of points (NaN, infinite, out of range) is refused.
 TEST(TemplateFile, FontSizesThatAreNoNumberAreRefused)
 {
-    const QString minimal = QString::fromUtf8(test::TestFiles::read(fixture(QStringLiteral("minimal.rtm"))));
+    const QString minimal =
+        QString::fromUtf8(test::TestFiles::read(fixture(QStringLiteral("minimal.rtm"))));
     ASSERT_TRUE(minimal.contains(QStringLiteral("font \"Arial\" 12 bold")));
-    for (const char* size : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e999", "0", "501"}) {
+    for (const char* size :
+         {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e999", "0", "501"}) {
         QString text = minimal;
         text.replace(QStringLiteral("font \"Arial\" 12 bold"),
                      QStringLiteral("font \"Arial\" %1 bold").arg(QLatin1String(size)));

@@ -1,19 +1,19 @@
 #include "CaptionFit.h"
-#include "report/builtin/DefaultTemplates.h"
-#include "tool/DemoFolder.h"
-#include "report/devices/ExportFormat.h"
-#include "platform/ini/IniFile.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelTableLayout.h"
+#include "platform/ini/IniFile.h"
+#include "printing/dlg_LabelDoc.h"
+#include "report/builtin/DefaultTemplates.h"
+#include "report/devices/ExportFormat.h"
 #include "report/preview/PreviewDialog.h"
 #include "report/preview/PrintDialog.h"
 #include "report/preview/Report.h"
+#include "shell/dlg_SplashScreen.h"
+#include "shell/frm_MainMenu.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
-#include "printing/dlg_LabelDoc.h"
-#include "shell/dlg_SplashScreen.h"
-#include "shell/frm_MainMenu.h"
+#include "tool/DemoFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace shelvix {
@@ -43,7 +42,7 @@ protected:
         QFile::copy(folder + "Reports/Misc/Re-Print Shelf Label 02.rtm",
                     folder + "Reports/Misc/Re-Print Shelf Label 02 1.rtm");
         test::TestFiles::write(folder + "Report.ini",
-                         "[Re-Print Shelf Label 02]\nREPORT_COUNT=1\n1=Copy\n");
+                               "[Re-Print Shelf Label 02]\nREPORT_COUNT=1\n1=Copy\n");
 
         QDir().mkpath(folder + "Labels");
         labels::LabelTableLayout::create(folder + "Labels/Shelvix.DB");
@@ -52,7 +51,8 @@ protected:
         writer.open();
         std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> rows;
         for (int i = 0; i < 25; ++i)
-            rows.push_back({{&writer.fieldByName("SCANCODE"), QString("400000000%1").arg(i, 4, 10, QChar('0'))},
+            rows.push_back({{&writer.fieldByName("SCANCODE"),
+                             QString("400000000%1").arg(i, 4, 10, QChar('0'))},
                             {&writer.fieldByName("NAME"), QString("Item %1").arg(i)},
                             {&writer.fieldByName("LOCCODE"), i < 23 ? "0001" : "0002"},
                             {&writer.fieldByName("FORMAT"), i == 0 ? "1" : "2"},
@@ -72,7 +72,8 @@ protected:
         });
     }
 
-    test::ProgramFolder dir{{.labelFormats = "01=Shelf\r\n02=Promotion\r\n", .generalExtra = "DEFAULT_LABEL=1\r\n"}};
+    test::ProgramFolder dir{
+        {.labelFormats = "01=Shelf\r\n02=Promotion\r\n", .generalExtra = "DEFAULT_LABEL=1\r\n"}};
     QString folder;
     test::ScriptedUi ui;
 };
@@ -181,8 +182,7 @@ TEST_F(LabelPrintTest, everyCaptionShowsWholeInTheShippedFonts)
                 QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
             }
         EXPECT_EQ(ui.modals.shown().size(), 6u * (family == "Liberation Sans" ? 1 : 2));
-        EXPECT_TRUE(cut.isEmpty()) << family.toStdString() << ":\n"
-                                   << cut.join('\n').toStdString();
+        EXPECT_TRUE(cut.isEmpty()) << family.toStdString() << ":\n" << cut.join('\n').toStdString();
     }
 }
 

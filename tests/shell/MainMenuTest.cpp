@@ -1,35 +1,32 @@
+#include "labels/pos/PosMasterData.h"
+#include "labels/shelf/ShelfFileImport.h"
+#include "labels/table/LabelTable.h"
+#include "labels/table/LabelTableLayout.h"
+#include "labels/table/LabelText.h"
 #include "labels/widgets/DBNavigator.h"
-#include "tool/DemoFolder.h"
 #include "labels/widgets/PriceLevelLookupBox.h"
 #include "platform/ui/DropDownBox.h"
+#include "printing/dlg_LabelDoc.h"
+#include "shell/frm_MainMenu.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 #include "support/TestWait.h"
-#include "printing/dlg_LabelDoc.h"
-#include "shell/frm_MainMenu.h"
-#include "labels/table/LabelTable.h"
-#include "labels/table/LabelTableLayout.h"
-#include "labels/table/LabelText.h"
+#include "tool/DemoFolder.h"
 #include "tool/PosDatabaseMaker.h"
-#include "labels/pos/PosMasterData.h"
-#include "labels/shelf/ShelfFileImport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
+#include <QToolButton>
 #include <array>
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace shelvix {
@@ -39,10 +36,7 @@ namespace {
 class MainMenuTest : public ::testing::Test
 {
 protected:
-    MainMenuTest()
-    {
-        folder = dir.folder();
-    }
+    MainMenuTest() { folder = dir.folder(); }
 
     TfrmMainMenu& open()
     {
@@ -106,7 +100,8 @@ protected:
 
     int storedLabelPosition() const
     {
-        return platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_LABEL", -99);
+        return platform::IniFile(folder + "Handix.ini")
+            .readInteger("GENERAL", "DEFAULT_LABEL", -99);
     }
 
     test::ProgramFolder dir;
@@ -117,8 +112,9 @@ protected:
 
 TEST_F(MainMenuTest, loadsTheSettingsIntoTheWindow)
 {
-    test::TestFiles::write(folder + "Handix.ini", "[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/labels\r\n"
-                                            "DEFAULT_DESC=2\r\nDEFAULT_SCANCODE=3\r\nDEFAULT_LABEL=1\r\n");
+    test::TestFiles::write(folder + "Handix.ini",
+                           "[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/labels\r\n"
+                           "DEFAULT_DESC=2\r\nDEFAULT_SCANCODE=3\r\nDEFAULT_LABEL=1\r\n");
     const QByteArray before = test::TestFiles::read(folder + "Handix.ini");
     auto& w = open();
 
@@ -166,7 +162,8 @@ TEST_P(FormatListTest, listsTheFormatsThatHaveANameAndChoosesTheStoredOne)
     if (!c.shelvixIni.isNull())
         test::TestFiles::write(folder + "Shelvix.ini", c.shelvixIni);
     if (c.defaultLabel)
-        platform::IniFile(folder + "Handix.ini").writeString("GENERAL", "DEFAULT_LABEL", c.defaultLabel);
+        platform::IniFile(folder + "Handix.ini")
+            .writeString("GENERAL", "DEFAULT_LABEL", c.defaultLabel);
     auto& w = open();
     EXPECT_EQ(entries(w.ComboBox1), c.entries);
     EXPECT_EQ(w.labelFormatNumber(), c.formatNumber);
@@ -176,19 +173,31 @@ TEST_P(FormatListTest, listsTheFormatsThatHaveANameAndChoosesTheStoredOne)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatListTest,
     ::testing::Values(
-        FormatListCase{"allFive", "[LABEL_FORMAT]\n01=A\n02=B\n03=C\n04=D\n05=E\n", "4",
-                       {"1", "2", "3", "4", "5"}, 5, "E"},
-        FormatListCase{"zeroAndSixAreNeverListed", "[LABEL_FORMAT]\n00=Z\n01=A\n06=F\n07=G\n",
-                       nullptr, {"1"}, 1, "A"},
-        FormatListCase{"emptyNamesAreNotListed", "[LABEL_FORMAT]\n01=\n02=B\n", nullptr, {"2"}, 2,
-                       "B"},
+        FormatListCase{"allFive",
+                       "[LABEL_FORMAT]\n01=A\n02=B\n03=C\n04=D\n05=E\n",
+                       "4",
+                       {"1", "2", "3", "4", "5"},
+                       5,
+                       "E"},
+        FormatListCase{"zeroAndSixAreNeverListed",
+                       "[LABEL_FORMAT]\n00=Z\n01=A\n06=F\n07=G\n",
+                       nullptr,
+                       {"1"},
+                       1,
+                       "A"},
+        FormatListCase{
+            "emptyNamesAreNotListed", "[LABEL_FORMAT]\n01=\n02=B\n", nullptr, {"2"}, 2, "B"},
         FormatListCase{"noFile", QByteArray(), "2", {}, 0, ""},
         FormatListCase{"noNames", "[LABEL_FORMAT]\n01=\n", nullptr, {}, 0, ""},
-        FormatListCase{"positionPastTheEnd", "[LABEL_FORMAT]\n00=Zero\n01=A\n02=B\n", "2",
-                       {"1", "2"}, 0, "Zero"},
+        FormatListCase{"positionPastTheEnd",
+                       "[LABEL_FORMAT]\n00=Zero\n01=A\n02=B\n",
+                       "2",
+                       {"1", "2"},
+                       0,
+                       "Zero"},
         FormatListCase{"negativePosition", "[LABEL_FORMAT]\n01=A\n", "-1", {"1"}, 0, ""},
-        FormatListCase{"positionNotANumber", "[LABEL_FORMAT]\n01=A\n02=B\n", "two", {"1", "2"}, 1,
-                       "A"},
+        FormatListCase{
+            "positionNotANumber", "[LABEL_FORMAT]\n01=A\n02=B\n", "two", {"1", "2"}, 1, "A"},
         FormatListCase{"hexPosition", "[LABEL_FORMAT]\n01=A\n02=B\n", "0x1", {"1", "2"}, 2, "B"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -242,7 +251,8 @@ TEST_F(MainMenuTest, theCodeKindAndDescriptionChoicesAreSaved)
     auto& w = open();
     w.ComboBox2->setFocus();
     QTest::keyClick(w.ComboBox2, Qt::Key_Down);
-    EXPECT_EQ(platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_DESC", -99), 1);
+    EXPECT_EQ(platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_DESC", -99),
+              1);
 }
 
 TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInForce)
@@ -276,7 +286,8 @@ TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInFor
 // With gaps among the named formats, the format used is the number the entry shows.
 TEST_F(MainMenuTest, theFormatUsedIsTheNumberTheEntryShows)
 {
-    test::TestFiles::write(folder + "Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
+    test::TestFiles::write(folder + "Shelvix.ini",
+                           "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
     giveLabelTable({{"two", "0001", "2"}, {"one", "0001", "1"}, {"five", "0001", "5"}});
     auto& w = open();
     EXPECT_EQ(entries(w.ComboBox1), QStringList({"2", "5"}));
@@ -327,14 +338,19 @@ TEST_F(MainMenuTest, printOpensAFreshLabelPrintDialogForTheChosenFormat)
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "dlgLabelDoc"}));
-    EXPECT_EQ(documents, std::vector<QString>({"Re-Print Shelf Label 02", "Re-Print Shelf Label 02"}));
+    EXPECT_EQ(documents,
+              std::vector<QString>({"Re-Print Shelf Label 02", "Re-Print Shelf Label 02"}));
     EXPECT_EQ(dlgLabelDoc, nullptr) << "the dialog is freed when it closes";
 }
 
 TEST_F(MainMenuTest, theGridShowsTheSliceOfTheStoreAndTheChosenFormat)
 {
-    giveLabelTable({{"a1", "0001", "1"}, {"b2", "0001", "2"}, {"c1", "0002", "1"},
-                    {"d1", "0001", "1"}, {"e2", "0001", "2"}, {"f", "", ""}});
+    giveLabelTable({{"a1", "0001", "1"},
+                    {"b2", "0001", "2"},
+                    {"c1", "0002", "1"},
+                    {"d1", "0001", "1"},
+                    {"e2", "0001", "2"},
+                    {"f", "", ""}});
     auto& w = open();
     EXPECT_EQ(gridScanCodes(w), QStringList({"a1", "d1"}));
     w.ComboBox1->setFocus();
@@ -377,12 +393,12 @@ TEST_F(MainMenuTest, hasEveryControlInItsPlace)
         QRect geometry;
     };
     const Place places[] = {
-        {w.ComboBox1, {104, 8, 97, 21}},          {w.Label2, {208, 12, 153, 13}},
-        {w.ComboBox3, {672, 8, 105, 21}},         {w.wwDBLookupCombo1, {848, 8, 105, 21}},
-        {w.Edit1, {104, 40, 241, 21}},            {w.ComboBox2, {664, 40, 113, 21}},
-        {w.ComboBox4, {848, 40, 105, 21}},        {w.wwDBGrid1, {0, 72, 969, 441}},
-        {w.DBNavigator1, {8, 520, 240, 25}},      {w.BitBtn4, {656, 520, 75, 25}},
-        {w.BitBtn1, {736, 520, 75, 25}},          {w.BitBtn2, {816, 520, 75, 25}},
+        {w.ComboBox1, {104, 8, 97, 21}},     {w.Label2, {208, 12, 153, 13}},
+        {w.ComboBox3, {672, 8, 105, 21}},    {w.wwDBLookupCombo1, {848, 8, 105, 21}},
+        {w.Edit1, {104, 40, 241, 21}},       {w.ComboBox2, {664, 40, 113, 21}},
+        {w.ComboBox4, {848, 40, 105, 21}},   {w.wwDBGrid1, {0, 72, 969, 441}},
+        {w.DBNavigator1, {8, 520, 240, 25}}, {w.BitBtn4, {656, 520, 75, 25}},
+        {w.BitBtn1, {736, 520, 75, 25}},     {w.BitBtn2, {816, 520, 75, 25}},
         {w.BitBtn3, {896, 520, 75, 25}},
     };
     for (const Place& p : places)
@@ -399,7 +415,8 @@ TEST_F(MainMenuTest, hasEveryControlInItsPlace)
     EXPECT_TRUE(w.ComboBox2->isHidden());
     EXPECT_EQ(entries(w.ComboBox3),
               QStringList({"PLU Code", "ALU Code", "Barcode", "Multiple Barcode"}));
-    EXPECT_EQ(entries(w.ComboBox4), QStringList({"Normal Price", "Offer Price 1", "Offer Price 2"}));
+    EXPECT_EQ(entries(w.ComboBox4),
+              QStringList({"Normal Price", "Offer Price 1", "Offer Price 2"}));
     EXPECT_EQ(entries(w.ComboBox2),
               QStringList({"Description", "Short Description", "Other Description"}));
 }
@@ -419,8 +436,9 @@ TEST_F(MainMenuTest, opensWithTheFocusInTheCodeEntryAndTabsInOrder)
         QTest::keyClick(before, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
             << "after " << before->objectName().toStdString() << " came "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                            : "nothing");
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : "nothing");
     }
 }
 
@@ -453,7 +471,8 @@ TEST_F(MainMenuTest, aScannedCodeBecomesAFilledRowInTheGridAndInTheFile)
     EXPECT_EQ(w.tblLabel->fieldByName("PRICE").displayText(), "7.99");
     EXPECT_EQ(w.tblLabel->fieldByName("PRICE_DOLLOR").asString(), "7");
     EXPECT_EQ(w.tblLabel->fieldByName("PRICE_CENT").asString(), ".99");
-    EXPECT_EQ(w.tblLabel->fieldByName("DATE_FROM").asString(), "17/05/2031") << "today by the clock";
+    EXPECT_EQ(w.tblLabel->fieldByName("DATE_FROM").asString(), "17/05/2031")
+        << "today by the clock";
     const auto rows = storedRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::array<QString, 4>{code, "0001", "1", "Café Crème 250g #12"}));
@@ -495,8 +514,8 @@ TEST_F(MainMenuTest, aScannerBurstGivesEveryRowInOrderWithNoCharacterLost)
         for (const QChar c : code)
             QCoreApplication::postEvent(
                 scanner.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c));
-        QCoreApplication::postEvent(scanner.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
-                                                                 Qt::NoModifier, "\r"));
+        QCoreApplication::postEvent(
+            scanner.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
     }
     QCoreApplication::processEvents();
     ASSERT_TRUE(test::waitUntil([&] { return storedRows().size() == 20u; }));
@@ -523,7 +542,9 @@ TEST_F(MainMenuTest, theCodeKindChangeIsSavedAndRebuildsTheScanQuery)
     auto& w = open();
     w.ComboBox3->setFocus();
     QTest::keyClick(w.ComboBox3, Qt::Key_Down);
-    EXPECT_EQ(platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_SCANCODE", -99), 1);
+    EXPECT_EQ(
+        platform::IniFile(folder + "Handix.ini").readInteger("GENERAL", "DEFAULT_SCANCODE", -99),
+        1);
     EXPECT_EQ(w.PosData->qryScanPLU.text(),
               QStringList{"Select S.M_PlulinkID, S.M_ALU Scan_Code, S.M_Desc Name "
                           "From Mas_Stock S Where S.M_Active='T' "});
@@ -551,7 +572,7 @@ TEST_F(MainMenuTest, theImportStaysDisabledAndItsHandlerImportsTheShelfFile)
     EXPECT_EQ(gridScanCodes(w), QStringList{"old"});
 
     test::TestFiles::write(dir.path() + "/Labels/Shelf.TXT",
-                     "0001  1     100012                   2\r\n");
+                           "0001  1     100012                   2\r\n");
     w.BitBtn1Click();
     EXPECT_EQ(gridScanCodes(w), QStringList({"100012", "100012"}));
     EXPECT_EQ(storedRows().size(), 2u);
@@ -580,7 +601,8 @@ TEST_F(MainMenuTest, theNavigatorWorksFromTheKeyboard)
 
     auto* navigator = w.DBNavigator1;
     EXPECT_EQ(navigator->focusedButton(), labels::DBNavigator::nbFirst);
-    EXPECT_FALSE(navigator->button(labels::DBNavigator::nbFirst)->autoRaise()) << "shown as focused";
+    EXPECT_FALSE(navigator->button(labels::DBNavigator::nbFirst)->autoRaise())
+        << "shown as focused";
     QTest::keyClick(navigator, Qt::Key_Right);
     QTest::keyClick(navigator, Qt::Key_Right);
     EXPECT_EQ(navigator->focusedButton(), labels::DBNavigator::nbNext);

@@ -6,11 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -30,7 +28,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(runtime.isValid() && programDir.isValid());
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcess tool;
         tool.start(test::TestFiles::binFolder() + "/shelvix-tool", {"demo", programDir.path()});
         ASSERT_TRUE(tool.waitForFinished(60000));
@@ -125,8 +124,9 @@ TEST_F(StartupTest, anUnreachableMariaDbServerEndsTheStartWithCodeOne)
 {
     const QString aliases = programDir.path() + "/Aliases.ini";
     ASSERT_TRUE(QFile::remove(aliases));
-    test::TestFiles::write(aliases, "[QuarvoApp]\nDRIVER=MYSQL\nDATABASE=pos\nHOST=127.0.0.1\nPORT=1\n"
-                              "PASSWORD=secret-word\nCONNECT TIMEOUT=2\n");
+    test::TestFiles::write(aliases,
+                           "[QuarvoApp]\nDRIVER=MYSQL\nDATABASE=pos\nHOST=127.0.0.1\nPORT=1\n"
+                           "PASSWORD=secret-word\nCONNECT TIMEOUT=2\n");
     auto process = start();
     ASSERT_TRUE(finished(*process));
     EXPECT_EQ(process->exitCode(), 1);

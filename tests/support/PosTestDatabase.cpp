@@ -31,8 +31,8 @@ ServerState serverState(Backend backend, bool lowerCaseServer)
 {
     const QString folder = qEnvironmentVariable("SHELVIX_DB_STATE");
     const QString name = backend == Backend::PostgreSQL ? QStringLiteral("postgres")
-                         : lowerCaseServer            ? QStringLiteral("mariadb-lower")
-                                                      : QStringLiteral("mariadb");
+                         : lowerCaseServer              ? QStringLiteral("mariadb-lower")
+                                                        : QStringLiteral("mariadb");
     QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".env"));
     if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
@@ -155,11 +155,12 @@ PosTestDatabase::PosTestDatabase(Backend backend, int items, bool lowerCaseServe
     }
     const int port = serverPort();
     m_databaseName = QStringLiteral("pos_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-    const QString conninfo = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
-                                 .arg(QString::number(port), m_databaseName,
-                                      QLatin1String(Password));
+    const QString conninfo =
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=KZTDBA password=%3")
+            .arg(QString::number(port), m_databaseName, QLatin1String(Password));
     if (backend == Backend::PostgreSQL) {
-        execAsServerAdmin(QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(m_databaseName));
+        execAsServerAdmin(
+            QStringLiteral("CREATE DATABASE %1 OWNER \"KZTDBA\"").arg(m_databaseName));
         PosDatabaseMaker::makePostgres(conninfo, items, today);
     } else {
         // A case-insensitive default collation, as store servers usually have.
@@ -175,10 +176,10 @@ PosTestDatabase::~PosTestDatabase()
 {
     if (m_backend != Backend::SQLite && !m_databaseName.isEmpty()) {
         try {
-            execAsServerAdmin(m_backend == Backend::PostgreSQL
-                                  ? QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                        .arg(m_databaseName)
-                                  : QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_databaseName));
+            execAsServerAdmin(
+                m_backend == Backend::PostgreSQL
+                    ? QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_databaseName)
+                    : QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_databaseName));
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what();
         }

@@ -48,7 +48,8 @@ public:
 
     // Runs a statement as the server's administrator (PostgreSQL: on the maintenance database).
     void execAsServerAdmin(const QString& sql) const;
-    static void execAsServerAdmin(Backend backend, const QString& sql, bool lowerCaseServer = false);
+    static void execAsServerAdmin(Backend backend, const QString& sql,
+                                  bool lowerCaseServer = false);
     QString databaseName() const { return m_databaseName; }
 
     // The server's port on 127.0.0.1. Fails the test when no server was started.

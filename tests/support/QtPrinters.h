@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <ostream>
 
 // Readable Qt values in GoogleTest's failure messages. GoogleTest finds a PrintTo through the

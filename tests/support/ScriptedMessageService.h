@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/MessageService.h"
-#include "support/QtPrinters.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiServices.h"
+#include "support/QtPrinters.h"
 
 #include <deque>
 #include <vector>

@@ -3,7 +3,6 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QString>
-
 #include <functional>
 #include <vector>
 

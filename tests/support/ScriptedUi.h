@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/ui/UiServices.h"
 #include "support/ScriptedMessageService.h"
 #include "support/ScriptedModalRunner.h"
-#include "platform/ui/UiServices.h"
 
 namespace shelvix::test {
 
@@ -11,7 +11,8 @@ struct ScriptedUi
 {
     ScriptedMessageService messages;
     ScriptedModalRunner modals;
-    platform::UiServices services{messages, modals, QStringLiteral("Quarvo POS Shelf Label Utility")};
+    platform::UiServices services{messages, modals,
+                                  QStringLiteral("Quarvo POS Shelf Label Utility")};
 };
 
 } // namespace shelvix::test

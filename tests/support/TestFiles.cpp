@@ -1,7 +1,6 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
-
 #include <stdexcept>
 
 namespace shelvix::test {

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QStandardPaths>
-
 #include <gtest/gtest.h>
 
 namespace shelvix::test {

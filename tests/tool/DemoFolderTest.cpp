@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace shelvix {
@@ -29,7 +28,8 @@ TEST(DemoFolderTest, laysOutAProgramFolderThatPointsIntoItself)
     ASSERT_EQ(runTool({"demo", root}), 0);
 
     EXPECT_TRUE(QFileInfo(root + "/shelvix").isExecutable());
-    EXPECT_EQ(platform::IniFile(root + "/Register.ini").readString("STORE", "DEFAULT_STORE", ""), "0001");
+    EXPECT_EQ(platform::IniFile(root + "/Register.ini").readString("STORE", "DEFAULT_STORE", ""),
+              "0001");
     const QString templateFolder =
         platform::IniFile(root + "/Handix.ini").readString("GENERAL", "TEMPLATE_FILE_PATH", "");
     EXPECT_EQ(templateFolder, QFileInfo(root).absoluteFilePath() + "/Labels");

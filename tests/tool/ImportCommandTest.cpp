@@ -1,14 +1,13 @@
-#include "platform/ini/IniFile.h"
 #include "labels/table/LabelTable.h"
+#include "platform/ini/IniFile.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-#include <map>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace shelvix {
 
@@ -86,8 +85,8 @@ TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
     general.writeInteger("GENERAL", "DEFAULT_DESC", 2);
     general.writeInteger("GENERAL", "DEFAULT_LABEL", 1);
     test::TestFiles::write(shelf, "0001  1     100012                   2\r\n"
-                            "0001  1     100002                   1\r\n"
-                            "0001  1     nothing                  1\r\n");
+                                  "0001  1     100002                   1\r\n"
+                                  "0001  1     nothing                  1\r\n");
     const ToolRun run = tool({"import", root});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, "Error - Code not found! nothing\n"
@@ -102,7 +101,7 @@ TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
 TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
 {
     test::TestFiles::write(shelf, "0001  1     100012                   1\r\n"
-                            "0001  1     100013                 abc\r\n");
+                                  "0001  1     100013                 abc\r\n");
     ToolRun run = tool({"import", root});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("'abc' is not a valid integer value")) << run.err.constData();
@@ -143,7 +142,8 @@ TEST_F(ImportCommandTest, writesNumericDatesUnderTheMachinesDefaultLocale)
         const QStringList today = {before.toString("dd/MM/yyyy"),
                                    QDate::currentDate().toString("dd/MM/yyyy")};
         const char* name = locale ? locale : "no locale set";
-        EXPECT_TRUE(today.contains(row.at("DATE_FROM"))) << name << ": " << row.at("DATE_FROM").toStdString();
+        EXPECT_TRUE(today.contains(row.at("DATE_FROM")))
+            << name << ": " << row.at("DATE_FROM").toStdString();
         EXPECT_EQ(row.at("DATE_TO"), row.at("DATE_FROM")) << name;
         EXPECT_EQ(row.at("PRICE"), "7.99") << name;
     }
@@ -152,7 +152,8 @@ TEST_F(ImportCommandTest, writesNumericDatesUnderTheMachinesDefaultLocale)
 // With formats "02" and "05" named, position 1 is format 5.
 TEST_F(ImportCommandTest, usesTheFormatNumberTheChosenEntryShows)
 {
-    test::TestFiles::write(root + "/Shelvix.ini", "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
+    test::TestFiles::write(root + "/Shelvix.ini",
+                           "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
     platform::IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
     platform::IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
     test::TestFiles::write(shelf, "0001  1     100012                   1\r\n");

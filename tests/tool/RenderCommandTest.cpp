@@ -1,16 +1,16 @@
 #include "tool/RenderCommand.h"
 
 #include "platform/errors/AppError.h"
+#include "platform/ini/IniFile.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/builtin/DefaultTemplates.h"
-#include "tool/DemoLabelTable.h"
-#include "support/ExternalTool.h"
-#include "platform/ini/IniFile.h"
-#include "tool/LabelSliceSource.h"
 #include "report/data/MemoryDataSource.h"
-#include "support/QtPrinters.h"
 #include "report/io/TemplateReader.h"
+#include "support/ExternalTool.h"
+#include "support/QtPrinters.h"
 #include "support/TestFiles.h"
+#include "tool/DemoLabelTable.h"
+#include "tool/LabelSliceSource.h"
 
 #include <QDir>
 #include <QImage>
@@ -29,7 +29,8 @@ protected:
         root = dir.path() + QStringLiteral("/prog/");
         QDir().mkpath(root + "Labels");
         platform::IniFile(root + "Register.ini").writeString("STORE", "DEFAULT_STORE", "0001");
-        platform::IniFile(root + "Handix.ini").writeString("GENERAL", "TEMPLATE_FILE_PATH", root + "Labels");
+        platform::IniFile(root + "Handix.ini")
+            .writeString("GENERAL", "TEMPLATE_FILE_PATH", root + "Labels");
         platform::IniFile(root + "Handix.ini").writeInteger("GENERAL", "DEFAULT_LABEL", 1);
         test::TestFiles::write(root + "Labels/Shelvix.DB", QByteArray("table"));
         report::DefaultTemplates::write(root + "Reports/Misc");
@@ -43,7 +44,8 @@ protected:
             for (int i = 0; i < 30; ++i)
                 rows.append({QStringLiteral("NAME%1").arg(i), QStringLiteral("4006381333931")});
             return std::make_unique<report::MemoryDataSource>(
-                QList<report::DataField>{{"NAME", report::DataFieldType::Text, 40}, {"SCANCODE", report::DataFieldType::Text, 20}},
+                QList<report::DataField>{{"NAME", report::DataFieldType::Text, 40},
+                                         {"SCANCODE", report::DataFieldType::Text, 20}},
                 rows);
         };
     }
@@ -101,8 +103,8 @@ TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
     DemoLabelTable::create(root + "Labels/Shelvix.DB", "0001");
     const QString pdf = dir.filePath("labels.pdf");
     // Format 2 holds two labels of the demo store.
-    EXPECT_EQ(RenderCommand::run(RenderCommand::parse({root, "--out", pdf}), LabelSliceSource::open),
-              1);
+    EXPECT_EQ(
+        RenderCommand::run(RenderCommand::parse({root, "--out", pdf}), LabelSliceSource::open), 1);
     bool ok = false;
     const QString text = test::ExternalTool::run("pdftotext", {"-layout", pdf, "-"}, &ok);
     ASSERT_TRUE(ok);
@@ -116,7 +118,8 @@ TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)
 {
     for (int format = 1; format <= 5; ++format)
         EXPECT_EQ(report::TemplateReader::read(root + "Reports/Misc/" +
-                                       report::DefaultTemplates::documentName(format) + ".rtm"),
+                                               report::DefaultTemplates::documentName(format) +
+                                               ".rtm"),
                   report::BuiltInLabelLayout::create())
             << format;
 }

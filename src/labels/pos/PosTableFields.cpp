@@ -129,23 +129,26 @@ platform::FieldDefs priceLevel()
 QStringList stockFieldsRead()
 {
     return {
-        QStringLiteral("M_PLUCODE"),   QStringLiteral("M_ALU"),        QStringLiteral("M_BARCODE"),
-        QStringLiteral("M_PLULINKID"), QStringLiteral("M_DESC"),       QStringLiteral("M_SHORTDESC"),
-        QStringLiteral("M_ODESC"),     QStringLiteral("M_STOCKPACK"),  QStringLiteral("M_UNITCOST"),
-        QStringLiteral("M_ORDQTY"),    QStringLiteral("M_MINLEVEL"),   QStringLiteral("M_NORMLEVEL"),
-        QStringLiteral("M_GROUP"),     QStringLiteral("M_DEPARTMENT"), QStringLiteral("M_CATEGORY"),
-        QStringLiteral("M_BRAND"),     QStringLiteral("M_COLOR"),      QStringLiteral("M_SIZE"),
+        QStringLiteral("M_PLUCODE"),  QStringLiteral("M_ALU"),
+        QStringLiteral("M_BARCODE"),  QStringLiteral("M_PLULINKID"),
+        QStringLiteral("M_DESC"),     QStringLiteral("M_SHORTDESC"),
+        QStringLiteral("M_ODESC"),    QStringLiteral("M_STOCKPACK"),
+        QStringLiteral("M_UNITCOST"), QStringLiteral("M_ORDQTY"),
+        QStringLiteral("M_MINLEVEL"), QStringLiteral("M_NORMLEVEL"),
+        QStringLiteral("M_GROUP"),    QStringLiteral("M_DEPARTMENT"),
+        QStringLiteral("M_CATEGORY"), QStringLiteral("M_BRAND"),
+        QStringLiteral("M_COLOR"),    QStringLiteral("M_SIZE"),
     };
 }
 
 QStringList stockPriceFieldsRead()
 {
     return {
-        QStringLiteral("M_PLULINKID"),   QStringLiteral("M_LEVEL"),
-        QStringLiteral("M_PRICE"),       QStringLiteral("M_DATEACTIVE"),
-        QStringLiteral("M_DISCPRICE"),   QStringLiteral("M_DATEFROM"),
-        QStringLiteral("M_DATETO"),      QStringLiteral("M_DATEACTIVE2"),
-        QStringLiteral("M_DISCPRICE2"),  QStringLiteral("M_DATEFROM2"),
+        QStringLiteral("M_PLULINKID"),  QStringLiteral("M_LEVEL"),
+        QStringLiteral("M_PRICE"),      QStringLiteral("M_DATEACTIVE"),
+        QStringLiteral("M_DISCPRICE"),  QStringLiteral("M_DATEFROM"),
+        QStringLiteral("M_DATETO"),     QStringLiteral("M_DATEACTIVE2"),
+        QStringLiteral("M_DISCPRICE2"), QStringLiteral("M_DATEFROM2"),
         QStringLiteral("M_DATETO2"),
     };
 }

@@ -13,7 +13,8 @@ QList<report::DataField> LabelReportSource::fields() const
     QList<report::DataField> list;
     for (const std::unique_ptr<LabelField>& field : m_table.fields()) {
         const bool number = field->kind() == LabelField::Kind::Number;
-        list.append({field->fieldName(), number ? report::DataFieldType::Double : report::DataFieldType::Text,
+        list.append({field->fieldName(),
+                     number ? report::DataFieldType::Double : report::DataFieldType::Text,
                      number ? 0 : field->size()});
     }
     return list;

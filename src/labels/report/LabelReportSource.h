@@ -2,9 +2,8 @@
 
 #include "report/data/ReportDataSource.h"
 
-#include <vector>
-
 #include <QVariant>
+#include <vector>
 
 namespace shelvix::labels {
 

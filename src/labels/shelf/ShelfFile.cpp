@@ -1,7 +1,7 @@
 #include "labels/shelf/ShelfFile.h"
 
-#include "platform/errors/AppError.h"
 #include "labels/table/LabelText.h"
+#include "platform/errors/AppError.h"
 #include "platform/paradox/ParadoxTextCodec.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "labels/shelf/ShelfFileImport.h"
 
 #include "labels/pos/Clock.h"
+#include "labels/pos/PosMasterData.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelText.h"
-#include "labels/pos/PosMasterData.h"
 #include "platform/errors/StrictInteger.h"
 
 #include <QFileInfo>

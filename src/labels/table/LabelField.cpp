@@ -1,8 +1,8 @@
 #include "labels/table/LabelField.h"
 
-#include "platform/errors/AppError.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/PriceFormat.h"
+#include "platform/errors/AppError.h"
 
 #include <QLocale>
 

@@ -84,7 +84,8 @@ private:
 
 } // namespace
 
-LabelFilterExpression::LabelFilterExpression(const QString& filter, const platform::ParadoxTable& table)
+LabelFilterExpression::LabelFilterExpression(const QString& filter,
+                                             const platform::ParadoxTable& table)
 {
     Reader reader(filter);
     if (reader.atEnd())

@@ -1,7 +1,7 @@
 #include "labels/table/LabelTable.h"
 
-#include "platform/errors/AppError.h"
 #include "labels/table/LabelFilterExpression.h"
+#include "platform/errors/AppError.h"
 #include "platform/paradox/ParadoxValue.h"
 
 #include <QFileInfo>
@@ -30,14 +30,16 @@ LabelTable::~LabelTable() = default;
 void LabelTable::setDatabaseName(const QString& folder)
 {
     if (active())
-        throw platform::DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        throw platform::DatabaseError(
+            QStringLiteral("Cannot perform this operation on an open dataset"));
     m_folder = folder;
 }
 
 void LabelTable::setTableName(const QString& name)
 {
     if (active())
-        throw platform::DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        throw platform::DatabaseError(
+            QStringLiteral("Cannot perform this operation on an open dataset"));
     m_tableName = name;
 }
 
@@ -117,13 +119,13 @@ void LabelTable::open()
             throw platform::DatabaseError(
                 QStringLiteral("Field '%1' not found in %2").arg(field->fieldName(), filePath()));
         const platform::ParadoxFieldType type = file->fields()[size_t(index)].type;
-        const bool fits =
-            field->kind() == LabelField::Kind::Text
-                ? type == platform::ParadoxFieldType::Alpha
-                : (type == platform::ParadoxFieldType::Number || type == platform::ParadoxFieldType::Currency);
+        const bool fits = field->kind() == LabelField::Kind::Text
+                              ? type == platform::ParadoxFieldType::Alpha
+                              : (type == platform::ParadoxFieldType::Number ||
+                                 type == platform::ParadoxFieldType::Currency);
         if (!fits)
             throw platform::DatabaseError(QStringLiteral("Type mismatch for field '%1' in %2")
-                                    .arg(field->fieldName(), filePath()));
+                                              .arg(field->fieldName(), filePath()));
         physical.push_back(index);
     }
     m_file = std::move(file);
@@ -214,9 +216,9 @@ QByteArray LabelTable::encode(const std::vector<QVariant>& values, const QByteAr
             continue;
         const platform::ParadoxField& field = m_file->fields()[size_t(m_physical[i])];
         if (field.type == platform::ParadoxFieldType::Alpha) {
-            platform::ParadoxValue::writeAlpha(field, bytes.data(),
-                                     values[i].isValid() ? values[i].toString() : QString(),
-                                     m_file->codec());
+            platform::ParadoxValue::writeAlpha(
+                field, bytes.data(), values[i].isValid() ? values[i].toString() : QString(),
+                m_file->codec());
         } else {
             std::optional<double> number;
             if (values[i].isValid())
@@ -456,7 +458,8 @@ void LabelTable::remove()
     if (m_state == State::Edit)
         cancel();
     if (m_rows.empty())
-        throw platform::DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw platform::DatabaseError(
+            QStringLiteral("Cannot perform this operation on an empty dataset"));
     if (!canModify())
         throw platform::DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     const int index = m_current;
@@ -609,7 +612,8 @@ void LabelTable::setFieldValue(int index, const QVariant& value)
     // The calculated-fields handler writes calculated fields only; everything else writes stored
     // fields of a row being inserted or edited (or filled for appendRows).
     if (field.calculated() != m_calculating)
-        throw platform::DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.fieldName()));
+        throw platform::DatabaseError(
+            QStringLiteral("Field '%1' cannot be modified").arg(field.fieldName()));
     if (!m_calculating && !m_filling && !editing())
         throw notEditing();
 
@@ -620,7 +624,8 @@ void LabelTable::setFieldValue(int index, const QVariant& value)
         if (field.calculated()) {
             text.truncate(field.size());
         } else {
-            const platform::ParadoxField& physical = m_file->fields()[size_t(m_physical[size_t(index)])];
+            const platform::ParadoxField& physical =
+                m_file->fields()[size_t(m_physical[size_t(index)])];
             text = m_file->codec().decode(m_file->codec().encode(text, physical.size));
         }
         stored = text.isEmpty() ? QVariant() : QVariant(text);

@@ -1,8 +1,8 @@
 #include "labels/widgets/DBNavigator.h"
 
 #include "labels/table/LabelDataSource.h"
-#include "labels/widgets/LabelGrid.h"
 #include "labels/table/LabelTable.h"
+#include "labels/widgets/LabelGrid.h"
 
 #include <QKeyEvent>
 #include <QPainter>

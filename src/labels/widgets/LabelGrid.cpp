@@ -1,9 +1,9 @@
 #include "labels/widgets/LabelGrid.h"
 
 #include "labels/table/LabelDataSource.h"
-#include "labels/widgets/LabelGridIndicator.h"
 #include "labels/table/LabelGridModel.h"
 #include "labels/table/LabelTable.h"
+#include "labels/widgets/LabelGridIndicator.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/UiServices.h"
 
@@ -24,7 +24,8 @@ bool confirmDeleteRecord(platform::UiServices& ui)
     return ui.messages.show(message) == platform::MessageService::Answer::Yes;
 }
 
-LabelGrid::LabelGrid(QTableView& view, LabelDataSource& source, platform::UiServices& ui, QObject* parent)
+LabelGrid::LabelGrid(QTableView& view, LabelDataSource& source, platform::UiServices& ui,
+                     QObject* parent)
     : QObject(parent), m_view(view), m_table(source.dataSet()), m_ui(ui), m_guard(ui),
       m_model(new LabelGridModel(source, this))
 {

@@ -24,7 +24,8 @@ class LabelGrid : public QObject
 {
     Q_OBJECT
 public:
-    LabelGrid(QTableView& view, LabelDataSource& source, platform::UiServices& ui, QObject* parent = nullptr);
+    LabelGrid(QTableView& view, LabelDataSource& source, platform::UiServices& ui,
+              QObject* parent = nullptr);
 
     LabelGridModel& model() const { return *m_model; }
     // The grid's current column (its "selected index"), 0 for Scan Code.

@@ -1,7 +1,7 @@
 #include "platform/data/FieldValue.h"
 
-#include "platform/errors/AppError.h"
 #include "platform/data/RegionalDate.h"
+#include "platform/errors/AppError.h"
 
 #include <QLocale>
 #include <cmath>
@@ -23,8 +23,9 @@ int digits(const QString& text, qsizetype from, qsizetype count)
     return value;
 }
 
-// The date-time texts servers send ("yyyy-MM-dd", then " HH:mm", ":ss" and ".zzz"), read without the general format parser: a stock lookup reads several
-// of them. Anything else gives an invalid date-time.
+// The date-time texts servers send ("yyyy-MM-dd", then " HH:mm", ":ss" and ".zzz"), read without
+// the general format parser: a stock lookup reads several of them. Anything else gives an invalid
+// date-time.
 QDateTime parseIsoDateTime(const QString& text)
 {
     const qsizetype length = text.size();

@@ -14,7 +14,8 @@ namespace {
 QString uniqueConnectionName(const QString& component)
 {
     static QAtomicInt counter;
-    return QStringLiteral("%1#%2").arg(component, QString::number(counter.fetchAndAddRelaxed(1) + 1));
+    return QStringLiteral("%1#%2").arg(component,
+                                       QString::number(counter.fetchAndAddRelaxed(1) + 1));
 }
 
 // The driver options that bound the wait for an unreachable server.

@@ -1,7 +1,7 @@
 #include "platform/data/SqlQuery.h"
 
-#include "platform/errors/AppError.h"
 #include "platform/data/FieldValue.h"
+#include "platform/errors/AppError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,7 +53,8 @@ void SqlQuery::close()
 void SqlQuery::readPage(qint64 offset)
 {
     const SqlDialect& dialect = m_connection.dialect();
-    const QString text = m_connection.withServerTableNames(m_text.join(QLatin1Char('\n')).trimmed());
+    const QString text =
+        m_connection.withServerTableNames(m_text.join(QLatin1Char('\n')).trimmed());
     // Where the server takes a row limit, it sends one page only; elsewhere the driver's
     // forward-only cursor streams and reading stops after the page.
     const QString sql = dialect.supportsLimit()

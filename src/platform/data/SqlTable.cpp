@@ -1,14 +1,14 @@
 #include "platform/data/SqlTable.h"
 
-#include "platform/errors/AppError.h"
 #include "platform/data/FieldValue.h"
+#include "platform/errors/AppError.h"
 
 #include <QRegularExpression>
 #include <QSet>
-#include <algorithm>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace shelvix::platform {
 
@@ -232,10 +232,9 @@ QString SqlTable::orderClause() const
 
 void SqlTable::readFirstRow()
 {
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2%3%4")
-            .arg(fetchedColumns().join(QStringLiteral(", ")), m_serverTableName, orderClause(),
-                 m_connection.dialect().limit(1));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
+                            .arg(fetchedColumns().join(QStringLiteral(", ")), m_serverTableName,
+                                 orderClause(), m_connection.dialect().limit(1));
     m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {
         m_row.clear();
         if (query.next())
@@ -256,7 +255,7 @@ bool SqlTable::locate(const QString& field1, const QString& value1, const QStrin
 }
 
 const SqlTable::FindStatement* SqlTable::findStatement(const QList<int>& keys,
-                                                      const QStringList& values, QSqlError& error)
+                                                       const QStringList& values, QSqlError& error)
 {
     // One statement per key set and per empty/non-empty value, prepared once per connection.
     QString id;
@@ -285,11 +284,10 @@ const SqlTable::FindStatement* SqlTable::findStatement(const QList<int>& keys,
             conditions.append(m_connection.dialect().exactMatch(column, placeholders));
         }
     }
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
-            .arg(columns.join(QStringLiteral(", ")), m_serverTableName,
-                 conditions.join(QStringLiteral(" AND ")), orderClause(),
-                 m_connection.dialect().limit(1));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
+                            .arg(columns.join(QStringLiteral(", ")), m_serverTableName,
+                                 conditions.join(QStringLiteral(" AND ")), orderClause(),
+                                 m_connection.dialect().limit(1));
     auto statement = std::make_shared<QSqlQuery>(m_connection.database());
     statement->setForwardOnly(true);
     if (!statement->prepare(sql)) {
@@ -487,8 +485,8 @@ QList<QStringList> SqlTable::readRows(const QStringList& fields, int maxRows)
         columns.append(b.column);
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
-                            .arg(columns.join(QStringLiteral(", ")), m_serverTableName, orderClause(),
-                                 m_connection.dialect().limit(maxRows));
+                            .arg(columns.join(QStringLiteral(", ")), m_serverTableName,
+                                 orderClause(), m_connection.dialect().limit(maxRows));
     QList<QStringList> rows;
     m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {
         rows.clear();

@@ -29,6 +29,8 @@ FileNotFoundError FileNotFoundError::fileNotFound(const QString& path)
     return FileNotFoundError(QStringLiteral("File not found: %1").arg(path));
 }
 
-InOutError::InOutError(int code) : AppError(QStringLiteral("I/O error %1").arg(code)), m_code(code) {}
+InOutError::InOutError(int code) : AppError(QStringLiteral("I/O error %1").arg(code)), m_code(code)
+{
+}
 
 } // namespace shelvix::platform

@@ -25,7 +25,8 @@ int toIntegerStrict(const QString& text)
     if (i >= text.size())
         throw ConversionError::notAnInteger(text);
     const unsigned long long limit =
-        base == 16 ? 0xFFFFFFFFull : unsigned(std::numeric_limits<int>::max()) + (negative ? 1u : 0u);
+        base == 16 ? 0xFFFFFFFFull
+                   : unsigned(std::numeric_limits<int>::max()) + (negative ? 1u : 0u);
     unsigned long long value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

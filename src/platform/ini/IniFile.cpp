@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-
 #include <unistd.h>
 
 namespace shelvix::platform {
@@ -58,7 +57,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     IniDocument doc = IniDocument::parse(readFileBytes(m_fileName));
     // A line break inside a value would turn the rest of it into lines of their own.
     QString oneLine = value;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     doc.setValue(section, key, oneLine);
 
     const QByteArray bytes = doc.serialize();

@@ -22,15 +22,15 @@ std::optional<int> parseIniInteger(const QString& text)
         return std::nullopt;
     // Hexadecimal spells the 32 bits, so 0xFFFFFFFF is -1; decimal must fit a signed 32-bit int.
     const unsigned long long limit =
-        base == 16 ? 0xFFFFFFFFull : unsigned(std::numeric_limits<int>::max()) + (negative ? 1u : 0u);
+        base == 16 ? 0xFFFFFFFFull
+                   : unsigned(std::numeric_limits<int>::max()) + (negative ? 1u : 0u);
     unsigned long long value = 0;
     for (; i < t.size(); ++i) {
-        const int digit = QChar(t[i]).isDigit() && t[i].unicode() < 128
-                              ? t[i].unicode() - '0'
-                              : (base == 16 && t[i].toLower() >= QLatin1Char('a') &&
-                                 t[i].toLower() <= QLatin1Char('f'))
-                                    ? t[i].toLower().unicode() - 'a' + 10
-                                    : -1;
+        const int digit = QChar(t[i]).isDigit() && t[i].unicode() < 128 ? t[i].unicode() - '0'
+                          : (base == 16 && t[i].toLower() >= QLatin1Char('a') &&
+                             t[i].toLower() <= QLatin1Char('f'))
+                              ? t[i].toLower().unicode() - 'a' + 10
+                              : -1;
         if (digit < 0)
             return std::nullopt;
         value = value * base + unsigned(digit);

@@ -1,7 +1,6 @@
 #include "platform/ini/WritableCheck.h"
 
 #include <QFileInfo>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,9 @@ namespace {
 
 bool refusesWrites(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0)
         return false;

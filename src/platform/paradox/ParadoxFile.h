@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
-
 #include <QByteArrayView>
+#include <QString>
 
 namespace shelvix::platform {
 

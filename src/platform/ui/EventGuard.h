@@ -4,7 +4,6 @@
 #include "platform/ui/UiServices.h"
 
 #include <QString>
-
 #include <exception>
 #include <utility>
 

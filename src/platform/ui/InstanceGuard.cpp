@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,7 +15,9 @@ namespace {
 
 bool isPrivateFolder(const QByteArray& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }

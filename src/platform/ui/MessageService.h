@@ -9,9 +9,26 @@ namespace shelvix::platform {
 class MessageService
 {
 public:
-    enum class Icon { Error, Warning, Information, Confirmation };
-    enum class Buttons { Ok, YesNo, YesNoCancel };
-    enum class Answer { Ok, Yes, No, Cancel };
+    enum class Icon
+    {
+        Error,
+        Warning,
+        Information,
+        Confirmation
+    };
+    enum class Buttons
+    {
+        Ok,
+        YesNo,
+        YesNoCancel
+    };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No,
+        Cancel
+    };
 
     struct Message
     {

@@ -61,7 +61,8 @@ void RadioGroup::layoutItems()
 {
     // Items stacked below the caption, as many as the frame holds.
     const int top = fontMetrics().height() + 2;
-    const int step = m_buttons.isEmpty() ? 0 : qMax(17, (height() - top - 4) / int(m_buttons.size()));
+    const int step =
+        m_buttons.isEmpty() ? 0 : qMax(17, (height() - top - 4) / int(m_buttons.size()));
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setGeometry(8, top + i * step, width() - 16, 17);
 }

@@ -1,9 +1,9 @@
 #include "report/designer/DesignCanvas.h"
 
 #include "report/data/DBPipeline.h"
+#include "report/data/MemoryDataSource.h"
 #include "report/designer/DesignDocument.h"
 #include "report/designer/DesignEdits.h"
-#include "report/data/MemoryDataSource.h"
 #include "report/layout/PageBuilder.h"
 #include "report/render/PagePainter.h"
 

@@ -294,10 +294,10 @@ void PropertyPanel::refresh()
         return;
     }
     const ReportElement& e = selected.front();
-    m_name->setText(selected.size() == 1
-                        ? e.name
-                        : QStringLiteral("%1 and %2 more")
-                              .arg(e.name, QString::number(selected.size() - 1)));
+    m_name->setText(
+        selected.size() == 1
+            ? e.name
+            : QStringLiteral("%1 and %2 more").arg(e.name, QString::number(selected.size() - 1)));
     const QList<QWidget*> all{m_left,    m_top,       m_width,  m_height,       m_field,
                               m_caption, m_family,    m_size,   m_bold,         m_italic,
                               m_colour,  m_alignment, m_opaque, m_barcodeField, m_moduleWidth,

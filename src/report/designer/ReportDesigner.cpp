@@ -1,19 +1,19 @@
 #include "report/designer/ReportDesigner.h"
 
 #include "platform/errors/AppError.h"
+#include "platform/ui/MessageService.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
 #include "report/designer/DesignCanvas.h"
 #include "report/designer/DesignDocument.h"
 #include "report/designer/DesignEdits.h"
 #include "report/designer/LivePreview.h"
-#include "platform/ui/MessageService.h"
 #include "report/designer/PageSetupPanel.h"
 #include "report/designer/PropertyPanel.h"
-#include "report/preview/Report.h"
 #include "report/io/TemplateError.h"
 #include "report/io/TemplateReader.h"
 #include "report/io/TemplateWriter.h"
+#include "report/preview/Report.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -339,8 +339,8 @@ bool ReportDesigner::save()
         }
         TemplateWriter::write(layout, m_report.templateFileName());
     } catch (const platform::AppError& error) {
-        m_messages.show(
-            {platform::MessageService::Icon::Error, Caption, error.message(), platform::MessageService::Buttons::Ok});
+        m_messages.show({platform::MessageService::Icon::Error, Caption, error.message(),
+                         platform::MessageService::Buttons::Ok});
         return false;
     }
     m_report.setLayout(m_document->layout());

@@ -1,8 +1,8 @@
 #include "report/devices/HtmlDevice.h"
 
 #include "platform/errors/AppError.h"
-#include "report/layout/Page.h"
 #include "report/devices/PageFileNames.h"
+#include "report/layout/Page.h"
 
 #include <QColor>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "platform/errors/AppError.h"
 #include "report/devices/FileDevices.h"
-#include "report/layout/PageBuilder.h"
 #include "report/devices/PageSink.h"
+#include "report/layout/PageBuilder.h"
 
 namespace shelvix::report {
 
@@ -39,9 +39,10 @@ int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& file
 {
     const std::optional<ExportFormat> format = ExportFormats::fromFileName(fileName);
     if (!format)
-        throw platform::AppError(QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
-                                      ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
-                           .arg(fileName));
+        throw platform::AppError(
+            QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
+                           ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
+                .arg(fileName));
     return toFile(layout, pipeline, fileName, *format, options, progress);
 }
 
@@ -49,8 +50,8 @@ int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& file
            ExportFormat format, const ExportOptions& options, const Progress& progress)
 {
     std::unique_ptr<PageSink> sink = FileDevices::create(format, fileName, layout, options);
-    return run(layout, pipeline, sink ? *sink : throw platform::AppError(QStringLiteral("No device")),
-               progress);
+    return run(layout, pipeline,
+               sink ? *sink : throw platform::AppError(QStringLiteral("No device")), progress);
 }
 
 } // namespace ReportRender

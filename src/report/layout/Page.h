@@ -1,8 +1,8 @@
 #pragma once
 
 #include "report/layout/DrawObject.h"
-#include "report/model/Micrometres.h"
 #include "report/layout/TextStyle.h"
+#include "report/model/Micrometres.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "report/layout/PageBuilder.h"
 
-#include "report/data/DBPipeline.h"
 #include "report/barcode/Ean13Encoder.h"
+#include "report/data/DBPipeline.h"
 
 #include <cmath>
 

@@ -26,9 +26,11 @@ void PrinterDevice::addPage(const Page& page)
             page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait,
             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         if (!m_painter.begin(&m_printer))
-            throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
+            throw platform::AppError(
+                QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
     } else if (!m_printer.newPage()) {
-        throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
+        throw platform::AppError(
+            QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
     }
     PagePainter::paint(m_painter, page, m_printer.resolution());
     ++m_pages;
@@ -37,7 +39,8 @@ void PrinterDevice::addPage(const Page& page)
 void PrinterDevice::finish()
 {
     if (m_painter.isActive() && !m_painter.end())
-        throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
+        throw platform::AppError(
+            QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
 }
 
 } // namespace shelvix::report

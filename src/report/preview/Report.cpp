@@ -1,16 +1,16 @@
 #include "report/preview/Report.h"
 
 #include "platform/errors/AppError.h"
-#include "report/devices/FileDevices.h"
 #include "platform/ui/ModalRunner.h"
+#include "report/devices/FileDevices.h"
+#include "report/io/TemplateReader.h"
+#include "report/io/TemplateWriter.h"
+#include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
 #include "report/layout/PageCache.h"
 #include "report/preview/PreviewDialog.h"
 #include "report/preview/PrintDialog.h"
 #include "report/preview/PrinterDevice.h"
-#include "report/job/ReportRender.h"
-#include "report/io/TemplateReader.h"
-#include "report/io/TemplateWriter.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -2,8 +2,8 @@
 
 #include "report/data/DBPipeline.h"
 #include "report/devices/ExportOptions.h"
-#include "report/preview/PrintSettings.h"
 #include "report/model/ReportLayout.h"
+#include "report/preview/PrintSettings.h"
 
 #include <QString>
 #include <functional>

@@ -58,8 +58,10 @@ TEST(FieldValueTest, DatesReadAsNumbersUnderEveryLocale)
     };
     for (const auto& c : cases) {
         const test::ScopedLocale locale(c.locale);
-        EXPECT_EQ(FieldValue::toText(zero, FieldType::DateTime), c.zero) << c.locale.name().toStdString();
-        EXPECT_EQ(FieldValue::toText(day, FieldType::DateTime), c.day) << c.locale.name().toStdString();
+        EXPECT_EQ(FieldValue::toText(zero, FieldType::DateTime), c.zero)
+            << c.locale.name().toStdString();
+        EXPECT_EQ(FieldValue::toText(day, FieldType::DateTime), c.day)
+            << c.locale.name().toStdString();
     }
 }
 
@@ -94,22 +96,37 @@ TEST(FieldValueTest, DateTimesReadFromServerValuesAndIsoText)
 // every text, the odd and the invalid included.
 TEST(FieldValueTest, DateTextsReadAsTheFormatParserReadsThem)
 {
-    const QStringList formats = {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
-                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                                 QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
-                                 QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-                                 QStringLiteral("yyyy-MM-dd HH:mm"),
-                                 QStringLiteral("yyyy-MM-dd")};
+    const QStringList formats = {
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+        QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm"),        QStringLiteral("yyyy-MM-dd")};
     const char* const texts[] = {
-        "2026-03-04",          "2026-03-04 10:30",        "2026-03-04 10:30:05",
-        "2026-03-04T23:59:59", "2026-03-04 10:30:05.123", "2024-02-29",
-        "0001-01-01",          "9999-12-31 23:59:59.999", "2026-02-30",
-        "2025-02-29",          "2026-13-01",              "2026-00-10",
-        "2026-03-04 24:00",    "2026-03-04 10:60",        "2026-03-04 10:30:60",
-        "2026-03-04x10:30",    "2026/03/04",              "+026-03-04",
-        "2026-3-4",            "2026-03-04 10:30:05.12",  "2026-03-04 10:30:05,123",
-        "2026-03-04T10:30",    "2026-03-04 1:30:05",      " 026-03-04",
-        "2026-03-04 10:30:0a", "abcd-ef-gh",
+        "2026-03-04",
+        "2026-03-04 10:30",
+        "2026-03-04 10:30:05",
+        "2026-03-04T23:59:59",
+        "2026-03-04 10:30:05.123",
+        "2024-02-29",
+        "0001-01-01",
+        "9999-12-31 23:59:59.999",
+        "2026-02-30",
+        "2025-02-29",
+        "2026-13-01",
+        "2026-00-10",
+        "2026-03-04 24:00",
+        "2026-03-04 10:60",
+        "2026-03-04 10:30:60",
+        "2026-03-04x10:30",
+        "2026/03/04",
+        "+026-03-04",
+        "2026-3-4",
+        "2026-03-04 10:30:05.12",
+        "2026-03-04 10:30:05,123",
+        "2026-03-04T10:30",
+        "2026-03-04 1:30:05",
+        " 026-03-04",
+        "2026-03-04 10:30:0a",
+        "abcd-ef-gh",
     };
     for (const char* raw : texts) {
         const QString text = QString::fromLatin1(raw);

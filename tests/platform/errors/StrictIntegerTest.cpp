@@ -1,5 +1,6 @@
-#include "platform/errors/AppError.h"
 #include "platform/errors/StrictInteger.h"
+
+#include "platform/errors/AppError.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,14 @@ namespace shelvix::platform {
 
 TEST(StrictIntegerTest, convertsWholeNumbersOnly)
 {
-    const std::pair<QString, int> good[] = {{"0", 0},       {"12", 12},   {"-1", -1},
-                                            {"+7", 7},      {"  3", 3},   {"$1F", 31},
-                                            {"0x10", 16},   {"-2147483648", -2147483647 - 1},
+    const std::pair<QString, int> good[] = {{"0", 0},
+                                            {"12", 12},
+                                            {"-1", -1},
+                                            {"+7", 7},
+                                            {"  3", 3},
+                                            {"$1F", 31},
+                                            {"0x10", 16},
+                                            {"-2147483648", -2147483647 - 1},
                                             {"2147483647", 2147483647},
                                             // Hexadecimal spells 32 bits; negation wraps.
                                             {"$FFFFFFFF", -1},

@@ -1,13 +1,12 @@
-#include "platform/errors/AppError.h"
 #include "platform/ini/IniFile.h"
+
+#include "platform/errors/AppError.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace shelvix::platform {
@@ -71,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "<default>"},
         ReadCase{"firstDuplicateKeyWins", "[GENERAL]\nKEY=first\nKEY=second\n", "GENERAL", "KEY",
                  "first"},
-        ReadCase{"firstDuplicateSectionWins", "[GENERAL]\nA=1\n[GENERAL]\nKEY=second\n",
-                 "GENERAL", "KEY", "<default>"},
+        ReadCase{"firstDuplicateSectionWins", "[GENERAL]\nA=1\n[GENERAL]\nKEY=second\n", "GENERAL",
+                 "KEY", "<default>"},
         ReadCase{"garbageLinesIgnored", "\x01\x02garbage\n[GENERAL]\nnot a pair\n=x\nKEY=v\n",
                  "GENERAL", "KEY", "v"},
         ReadCase{"commentIgnored", "[GENERAL]\n;KEY=commented\nKEY=real\n", "GENERAL", "KEY",
                  "real"},
-        ReadCase{"utf8ByteOrderMark", "\xEF\xBB\xBF[GENERAL]\nKEY=caf\xC3\xA9\n", "GENERAL",
-                 "KEY", QStringLiteral("caf\u00E9")},
+        ReadCase{"utf8ByteOrderMark", "\xEF\xBB\xBF[GENERAL]\nKEY=caf\xC3\xA9\n", "GENERAL", "KEY",
+                 QStringLiteral("caf\u00E9")},
         ReadCase{"latin1WithoutMark", "[GENERAL]\nKEY=caf\xE9\n", "GENERAL", "KEY",
                  QStringLiteral("caf\u00E9")},
         ReadCase{"equalsInValue", "[GENERAL]\nKEY=a=b\n", "GENERAL", "KEY", "a=b"},
@@ -122,21 +121,17 @@ TEST_P(IniIntegerTest, readsDecimalOrHexOrGivesTheDefault)
     EXPECT_EQ(IniFile(path()).readInteger("GENERAL", "POS", -99), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniIntegerTest,
-                         ::testing::Values(IntegerCase{"3", 3}, IntegerCase{"-1", -1},
-                                           IntegerCase{"+4", 4}, IntegerCase{" 12 ", 12},
-                                           IntegerCase{"0x1F", 31}, IntegerCase{"0X10", 16},
-                                           IntegerCase{"0xFFFFFFFF", -1},
-                                           IntegerCase{"-0x80000000", -2147483647 - 1},
-                                           IntegerCase{"-0xFFFFFFFF", 1},
-                                           IntegerCase{"2147483647", 2147483647},
-                                           IntegerCase{"-2147483648", -2147483647 - 1},
-                                           IntegerCase{"2147483648", -99},
-                                           IntegerCase{"99999999999999999999", -99},
-                                           IntegerCase{"12abc", -99}, IntegerCase{"abc", -99},
-                                           IntegerCase{"", -99}, IntegerCase{"0x", -99},
-                                           IntegerCase{"1.5", -99}, IntegerCase{"-", -99},
-                                           IntegerCase{"\xD9\xA3", -99}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniIntegerTest,
+    ::testing::Values(IntegerCase{"3", 3}, IntegerCase{"-1", -1}, IntegerCase{"+4", 4},
+                      IntegerCase{" 12 ", 12}, IntegerCase{"0x1F", 31}, IntegerCase{"0X10", 16},
+                      IntegerCase{"0xFFFFFFFF", -1}, IntegerCase{"-0x80000000", -2147483647 - 1},
+                      IntegerCase{"-0xFFFFFFFF", 1}, IntegerCase{"2147483647", 2147483647},
+                      IntegerCase{"-2147483648", -2147483647 - 1}, IntegerCase{"2147483648", -99},
+                      IntegerCase{"99999999999999999999", -99}, IntegerCase{"12abc", -99},
+                      IntegerCase{"abc", -99}, IntegerCase{"", -99}, IntegerCase{"0x", -99},
+                      IntegerCase{"1.5", -99}, IntegerCase{"-", -99},
+                      IntegerCase{"\xD9\xA3", -99}));
 
 struct WriteCase
 {
@@ -169,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"createsTheFile", QByteArray(), "[GENERAL]\r\nKEY=5\r\n"},
         WriteCase{"replacesTheValueKeepingTheKeysSpelling",
-                  "; settings\n[general]\nkey=1\nOTHER=x\n", "; settings\n[general]\nkey=5\nOTHER=x\n"},
+                  "; settings\n[general]\nkey=1\nOTHER=x\n",
+                  "; settings\n[general]\nkey=5\nOTHER=x\n"},
         WriteCase{"addsTheKeyAtTheEndOfItsSection", "[GENERAL]\r\nA=1\r\n\r\n[NEXT]\r\nB=2\r\n",
                   "[GENERAL]\r\nA=1\r\nKEY=5\r\n\r\n[NEXT]\r\nB=2\r\n"},
         WriteCase{"addsTheSectionWithTheFilesLineEnding", "[OTHER]\nA=1\n",
@@ -230,7 +226,9 @@ TEST_F(IniFileTest, aWriteKeepsTheFilesPermissions)
     give("[GENERAL]\nKEY=1\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
     IniFile(path()).writeInteger("GENERAL", "KEY", 2);
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

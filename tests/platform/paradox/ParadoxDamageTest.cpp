@@ -1,5 +1,5 @@
-#include "platform/errors/AppError.h"
 #include "ParadoxTestTable.h"
+#include "platform/errors/AppError.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>

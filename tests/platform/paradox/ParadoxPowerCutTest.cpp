@@ -15,7 +15,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <random>
 #include <set>
@@ -42,9 +41,9 @@ QByteArray record(const ParadoxTable& table, int id, int version)
     ParadoxValue::writeAlpha(table.fields()[0], bytes.data(), QStringLiteral("r%1").arg(id),
                              table.codec());
     ParadoxValue::writeNumber(bytes.data() + table.fields()[1].offset, version);
-    ParadoxValue::writeAlpha(table.fields()[2], bytes.data(),
-                             QStringLiteral("note of r%1, version %2 ").arg(id).arg(version).repeated(6),
-                             table.codec());
+    ParadoxValue::writeAlpha(
+        table.fields()[2], bytes.data(),
+        QStringLiteral("note of r%1, version %2 ").arg(id).arg(version).repeated(6), table.codec());
     return bytes;
 }
 

@@ -1,13 +1,13 @@
-#include "platform/errors/AppError.h"
 #include "ParadoxTestTable.h"
+#include "platform/errors/AppError.h"
 #include "platform/paradox/ParadoxTextCodec.h"
 #include "platform/paradox/ParadoxValue.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace shelvix::platform {
 
@@ -22,7 +22,8 @@ int word(const QByteArray& bytes, int at)
 
 QByteArray counters(const QString& path)
 {
-    return test::TestFiles::read(path).mid(ParadoxHeader::CountersOffset, ParadoxHeader::CountersSize);
+    return test::TestFiles::read(path).mid(ParadoxHeader::CountersOffset,
+                                           ParadoxHeader::CountersSize);
 }
 
 TEST(ParadoxTable, ValuesSurviveReopenAndEmptyNumberIsNotZero)
@@ -82,8 +83,7 @@ TEST(ParadoxValue, TimestampsOutsideTheCalendarReadAsNoValue)
                                  -1.0, 9.3e18, 3652060.0 * 86400000.0})
         EXPECT_FALSE(read(damaged).isValid()) << damaged;
     // 1 January of year 1 (day 1), 00:00:01, and the last millisecond of year 9999.
-    EXPECT_EQ(read(86400000.0 + 1000).toDateTime(),
-              QDateTime(QDate(1, 1, 1), QTime(0, 0, 1)));
+    EXPECT_EQ(read(86400000.0 + 1000).toDateTime(), QDateTime(QDate(1, 1, 1), QTime(0, 0, 1)));
     EXPECT_EQ(read(3652060.0 * 86400000.0 - 1).toDateTime(),
               QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));
 }

@@ -1,11 +1,11 @@
 #include "platform/ui/DropDownBox.h"
+
 #include "support/TestWait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace shelvix::platform {
@@ -53,8 +53,12 @@ TEST_F(DropDownBoxTest, aPickFromTheListIsAChangeAndThenACloseUp)
 {
     box.choose(0);
     std::vector<std::pair<QString, int>> events;
-    QObject::connect(&box, &QComboBox::activated, [&] { events.push_back({"change", box.currentIndex()}); });
-    QObject::connect(&box, &DropDownBox::closedUp, [&] { events.push_back({"closeUp", box.currentIndex()}); });
+    QObject::connect(&box, &QComboBox::activated, [&] {
+        events.push_back({"change", box.currentIndex()});
+    });
+    QObject::connect(&box, &DropDownBox::closedUp, [&] {
+        events.push_back({"closeUp", box.currentIndex()});
+    });
 
     box.showPopup();
     QAbstractItemView* list = box.view();

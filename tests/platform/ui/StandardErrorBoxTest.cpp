@@ -1,7 +1,8 @@
+#include "platform/ui/StandardErrorBox.h"
+
 #include "platform/errors/AppError.h"
 #include "platform/ui/EventGuard.h"
 #include "support/ScriptedUi.h"
-#include "platform/ui/StandardErrorBox.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(StandardErrorBoxTest, addsAFullStopOnlyAfterACharacterAboveIt)
     const std::pair<QString, QString> cases[] = {
         {"Unable to write to /x/Handix.ini", "Unable to write to /x/Handix.ini."},
         {"Done.", "Done."},
-        {"Really?", "Really?."},        // '?' is above '.'
+        {"Really?", "Really?."},                  // '?' is above '.'
         {"Report Exists ! ", "Report Exists ! "}, // a blank is below '.'
         {"Code not found!", "Code not found!"},   // '!' is below '.'
         {"value 12-", "value 12-"},               // '-' is below '.'

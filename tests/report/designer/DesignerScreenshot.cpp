@@ -1,13 +1,13 @@
 // Opens the designer on the built-in label layout over a few label rows in a real window, and
 // writes a picture of the screen (for the README): designer_screenshot OUTPUT.png
+#include "platform/ui/WidgetMessageService.h"
+#include "platform/ui/WidgetModalRunner.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
 #include "report/designer/DesignDocument.h"
-#include "support/LabelRows.h"
-#include "report/preview/Report.h"
 #include "report/designer/ReportDesigner.h"
-#include "platform/ui/WidgetMessageService.h"
-#include "platform/ui/WidgetModalRunner.h"
+#include "report/preview/Report.h"
+#include "support/LabelRows.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     report.setTemplateFileName(dir.filePath(QStringLiteral("Label.rtm")));
 
     report::ReportDesigner designer(report, messages, nullptr,
-                            dir.filePath(QStringLiteral("designer.ini")));
+                                    dir.filePath(QStringLiteral("designer.ini")));
     // Without a window manager nothing maximises the window: give it the screen.
     designer.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     designer.document().setSelection({QStringLiteral("ppDBText9")});

@@ -3,13 +3,13 @@
 #include "report/designer/DesignCanvas.h"
 #include "report/designer/DesignDocument.h"
 #include "report/designer/DesignerPreferences.h"
-#include "support/LabelRows.h"
 #include "report/designer/LivePreview.h"
-#include "report/preview/Report.h"
 #include "report/designer/ReportDesigner.h"
-#include "support/ScriptedUi.h"
 #include "report/io/TemplateReader.h"
 #include "report/io/TemplateWriter.h"
+#include "report/preview/Report.h"
+#include "support/LabelRows.h"
+#include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 
 #include <QComboBox>
