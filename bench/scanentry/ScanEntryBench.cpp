@@ -18,6 +18,7 @@
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelTableLayout.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/JobProgress.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiServices.h"
@@ -63,6 +64,10 @@ class NoModals : public platform::ModalRunner
 {
 public:
     int exec(QDialog&) override { return 0; }
+    std::unique_ptr<platform::JobProgress> startProgress(const QString&, QWidget*) override
+    {
+        return nullptr;
+    }
 };
 
 using bench::BenchServer::Server;

@@ -8,6 +8,7 @@
 //                                    the first N or N + 1 scans in order, each a whole row
 #include "labels/table/LabelTable.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/JobProgress.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiServices.h"
@@ -33,6 +34,10 @@ class NoModals : public platform::ModalRunner
 {
 public:
     int exec(QDialog&) override { return 0; }
+    std::unique_ptr<platform::JobProgress> startProgress(const QString&, QWidget*) override
+    {
+        return nullptr;
+    }
 };
 
 // The code of scan n: every item of the demo database in turn.

@@ -37,7 +37,7 @@ const QString DefaultReport = QStringLiteral("DEFAULT_REPORT");
 
 TdlgLabelDoc::TdlgLabelDoc(platform::UiServices& ui, LabelDocContext context, QWidget* parent)
     : TdlgReport(ui, parent), ppDBPipeline(std::make_unique<report::DBPipeline>()),
-      ppReport(std::make_unique<report::Report>(ui.modals)), m_context(std::move(context))
+      ppReport(std::make_unique<report::Report>(ui)), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("dlgLabelDoc"));
     ppDBPipeline->setDeclaredFields(report::BuiltInLabelLayout::declaredFields());

@@ -110,7 +110,11 @@ int run(const Options& options, const LabelSliceOpener& open,
     pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(rows.get());
     return report::ReportRender::toFile(layout, pipeline, options.outFile, report::ExportOptions{},
-                                        progress);
+                                        [&progress](int done, int total) {
+                                            if (progress)
+                                                progress(done, total);
+                                            return true;
+                                        });
 }
 
 int main(const QStringList& arguments, const LabelSliceOpener& open)

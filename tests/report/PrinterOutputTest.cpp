@@ -171,7 +171,7 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     layout.page.jobName = job;
 
     test::ScriptedUi ui;
-    Report report(ui.modals);
+    Report report(ui.services);
     report.setLayout(layout);
     report.setDataPipeline(&pipeline);
     report.setDeviceType(Report::PrinterDevice);
@@ -204,6 +204,51 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     ASSERT_TRUE(ok);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
         << info.toStdString();
+}
+
+TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)
+{
+    if (!skipReason.isEmpty())
+        GTEST_SKIP() << skipReason.toStdString();
+
+    auto source = test::LabelRows::source(test::LabelRows::numbered(22));
+    DBPipeline pipeline;
+    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    pipeline.setDataSource(source.get());
+    ReportLayout layout = BuiltInLabelLayout::create();
+    const QString job =
+        QStringLiteral("ShelvixCancelTest%1").arg(QCoreApplication::applicationPid());
+    layout.page.jobName = job;
+
+    test::ScriptedUi ui;
+    Report report(ui.services);
+    report.setLayout(layout);
+    report.setDataPipeline(&pipeline);
+    report.setDeviceType(Report::PrinterDevice);
+    ui.modals.onNext([](QDialog& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("printer"))
+            ->setCurrentText(QString::fromLatin1(QueueName));
+        return QDialog::Accepted;
+    });
+    ui.modals.cancelProgressAfter(1);
+    report.print();
+
+    ASSERT_EQ(ui.messages.shown().size(), 1u);
+    EXPECT_EQ(ui.messages.shown().front().text,
+              QStringLiteral("Printing was cancelled after page 1 of 2; nothing was sent to the "
+                             "printer."));
+    // No job waits in the queue, and none comes out of it.
+    QThread::msleep(3000);
+    bool ok = false;
+    const QString queued =
+        test::ExternalTool::run(QStringLiteral("lpstat"),
+                                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
+                                 QString::fromLatin1(QueueName)},
+                                &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(queued.trimmed(), QString()) << queued.toStdString();
+    const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
+    EXPECT_EQ(out.entryList({job + QStringLiteral("*")}, QDir::Files), QStringList());
 }
 
 } // namespace

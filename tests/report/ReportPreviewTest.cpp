@@ -11,6 +11,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -49,7 +50,7 @@ protected:
     }
 
     test::ScriptedUi ui;
-    Report report{ui.modals};
+    Report report{ui.services};
     std::unique_ptr<MemoryDataSource> source;
     DBPipeline pipeline;
     QTemporaryDir dir;
@@ -179,6 +180,41 @@ TEST_F(ReportRun, FileDeviceWritesTheTextFileName)
     report.print();
     EXPECT_TRUE(QFile::exists(xlsx));
     EXPECT_TRUE(ui.modals.shown().empty());
+}
+
+TEST_F(ReportRun, AnExportReportsEveryPageToItsProgressWindow)
+{
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    report.setDeviceType(Report::FileDevice);
+    report.setTextFileName(pdf);
+    report.print();
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(ui.modals.progressTitles(), std::vector<QString>{QStringLiteral("Exporting")});
+    ASSERT_EQ(ui.modals.progressSteps().size(), 2u);
+    EXPECT_EQ(ui.modals.progressSteps().back().done, 2);
+    EXPECT_EQ(ui.modals.progressSteps().back().total, 2);
+    EXPECT_TRUE(ui.messages.shown().empty());
+}
+
+// Cancel after the first page of two: nothing of the job is left (a single file is not written,
+// a page file already written is removed), and the operator is told how far it came.
+TEST_F(ReportRun, CancelledExportsLeaveNoFileAndSayHowFarTheyCame)
+{
+    for (const char* name : {"labels.pdf", "labels.png", "labels.svg", "labels.xlsx"}) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        ui.modals.cancelProgressAfter(1);
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        report.setDeviceType(Report::FileDevice);
+        report.setTextFileName(file);
+        report.print();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        ASSERT_EQ(ui.messages.shown().size(), 1u);
+        EXPECT_EQ(ui.messages.shown().front().icon, platform::MessageService::Icon::Information);
+        EXPECT_EQ(ui.messages.shown().front().text,
+                  QStringLiteral("Exporting was cancelled after page 1 of 2; %1 was not written.")
+                      .arg(file));
+    }
 }
 
 TEST_F(ReportRun, LoadingATemplateReplacesTheLayoutOnlyOnSuccess)

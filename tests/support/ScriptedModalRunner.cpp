@@ -14,4 +14,34 @@ int ScriptedModalRunner::exec(QDialog& dialog)
     return step(dialog);
 }
 
+namespace {
+
+class ScriptedProgress : public platform::JobProgress
+{
+public:
+    ScriptedProgress(std::vector<ScriptedModalRunner::ProgressStep>& steps, int cancelAfter)
+        : m_steps(steps), m_cancelAfter(cancelAfter)
+    {
+    }
+
+    bool advance(int done, int total) override
+    {
+        m_steps.push_back({done, total});
+        return m_cancelAfter == 0 || done < m_cancelAfter;
+    }
+
+private:
+    std::vector<ScriptedModalRunner::ProgressStep>& m_steps;
+    int m_cancelAfter;
+};
+
+} // namespace
+
+std::unique_ptr<platform::JobProgress> ScriptedModalRunner::startProgress(const QString& title,
+                                                                          QWidget*)
+{
+    m_progressTitles.push_back(title);
+    return std::make_unique<ScriptedProgress>(m_progressSteps, m_cancelAfter);
+}
+
 } // namespace shelvix::test

@@ -5,6 +5,7 @@
 #include "report/layout/Page.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -211,12 +212,21 @@ void HtmlDevice::finish()
     m_single.reset();
 }
 
-void HtmlDevice::save(const QString& fileName, const QString& text) const
+void HtmlDevice::save(const QString& fileName, const QString& text)
 {
     QSaveFile file(fileName);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw platform::WriteError::unableToWrite(fileName);
+    m_written << fileName;
+}
+
+void HtmlDevice::cancel()
+{
+    m_single.reset(); // never committed: the file is not written
+    for (const QString& name : std::as_const(m_written))
+        QFile::remove(name);
+    m_written.clear();
 }
 
 } // namespace shelvix::report

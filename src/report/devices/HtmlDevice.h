@@ -5,6 +5,7 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace shelvix::report {
@@ -21,6 +22,7 @@ public:
     void begin(int pageCount) override;
     void addPage(const Page& page) override;
     void finish() override;
+    void cancel() override;
 
     // The text of a link option ("&lt&lt") as characters ("<<"), with or without semicolons.
     static QString linkText(const QString& option);
@@ -30,7 +32,7 @@ private:
     QString footer() const;
     QString pageBody(const Page& page) const;
     QString links(int pageNumber) const;
-    void save(const QString& fileName, const QString& text) const;
+    void save(const QString& fileName, const QString& text);
 
     QString m_fileName;
     bool m_xhtml;
@@ -38,6 +40,7 @@ private:
     ExportOptions::Html m_options;
     int m_pageCount = 0;
     std::unique_ptr<QSaveFile> m_single; // the one file, written as pages come
+    QStringList m_written;               // the page files written so far
 };
 
 } // namespace shelvix::report

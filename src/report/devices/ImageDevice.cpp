@@ -5,6 +5,7 @@
 #include "report/layout/Page.h"
 #include "report/render/PagePainter.h"
 
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -53,6 +54,14 @@ void ImageDevice::addPage(const Page& page)
         writer.setQuality(90);
     if (!writer.write(image) || !file.commit())
         throw platform::WriteError::unableToWrite(name);
+    m_written << name;
+}
+
+void ImageDevice::cancel()
+{
+    for (const QString& name : std::as_const(m_written))
+        QFile::remove(name);
+    m_written.clear();
 }
 
 } // namespace shelvix::report

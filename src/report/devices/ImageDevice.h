@@ -5,6 +5,7 @@
 #include "report/devices/PageSink.h"
 
 #include <QImage>
+#include <QStringList>
 
 namespace shelvix::report {
 
@@ -19,6 +20,7 @@ public:
     void begin(int pageCount) override;
     void addPage(const Page& page) override;
     void finish() override {}
+    void cancel() override;
 
     // A page drawn on a white image at the resolution (no palette reduction).
     static QImage render(const Page& page, double dpi);
@@ -27,6 +29,7 @@ private:
     QString m_fileName;
     ExportFormat m_format;
     ExportOptions::Graphic m_options;
+    QStringList m_written; // the page files written so far
 };
 
 } // namespace shelvix::report

@@ -14,6 +14,10 @@ public:
     virtual void addPage(const Page& page) = 0;
     // Completes the output; throws when it cannot be written.
     virtual void finish() = 0;
+    // Drops the output of a job stopped before its end: a file written whole or not at all is
+    // not written, files already written for earlier pages are removed, a printer job is not
+    // sent. The sink takes no more pages.
+    virtual void cancel() {}
 };
 
 } // namespace shelvix::report

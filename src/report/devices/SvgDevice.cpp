@@ -5,6 +5,7 @@
 #include "report/layout/Page.h"
 #include "report/render/PagePainter.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -46,6 +47,14 @@ void SvgDevice::addPage(const Page& page)
     }
     if (!file.commit())
         throw platform::WriteError::unableToWrite(name);
+    m_written << name;
+}
+
+void SvgDevice::cancel()
+{
+    for (const QString& name : std::as_const(m_written))
+        QFile::remove(name);
+    m_written.clear();
 }
 
 } // namespace shelvix::report

@@ -3,6 +3,7 @@
 #include "report/devices/PageSink.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace shelvix::report {
 
@@ -16,10 +17,12 @@ public:
     void begin(int) override {}
     void addPage(const Page& page) override;
     void finish() override {}
+    void cancel() override;
 
 private:
     QString m_fileName;
     QString m_title;
+    QStringList m_written; // the page files written so far
 };
 
 } // namespace shelvix::report

@@ -3,6 +3,7 @@
 #include "platform/errors/AppError.h"
 #include "report/devices/FileDevices.h"
 #include "report/devices/PageSink.h"
+#include "report/job/JobCancelled.h"
 #include "report/layout/PageBuilder.h"
 
 namespace shelvix::report {
@@ -27,8 +28,10 @@ int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const 
     while (builder.nextPageIndex() < last && builder.buildNext(page)) {
         sink.addPage(page);
         ++done;
-        if (progress)
-            progress(done, total);
+        if (progress && !progress(done, total)) {
+            sink.cancel();
+            throw JobCancelled(done, total);
+        }
     }
     sink.finish();
     return done;

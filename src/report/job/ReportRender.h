@@ -15,11 +15,12 @@ class PageSink;
 // output, so memory stays flat whatever the number of labels.
 namespace ReportRender {
 
-// Called after each page with the pages done and the pages of the job.
-using Progress = std::function<void(int done, int total)>;
+// Called after each page with the pages done and the pages of the job; returns false to stop the
+// job at that page boundary.
+using Progress = std::function<bool(int done, int total)>;
 
 // Sends pages fromPage..toPage (from 1; toPage 0 = the last) to the sink; returns the number of
-// pages sent.
+// pages sent. When progress asks to stop, the sink drops its output and JobCancelled is raised.
 int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink,
         const Progress& progress = {}, int fromPage = 1, int toPage = 0);
 

@@ -1,46 +1,60 @@
 #include "report/preview/PrinterDevice.h"
 
 #include "platform/errors/AppError.h"
-#include "report/layout/Page.h"
-#include "report/render/PagePainter.h"
+#include "report/devices/PdfDevice.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
+#include <QProcess>
 
 namespace shelvix::report {
 
-PrinterDevice::PrinterDevice(QPrinter& printer) : m_printer(printer) {}
+namespace {
 
-void PrinterDevice::begin(int) {}
+constexpr int SubmitTimeoutMs = 60000;
+
+} // namespace
+
+PrinterDevice::PrinterDevice(const QString& printerName, int copies, const QString& jobTitle)
+    : m_printerName(printerName), m_copies(qMax(1, copies)), m_title(jobTitle)
+{
+}
+
+PrinterDevice::~PrinterDevice() = default;
+
+void PrinterDevice::begin(int pageCount)
+{
+    if (!m_spool.isValid())
+        throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printerName));
+    m_pdf = std::make_unique<PdfDevice>(m_spool.filePath(QStringLiteral("job.pdf")), m_title);
+    m_pdf->begin(pageCount);
+}
 
 void PrinterDevice::addPage(const Page& page)
 {
-    if (m_pages == 0) {
-        m_printer.setFullPage(true);
-        const QSizeF size(page.width / 1000.0, page.height / 1000.0);
-        const QPageSize::PageSizeId id =
-            QPageSize::id(size, QPageSize::Millimeter, QPageSize::FuzzyOrientationMatch);
-        m_printer.setPageLayout(QPageLayout(
-            id != QPageSize::Custom ? QPageSize(id) : QPageSize(size, QPageSize::Millimeter),
-            page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait,
-            QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        if (!m_painter.begin(&m_printer))
-            throw platform::AppError(
-                QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
-    } else if (!m_printer.newPage()) {
-        throw platform::AppError(
-            QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
-    }
-    PagePainter::paint(m_painter, page, m_printer.resolution());
-    ++m_pages;
+    m_pdf->addPage(page);
+}
+
+void PrinterDevice::cancel()
+{
+    m_pdf.reset(); // the spool file is never completed, and nothing reaches the queue
 }
 
 void PrinterDevice::finish()
 {
-    if (m_painter.isActive() && !m_painter.end())
+    m_pdf->finish();
+    m_pdf.reset();
+    // The arguments go to lp as they are, never through a shell.
+    QProcess lp;
+    lp.setProcessChannelMode(QProcess::MergedChannels);
+    lp.start(QStringLiteral("lp"),
+             {QStringLiteral("-d"), m_printerName, QStringLiteral("-n"), QString::number(m_copies),
+              QStringLiteral("-t"), m_title, QStringLiteral("--"),
+              m_spool.filePath(QStringLiteral("job.pdf"))});
+    const bool ran = lp.waitForFinished(SubmitTimeoutMs);
+    if (!ran || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        const QString why = ran ? QString::fromLocal8Bit(lp.readAll()).trimmed() : lp.errorString();
         throw platform::AppError(
-            QStringLiteral("Unable to print to %1").arg(m_printer.printerName()));
+            QStringLiteral("Unable to print to %1: %2").arg(m_printerName, why));
+    }
 }
 
 } // namespace shelvix::report

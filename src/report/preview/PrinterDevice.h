@@ -2,27 +2,36 @@
 
 #include "report/devices/PageSink.h"
 
-#include <QPainter>
-
-class QPrinter;
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace shelvix::report {
 
-// Sends a job's pages to a printer through the one page painter. The printer prints the whole
-// paper (no extra margins), so pages land where the layout puts them.
+class PdfDevice;
+
+// Sends a job to a printer queue. The one page painter draws the pages, on the whole paper so
+// they land where the layout puts them, into a PDF spool file; the spool goes to the queue
+// through the print spooler's lp only once the job is complete, with its copies and title. So a
+// job cancelled halfway leaves nothing in the queue, and the printer never prints half a job.
 class PrinterDevice : public PageSink
 {
 public:
-    explicit PrinterDevice(QPrinter& printer);
+    PrinterDevice(const QString& printerName, int copies, const QString& jobTitle);
+    ~PrinterDevice() override;
 
     void begin(int pageCount) override;
     void addPage(const Page& page) override;
+    // Hands the spool to the queue; throws AppError when the spooler refuses it.
     void finish() override;
+    void cancel() override;
 
 private:
-    QPrinter& m_printer;
-    QPainter m_painter;
-    int m_pages = 0;
+    QString m_printerName;
+    int m_copies;
+    QString m_title;
+    QTemporaryDir m_spool;
+    std::unique_ptr<PdfDevice> m_pdf;
 };
 
 } // namespace shelvix::report

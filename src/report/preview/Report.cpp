@@ -1,10 +1,14 @@
 #include "report/preview/Report.h"
 
 #include "platform/errors/AppError.h"
+#include "platform/ui/JobProgress.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/UiServices.h"
 #include "report/devices/FileDevices.h"
 #include "report/io/TemplateReader.h"
 #include "report/io/TemplateWriter.h"
+#include "report/job/JobCancelled.h"
 #include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
 #include "report/layout/PageCache.h"
@@ -12,12 +16,15 @@
 #include "report/preview/PrintDialog.h"
 #include "report/preview/PrinterDevice.h"
 
-#include <QPrinter>
+#include <QApplication>
 #include <QPrinterInfo>
 
 namespace shelvix::report {
 
-Report::Report(platform::ModalRunner& modals) : m_modals(modals) {}
+Report::Report(platform::UiServices& ui)
+    : m_modals(ui.modals), m_messages(ui.messages), m_applicationTitle(ui.applicationTitle)
+{
+}
 
 Report::~Report() = default;
 
@@ -64,6 +71,7 @@ void Report::preview()
     PageCache pages(m_layout, pipeline(), cachePages() ? 200 : 1);
     PreviewDialog dialog(pages, m_layout.settings.previewZoom);
     m_previewPages = &pages;
+    m_previewWindow = &dialog;
     dialog.onPrint = [this] { printWithDialog(false); };
     dialog.onExport = [this] { printWithDialog(true); };
     if (onPreviewFormCreate)
@@ -72,9 +80,11 @@ void Report::preview()
         m_modals.exec(dialog);
     } catch (...) {
         m_previewPages = nullptr;
+        m_previewWindow = nullptr;
         throw;
     }
     m_previewPages = nullptr;
+    m_previewWindow = nullptr;
 }
 
 bool Report::printWithDialog(bool toFile)
@@ -97,7 +107,6 @@ bool Report::printWithDialog(bool toFile)
 
 void Report::printWith(const PrintSettings& settings)
 {
-    DBPipeline& rows = pipeline();
     struct MovedBack
     {
         PageCache* pages;
@@ -113,19 +122,42 @@ void Report::printWith(const PrintSettings& settings)
             throw platform::AppError(QStringLiteral("No file name given for printing to a file"));
         std::unique_ptr<PageSink> sink =
             FileDevices::create(settings.fileFormat, settings.fileName, m_layout, m_exportOptions);
-        ReportRender::run(m_layout, rows, *sink, {}, settings.fromPage, settings.toPage);
+        runWithProgress(*sink, settings);
         return;
     }
     const QString printerName =
         settings.printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : settings.printerName;
     if (printerName.isEmpty())
         throw platform::AppError(QStringLiteral("No printer is installed"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
-    printer.setCopyCount(qMax(1, settings.copies));
-    printer.setDocName(m_layout.page.jobName);
-    report::PrinterDevice device(printer);
-    ReportRender::run(m_layout, rows, device, {}, settings.fromPage, settings.toPage);
+    report::PrinterDevice device(printerName, settings.copies, m_layout.page.jobName);
+    runWithProgress(device, settings);
+}
+
+bool Report::runWithProgress(PageSink& sink, const PrintSettings& settings)
+{
+    QWidget* over = m_previewWindow ? m_previewWindow : QApplication::activeWindow();
+    const std::unique_ptr<platform::JobProgress> progress = m_modals.startProgress(
+        settings.printToFile ? QStringLiteral("Exporting") : QStringLiteral("Printing"), over);
+    try {
+        ReportRender::run(
+            m_layout, pipeline(), sink,
+            [&progress](int done, int total) {
+                return !progress || progress->advance(done, total);
+            },
+            settings.fromPage, settings.toPage);
+        return true;
+    } catch (const JobCancelled& stopped) {
+        const QString where =
+            QStringLiteral("after page %1 of %2").arg(stopped.pagesDone()).arg(stopped.pageCount());
+        const QString text =
+            settings.printToFile
+                ? QStringLiteral("Exporting was cancelled %1; %2 was not written.")
+                      .arg(where, settings.fileName)
+                : QStringLiteral("Printing was cancelled %1; nothing was sent to the printer.")
+                      .arg(where);
+        m_messages.show({platform::MessageService::Icon::Information, m_applicationTitle, text});
+        return false;
+    }
 }
 
 } // namespace shelvix::report

@@ -8,13 +8,18 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace shelvix::platform {
+class MessageService;
 class ModalRunner;
+struct UiServices;
 } // namespace shelvix::platform
 
 namespace shelvix::report {
 
 class PageCache;
+class PageSink;
 class PreviewDialog;
 
 // A report that prints: its layout (replaced by loading a template file), its data pipeline, the
@@ -22,6 +27,10 @@ class PreviewDialog;
 // modal preview, "Printer" shows the print dialog first (printers, pages, copies, printing to a
 // file), "File" writes the text file name in the format its extension names. Modal windows go
 // through the modal runner, so tests work them by script.
+//
+// Printing and exporting show the job's progress (once it runs for half a second) with Cancel,
+// and keep the windows drawn meanwhile. Cancel stops at a page boundary: a file is not written, a
+// printer job is not sent, and a message says how far the job came.
 class Report
 {
 public:
@@ -29,7 +38,7 @@ public:
     static inline const QString PrinterDevice = QStringLiteral("Printer");
     static inline const QString FileDevice = QStringLiteral("File");
 
-    explicit Report(platform::ModalRunner& modals);
+    explicit Report(platform::UiServices& ui);
     ~Report();
 
     const ReportLayout& layout() const { return m_layout; }
@@ -76,7 +85,13 @@ private:
     bool printWithDialog(bool toFile);
     DBPipeline& pipeline();
 
+    // Runs the job with its progress window; false when the operator cancelled it.
+    bool runWithProgress(PageSink& sink, const PrintSettings& settings);
+
     platform::ModalRunner& m_modals;
+    platform::MessageService& m_messages;
+    QString m_applicationTitle;
+    QWidget* m_previewWindow = nullptr;
     ReportLayout m_layout;
     DBPipeline* m_pipeline = nullptr;
     DBPipeline m_emptyPipeline;

@@ -1,5 +1,6 @@
 // Opens the designer on the built-in label layout over a few label rows in a real window, and
 // writes a picture of the screen (for the README): designer_screenshot OUTPUT.png
+#include "platform/ui/UiServices.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "platform/ui/WidgetModalRunner.h"
 #include "report/builtin/BuiltInLabelLayout.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv)
 
     platform::WidgetModalRunner modals;
     platform::WidgetMessageService messages;
-    report::Report report(modals);
+    platform::UiServices ui{messages, modals, QStringLiteral("Label designer")};
+    report::Report report(ui);
     report.setLayout(report::BuiltInLabelLayout::create());
     report.setDataPipeline(&pipeline);
     report.setTemplateFileName(dir.filePath(QStringLiteral("Label.rtm")));

@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<MemoryDataSource> source;
     DBPipeline pipeline;
     test::ScriptedUi ui;
-    Report report{ui.modals};
+    Report report{ui.services};
     std::unique_ptr<ReportDesigner> designer;
 };
 
@@ -138,7 +138,7 @@ TEST_F(DesignerWindow, SavesEditsThatReadBackTheSame)
     EXPECT_EQ(TemplateReader::read(templateFile), doc.layout());
     EXPECT_EQ(report.layout(), doc.layout());
 
-    Report reloaded(ui.modals);
+    Report reloaded(ui.services);
     reloaded.setTemplateFileName(templateFile);
     reloaded.loadFromFile();
     EXPECT_EQ(reloaded.layout().band(BandKind::Detail).elements.size(), 14);
