@@ -60,7 +60,8 @@ int renderBareLoop(CsvDataSource& source, const QString& pdf)
         if (slot == 0)
             ++pages;
         const double x = columns[slot % 3];
-        const double y = 6.35 + (slot / 3) * 36.777;
+        const int row = slot / 3;
+        const double y = 6.35 + row * 36.777;
         auto text = [&](const QFont& f, double left, double top, const QString& value) {
             painter.setFont(f);
             painter.drawText(QPointF(dots(x + left), dots(y + top + f.pointSizeF() * 0.3)), value);

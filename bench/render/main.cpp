@@ -35,7 +35,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (args[0] == QLatin1String("render"))
-            return RenderCommand::main(args.mid(1), LabelSliceSource::open);
+            return RenderCommand::runCommand(args.mid(1), LabelSliceSource::open);
         bench::CsvDataSource source(args[1]);
         QElapsedTimer timer;
         timer.start();

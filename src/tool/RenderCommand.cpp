@@ -117,7 +117,7 @@ int run(const Options& options, const LabelSliceOpener& open,
                                         });
 }
 
-int main(const QStringList& arguments, const LabelSliceOpener& open)
+int runCommand(const QStringList& arguments, const LabelSliceOpener& open)
 {
     QTextStream err(stderr);
     Options options;

@@ -39,6 +39,6 @@ int run(const Options& options, const LabelSliceOpener& open,
         const std::function<void(int, int)>& progress = {});
 
 // The command as shelvix-tool runs it, with a progress bar when standard error is a terminal.
-int main(const QStringList& arguments, const LabelSliceOpener& open);
+int runCommand(const QStringList& arguments, const LabelSliceOpener& open);
 
 } // namespace RenderCommand

@@ -73,7 +73,7 @@ std::vector<ToolCommand> toolCommands()
          QStringLiteral(
              "render a program folder's labels to the file format FILE's extension names"),
          [](const QStringList& arguments) {
-             return RenderCommand::main(arguments, LabelSliceSource::open);
+             return RenderCommand::runCommand(arguments, LabelSliceSource::open);
          }},
     };
 }

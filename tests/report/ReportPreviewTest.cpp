@@ -11,10 +11,16 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace shelvix::report {
@@ -47,6 +53,7 @@ protected:
         pipeline.setDataSource(source.get());
         report.setLayout(BuiltInLabelLayout::create());
         report.setDataPipeline(&pipeline);
+        report.setPreviewPreferencesFile(dir.filePath(QStringLiteral("config/preview.ini")));
     }
 
     test::ScriptedUi ui;
@@ -87,6 +94,91 @@ TEST_F(ReportRun, PreviewIsCreatedThenShownModallyAtOneHundredPercent)
     EXPECT_EQ(events,
               (std::vector<QString>{QStringLiteral("created, shown 0"), QStringLiteral("shown")}));
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>{QStringLiteral("PreviewForm")});
+}
+
+// The toolbar as on the desktop: icons with their names as tool tips, a zoom box that takes the
+// listed and typed zooms, Ctrl+wheel, the paging keys and Ctrl+P.
+TEST_F(ReportRun, PreviewToolbarZoomBoxAndKeysWork)
+{
+    int printed = 0;
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        preview.onPrint = [&] { ++printed; };
+        for (const char* name : {"print", "export", "wholePage", "pageWidth", "zoom100",
+                                 "firstPage", "priorPage", "nextPage", "lastPage", "close"}) {
+            auto* tool = preview.findChild<QToolButton*>(QString::fromLatin1(name));
+            EXPECT_TRUE(tool && !tool->icon().isNull() && !tool->toolTip().isEmpty()) << name;
+        }
+        auto* zoom = preview.findChild<QComboBox*>(QStringLiteral("zoom"));
+        EXPECT_EQ(zoom->currentText(), QStringLiteral("100 %"));
+        zoom->setCurrentIndex(zoom->findText(QStringLiteral("400 %")));
+        emit zoom->activated(zoom->currentIndex());
+        EXPECT_EQ(preview.zoomPercent(), 400);
+        zoom->setEditText(QStringLiteral("130"));
+        emit zoom->lineEdit()->editingFinished();
+        EXPECT_EQ(preview.zoomPercent(), 130);
+        EXPECT_EQ(zoom->currentText(), QStringLiteral("130 %"));
+        zoom->setEditText(QStringLiteral("big"));
+        emit zoom->lineEdit()->editingFinished();
+        EXPECT_EQ(zoom->currentText(), QStringLiteral("130 %"));
+        zoom->setEditText(QStringLiteral("page width"));
+        emit zoom->lineEdit()->editingFinished();
+        EXPECT_EQ(preview.zoomMode(), PreviewDialog::ZoomMode::PageWidth);
+
+        preview.setZoom(PreviewDialog::ZoomMode::Percent, 100);
+        auto* viewport = preview.findChild<QScrollArea*>()->viewport();
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(viewport, &wheel);
+        EXPECT_EQ(preview.zoomPercent(), 125);
+
+        preview.show();
+        preview.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&preview));
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        EXPECT_EQ(preview.currentPage(), 2);
+        QTest::keyClick(&preview, Qt::Key_PageUp);
+        EXPECT_EQ(preview.currentPage(), 1);
+        QTest::keyClick(&preview, Qt::Key_End);
+        EXPECT_EQ(preview.currentPage(), 2);
+        QTest::keyClick(&preview, Qt::Key_Home);
+        EXPECT_EQ(preview.currentPage(), 1);
+        QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(printed, 1);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::ScreenDevice);
+    report.print();
+}
+
+// The zoom the operator chose is where the next preview opens; until then, the template's.
+TEST_F(ReportRun, PreviewRemembersTheChosenZoomBetweenOpenings)
+{
+    report.setDeviceType(Report::ScreenDevice);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        EXPECT_EQ(preview.zoomPercent(), 100);
+        click(preview, "pageWidth");
+        return QDialog::Accepted;
+    });
+    report.print();
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        EXPECT_EQ(preview.zoomMode(), PreviewDialog::ZoomMode::PageWidth);
+        auto* zoom = preview.findChild<QComboBox*>(QStringLiteral("zoom"));
+        zoom->setEditText(QStringLiteral("75 %"));
+        emit zoom->lineEdit()->editingFinished();
+        return QDialog::Accepted;
+    });
+    report.print();
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        EXPECT_EQ(preview.zoomMode(), PreviewDialog::ZoomMode::Percent);
+        EXPECT_EQ(preview.zoomPercent(), 75);
+        return QDialog::Accepted;
+    });
+    report.print();
 }
 
 TEST_F(ReportRun, PreviewOfALongJobLaysOutOnlyThePagesShown)

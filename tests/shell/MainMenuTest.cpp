@@ -61,6 +61,7 @@ protected:
         writer.setDatabaseName(dir.path() + "/Labels/");
         writer.open();
         std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> records;
+        records.reserve(rows.size());
         for (const auto& [code, store, format] : rows)
             records.push_back({{&writer.fieldByName("SCANCODE"), code},
                                {&writer.fieldByName("LOCCODE"), store},

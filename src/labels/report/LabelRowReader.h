@@ -22,7 +22,7 @@ public:
     int rowCount() const;
     std::vector<QVariant> row(int index) const;
     // The field's text as the grid and the labels show it (the price through "#0.00").
-    QString text(int row, const QString& fieldName) const;
+    QString text(int index, const QString& fieldName) const;
 
 private:
     LabelDataSource& m_source;

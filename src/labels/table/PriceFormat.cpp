@@ -28,10 +28,10 @@ QString format(double value, QChar decimalSeparator)
     std::string fraction;
     if (exponent >= 0) {
         if (exponent + 1 >= int(digits.size())) {
-            whole = digits + std::string(size_t(exponent + 1 - int(digits.size())), '0');
+            whole = digits + std::string(size_t(exponent) + 1 - digits.size(), '0');
         } else {
-            whole = digits.substr(0, size_t(exponent + 1));
-            fraction = digits.substr(size_t(exponent + 1));
+            whole = digits.substr(0, size_t(exponent) + 1);
+            fraction = digits.substr(size_t(exponent) + 1);
         }
     } else {
         whole = "0";

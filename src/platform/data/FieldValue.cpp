@@ -157,13 +157,13 @@ QDateTime toDateTime(const QVariant& value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return zeroDate();
-    if (const QDateTime parsed = parseIsoDateTime(text); parsed.isValid())
+    if (QDateTime parsed = parseIsoDateTime(text); parsed.isValid())
         return parsed;
     static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
                                           "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                           "yyyy-MM-dd HH:mm",        "yyyy-MM-dd"};
     for (const char* format : formats) {
-        const QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
+        QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
         if (parsed.isValid())
             return parsed;
     }

@@ -35,7 +35,7 @@ bool monthInWords(const QString& format)
 
 QString shortDateFormat()
 {
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
     if (monthInWords(format) || firstSeparator(format).isNull())
         return Fallback;
     return format;

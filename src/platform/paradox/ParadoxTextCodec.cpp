@@ -6,10 +6,17 @@
 
 namespace shelvix::platform {
 
+namespace {
+
+// What iconv_open returns when it cannot convert: (iconv_t)-1, by iconv's own definition.
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
+
+} // namespace
+
 struct ParadoxTextCodec::Converters
 {
-    iconv_t toUnicode = reinterpret_cast<iconv_t>(-1);
-    iconv_t fromUnicode = reinterpret_cast<iconv_t>(-1);
+    iconv_t toUnicode = NoConverter;
+    iconv_t fromUnicode = NoConverter;
     bool asciiSame = false; // characters 1 to 127 are the same bytes in the code page
 
     // Whether the code page keeps ASCII as it is, both ways (true of the DOS and Windows ones).
@@ -34,16 +41,12 @@ struct ParadoxTextCodec::Converters
         return same(fromUnicode) && same(toUnicode);
     }
 
-    bool valid() const
-    {
-        return toUnicode != reinterpret_cast<iconv_t>(-1) &&
-               fromUnicode != reinterpret_cast<iconv_t>(-1);
-    }
+    bool valid() const { return toUnicode != NoConverter && fromUnicode != NoConverter; }
     ~Converters()
     {
-        if (toUnicode != reinterpret_cast<iconv_t>(-1))
+        if (toUnicode != NoConverter)
             iconv_close(toUnicode);
-        if (fromUnicode != reinterpret_cast<iconv_t>(-1))
+        if (fromUnicode != NoConverter)
             iconv_close(fromUnicode);
     }
 };

@@ -94,7 +94,7 @@ QString DesignDocument::uniqueName(ElementKind kind, const QStringList& taken) c
 {
     const QString prefix = namePrefix(kind);
     for (int number = 1;; ++number) {
-        const QString name = prefix + QString::number(number);
+        QString name = prefix + QString::number(number);
         if (indexOf(name) < 0 && !taken.contains(name))
             return name;
     }

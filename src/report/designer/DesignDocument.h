@@ -44,7 +44,7 @@ public:
     // A drag ended: its live changes become one command (nothing when nothing moved).
     void commitDrag(const QString& text, const QList<ReportElement>& before);
     ReportElement addElement(ElementKind kind, Micrometres left, Micrometres top);
-    void insertElements(const QString& text, QList<ReportElement> elements);
+    void insertElements(const QString& text, QList<ReportElement> added);
     void deleteSelection();
     void bringForward();
     void sendBackward();
@@ -56,7 +56,7 @@ public:
     void paste(Micrometres offset);
 
     // Raw changes, no undo step.
-    void replaceElements(const QList<ReportElement>& elements);
+    void replaceElements(const QList<ReportElement>& changed);
     void insertElementAt(int index, const ReportElement& element);
     void removeElement(const QString& name);
     void setOrder(const QStringList& names);

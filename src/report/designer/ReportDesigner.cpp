@@ -142,7 +142,7 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     };
     QToolBar* bar = toolBar(QStringLiteral("designerToolBar"), Qt::Horizontal);
     top->addWidget(bar);
-    auto add = [this, &bar](const QString& name, const QString& text, QKeySequence key,
+    auto add = [this, &bar](const QString& name, const QString& text, const QKeySequence& key,
                             std::function<void()> run) {
         QAction* action = bar->addAction(text);
         action->setObjectName(name);
@@ -190,7 +190,7 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     add(QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence::Copy,
         [&doc] { doc.copySelection(); });
     add(QStringLiteral("paste"), QStringLiteral("Paste"), QKeySequence::Paste,
-        [&doc, step] { doc.paste(step); });
+        [&doc] { doc.paste(step); });
     add(QStringLiteral("delete"), QStringLiteral("Delete"), QKeySequence::Delete,
         [&doc] { doc.deleteSelection(); });
     bar->addSeparator();

@@ -1,72 +1,123 @@
 #include "report/preview/PreviewDialog.h"
 
 #include "report/devices/ImageDevice.h"
+#include "report/preview/PreviewIcons.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
-#include <QScreen>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace shelvix::report {
 
 namespace {
 
 constexpr double ScreenDpi = 96.0;
+constexpr double WheelStep = 1.25; // one notch of Ctrl+wheel
+const int ZoomSteps[] = {25, 50, 75, 100, 150, 200, 400};
 
 } // namespace
 
 PreviewDialog::PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent)
-    : QDialog(parent), m_pages(pages), m_zoom(qBound(10, zoomPercent, 1000))
+    : QDialog(parent), m_pages(pages), m_zoom(qBound(MinZoom, double(zoomPercent), MaxZoom))
 {
+    using PreviewIcons::Glyph;
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(900, 700);
     m_pageCount = qMax(1, m_pages.pageCount());
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 4, 4, 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(bar);
+    layout->setSpacing(0);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("previewToolBar"));
+    bar->setIconSize(QSize(24, 24));
+    layout->addWidget(bar);
 
-    auto button = [&](const char* name, const char* text, std::function<void()> run) {
-        bar->addWidget(
-            addButton(QString::fromLatin1(name), QString::fromLatin1(text), std::move(run)));
+    auto tool = [&](const char* name, const char* text, Glyph glyph, std::function<void()> run) {
+        return addTool(bar, QString::fromLatin1(name), QString::fromLatin1(text),
+                       static_cast<int>(glyph), std::move(run));
     };
-    button("print", "Print", [this] {
+    tool("print", "Print", Glyph::Print, [this] {
         if (onPrint)
             onPrint();
     });
-    button("export", "Export", [this] {
+    tool("export", "Export", Glyph::Export, [this] {
         if (onExport)
             onExport();
     });
-    bar->addSpacing(12);
-    button("wholePage", "Whole Page", [this] { setZoom(ZoomMode::WholePage); });
-    button("pageWidth", "Page Width", [this] { setZoom(ZoomMode::PageWidth); });
-    button("zoom100", "100 %", [this] { setZoom(ZoomMode::Percent, 100); });
-    bar->addSpacing(12);
-    button("firstPage", "|<", [this] { showPage(1); });
-    button("priorPage", "<", [this] { showPage(m_page - 1); });
+    bar->addSeparator();
+    tool("wholePage", "Whole Page", Glyph::WholePage, [this] { chooseZoom(ZoomMode::WholePage); });
+    tool("pageWidth", "Page Width", Glyph::PageWidth, [this] { chooseZoom(ZoomMode::PageWidth); });
+    tool("zoom100", "100 %", Glyph::ActualSize, [this] { chooseZoom(ZoomMode::Percent, 100); });
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("zoom"));
+    m_zoomBox->setToolTip(QStringLiteral("Zoom"));
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    m_zoomBox->addItem(QStringLiteral("Whole Page"));
+    m_zoomBox->addItem(QStringLiteral("Page Width"));
+    for (int step : ZoomSteps)
+        m_zoomBox->addItem(QStringLiteral("%1 %").arg(step));
+    m_zoomBox->setMinimumContentsLength(10);
+    bar->addWidget(m_zoomBox);
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+        if (index == 0)
+            chooseZoom(ZoomMode::WholePage);
+        else if (index == 1)
+            chooseZoom(ZoomMode::PageWidth);
+        else
+            chooseZoom(ZoomMode::Percent, ZoomSteps[index - 2]);
+    });
+    connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this,
+            &PreviewDialog::zoomBoxEntered);
+    bar->addSeparator();
+
+    tool("firstPage", "First Page", Glyph::FirstPage, [this] { showPage(1); });
+    tool("priorPage", "Previous Page", Glyph::PriorPage, [this] { showPage(m_page - 1); });
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("pageNumber"));
+    m_pageBox->setToolTip(QStringLiteral("Page"));
     m_pageBox->setRange(1, m_pageCount);
     m_pageBox->setKeyboardTracking(false);
     bar->addWidget(m_pageBox);
-    m_countLabel = new QLabel(QStringLiteral("of %1").arg(m_pageCount), this);
+    m_countLabel = new QLabel(QStringLiteral(" of %1 ").arg(m_pageCount), this);
     m_countLabel->setObjectName(QStringLiteral("pageCount"));
     bar->addWidget(m_countLabel);
-    button("nextPage", ">", [this] { showPage(m_page + 1); });
-    button("lastPage", ">|", [this] { showPage(m_pageCount); });
-    bar->addStretch();
-    button("close", "Close", [this] { accept(); });
+    tool("nextPage", "Next Page", Glyph::NextPage, [this] { showPage(m_page + 1); });
+    tool("lastPage", "Last Page", Glyph::LastPage, [this] { showPage(m_pageCount); });
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    tool("close", "Close", Glyph::Close, [this] { accept(); });
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) { showPage(value); });
+
+    // The window's keys work wherever the focus is, the boxes of the toolbar included.
+    const auto key = [this](const QKeySequence& sequence, std::function<void()> run) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [run = std::move(run)] { run(); });
+    };
+    key(QKeySequence::Print, [this] {
+        if (onPrint)
+            onPrint();
+    });
+    key(QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    key(QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
+    key(QKeySequence(Qt::Key_Home), [this] { showPage(1); });
+    key(QKeySequence(Qt::Key_End), [this] { showPage(m_pageCount); });
 
     m_view = new QLabel;
     m_view->setObjectName(QStringLiteral("pageView"));
@@ -76,6 +127,7 @@ PreviewDialog::PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent)
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
     redraw();
@@ -83,14 +135,18 @@ PreviewDialog::PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent)
 
 PreviewDialog::~PreviewDialog() = default;
 
-QToolButton* PreviewDialog::addButton(const QString& name, const QString& text,
-                                      std::function<void()> run)
+QToolButton* PreviewDialog::addTool(QToolBar* bar, const QString& name, const QString& text,
+                                    int glyph, std::function<void()> run)
 {
     auto* b = new QToolButton(this);
     b->setObjectName(name);
     b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setToolTip(text);
+    b->setIcon(PreviewIcons::icon(static_cast<PreviewIcons::Glyph>(glyph)));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setAutoRaise(true);
     connect(b, &QToolButton::clicked, this, [run = std::move(run)] { run(); });
+    bar->addWidget(b);
     return b;
 }
 
@@ -107,8 +163,32 @@ void PreviewDialog::setZoom(ZoomMode mode, double percent)
 {
     m_mode = mode;
     if (mode == ZoomMode::Percent)
-        m_zoom = qBound(10.0, percent, 1000.0);
+        m_zoom = qBound(MinZoom, percent, MaxZoom);
     redraw();
+}
+
+void PreviewDialog::chooseZoom(ZoomMode mode, double percent)
+{
+    setZoom(mode, percent);
+    if (onZoomChosen)
+        onZoomChosen(m_mode, qRound(m_zoom));
+}
+
+void PreviewDialog::zoomBoxEntered()
+{
+    const QString text = m_zoomBox->currentText().trimmed();
+    const int known = m_zoomBox->findText(text, Qt::MatchFixedString);
+    if (known == 0 || known == 1) {
+        chooseZoom(known == 0 ? ZoomMode::WholePage : ZoomMode::PageWidth);
+        return;
+    }
+    // "130", "130 %" or "130%": a percent; anything else puts the box back.
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^(\\d{1,4})\\s*%?$")).match(text);
+    if (m.hasMatch())
+        chooseZoom(ZoomMode::Percent, m.captured(1).toInt());
+    else
+        showZoomInBox();
 }
 
 void PreviewDialog::resizeEvent(QResizeEvent* event)
@@ -116,6 +196,31 @@ void PreviewDialog::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (m_mode != ZoomMode::Percent)
         redraw();
+}
+
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int notches = wheel->angleDelta().y() / 120;
+            if (notches != 0)
+                chooseZoom(ZoomMode::Percent, m_zoom * std::pow(WheelStep, notches));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreviewDialog::showZoomInBox()
+{
+    const QSignalBlocker block(m_zoomBox);
+    if (m_mode == ZoomMode::WholePage)
+        m_zoomBox->setCurrentIndex(0);
+    else if (m_mode == ZoomMode::PageWidth)
+        m_zoomBox->setCurrentIndex(1);
+    else
+        m_zoomBox->setEditText(QStringLiteral("%1 %").arg(qRound(m_zoom)));
 }
 
 void PreviewDialog::redraw()
@@ -130,13 +235,14 @@ void PreviewDialog::redraw()
         m_zoom = 100.0 * viewport.width() / pageWidth;
     else if (m_mode == ZoomMode::WholePage)
         m_zoom = 100.0 * qMin(viewport.width() / pageWidth, viewport.height() / pageHeight);
-    m_zoom = qBound(10.0, m_zoom, 1000.0);
+    m_zoom = qBound(MinZoom, m_zoom, MaxZoom);
 
     m_image = ImageDevice::render(*page, ScreenDpi * m_zoom / 100.0);
     m_view->setPixmap(QPixmap::fromImage(m_image));
     m_view->resize(m_image.size());
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page);
+    showZoomInBox();
 }
 
 } // namespace shelvix::report

@@ -1,33 +1,34 @@
 #pragma once
 
 #include "report/layout/PageCache.h"
+#include "report/preview/PreviewPreferences.h"
 
 #include <QDialog>
 #include <QImage>
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 class QToolButton;
 
 namespace shelvix::report {
 
 // The engine's preview window: one page at a time, drawn when shown (a long job's first page
-// shows at once), with zoom (percent, whole page, page width), page navigation, the page count,
-// and buttons that print or export the job.
+// shows at once), and a toolbar as in the desktop's own previews: Print (Ctrl+P) and Export,
+// the zoom (whole page, page width, 100 %, and a box of 25 % to 400 % that takes typed values;
+// Ctrl+wheel zooms too), the page navigation (Home, Page Up, a page number box, Page Down, End)
+// with the page count, and Close. The tools show the desktop theme's icons with their names as
+// tool tips.
 class PreviewDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    enum class ZoomMode
-    {
-        Percent,
-        WholePage,
-        PageWidth
-    };
+    using ZoomMode = PreviewPreferences::Zoom;
 
     // The pages come from the cache, which the dialog does not own.
     PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent = nullptr);
@@ -42,16 +43,26 @@ public:
     // The page as drawn on screen.
     const QImage& pageImage() const { return m_image; }
 
-    // What the Print and Export buttons run.
+    // What the Print and Export tools run.
     std::function<void()> onPrint;
     std::function<void()> onExport;
+    // Told of every zoom the operator chooses (not of the zoom the window opens with).
+    std::function<void(ZoomMode mode, int percent)> onZoomChosen;
+
+    static constexpr double MinZoom = 10;
+    static constexpr double MaxZoom = 1000;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QToolButton* addTool(QToolBar* bar, const QString& name, const QString& text, int glyph,
+                         std::function<void()> run);
+    void chooseZoom(ZoomMode mode, double percent = 100);
+    void zoomBoxEntered();
     void redraw();
-    QToolButton* addButton(const QString& name, const QString& text, std::function<void()> run);
+    void showZoomInBox();
 
     PageCache& m_pages;
     int m_pageCount = 1;
@@ -63,6 +74,7 @@ private:
     QLabel* m_view = nullptr;
     QSpinBox* m_pageBox = nullptr;
     QLabel* m_countLabel = nullptr;
+    QComboBox* m_zoomBox = nullptr;
 };
 
 } // namespace shelvix::report

@@ -13,6 +13,7 @@
 #include "report/layout/PageBuilder.h"
 #include "report/layout/PageCache.h"
 #include "report/preview/PreviewDialog.h"
+#include "report/preview/PreviewPreferences.h"
 #include "report/preview/PrintDialog.h"
 #include "report/preview/PrinterDevice.h"
 
@@ -22,7 +23,8 @@
 namespace shelvix::report {
 
 Report::Report(platform::UiServices& ui)
-    : m_modals(ui.modals), m_messages(ui.messages), m_applicationTitle(ui.applicationTitle)
+    : m_modals(ui.modals), m_messages(ui.messages), m_applicationTitle(ui.applicationTitle),
+      m_previewPreferences(PreviewPreferences::defaultFileName())
 {
 }
 
@@ -70,6 +72,19 @@ void Report::preview()
 {
     PageCache pages(m_layout, pipeline(), cachePages() ? 200 : 1);
     PreviewDialog dialog(pages, m_layout.settings.previewZoom);
+    const PreviewPreferences remembered = PreviewPreferences::load(m_previewPreferences);
+    if (remembered.zoom)
+        dialog.setZoom(*remembered.zoom, remembered.percent);
+    dialog.onZoomChosen = [this](PreviewDialog::ZoomMode mode, int percent) {
+        PreviewPreferences chosen;
+        chosen.zoom = mode;
+        chosen.percent = percent;
+        try {
+            chosen.save(m_previewPreferences);
+        } catch (const platform::AppError&) {
+            // A preference that cannot be kept is no reason to stop the preview.
+        }
+    };
     m_previewPages = &pages;
     m_previewWindow = &dialog;
     dialog.onPrint = [this] { printWithDialog(false); };

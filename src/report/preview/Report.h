@@ -68,6 +68,12 @@ public:
 
     ExportOptions& exportOptions() { return m_exportOptions; }
 
+    // Where the preview keeps the zoom the operator last chose (default: preview.ini in the
+    // user's configuration folder). The preview opens at it; the template's zoom applies until
+    // the operator first chooses one.
+    void setPreviewPreferencesFile(const QString& fileName) { m_previewPreferences = fileName; }
+    QString previewPreferencesFile() const { return m_previewPreferences; }
+
     // Raised once the preview window exists, before it shows (the label print dialog maximises
     // it here).
     std::function<void(PreviewDialog&)> onPreviewFormCreate;
@@ -92,6 +98,7 @@ private:
     platform::MessageService& m_messages;
     QString m_applicationTitle;
     QWidget* m_previewWindow = nullptr;
+    QString m_previewPreferences;
     ReportLayout m_layout;
     DBPipeline* m_pipeline = nullptr;
     DBPipeline m_emptyPipeline;

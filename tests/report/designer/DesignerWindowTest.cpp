@@ -146,7 +146,7 @@ TEST_F(DesignerWindow, SavesEditsThatReadBackTheSame)
 
 TEST_F(DesignerWindow, SaveAsWritesTheNewFileAndKeepsItsName)
 {
-    const QString other = dir.filePath("Copy.rtm");
+    QString other = dir.filePath("Copy.rtm");
     designer->chooseFileName = [&](const QString& current) {
         EXPECT_EQ(current, templateFile);
         return other;
