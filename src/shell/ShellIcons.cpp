@@ -3,46 +3,27 @@
 #include "platform/ui/PrinterGlyph.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace shelvix {
 
 namespace ShellIcons {
 
+// The program's icon, the same picture the desktop shows for its entry (packaging/icons).
 QPixmap programPixmap(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    // A price tag hanging from a shelf edge, with a few bars on it.
-    p.setPen(QPen(QColor(40, 40, 40), 1.2));
-    p.setBrush(QColor(255, 214, 64));
-    QPainterPath tag;
-    tag.moveTo(4, 9);
-    tag.lineTo(22, 9);
-    tag.lineTo(29, 16);
-    tag.lineTo(22, 23);
-    tag.lineTo(4, 23);
-    tag.closeSubpath();
-    p.drawPath(tag);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(23.5, 16), 1.8, 1.8);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 30, 30));
-    const qreal bars[][2] = {{6, 1}, {8, 2}, {11, 1}, {13, 1}, {15, 2}, {18, 1}};
-    for (const auto& bar : bars)
-        p.drawRect(QRectF(bar[0], 12, bar[1], 8));
-    p.setBrush(QColor(180, 30, 30));
-    p.drawRect(QRectF(2, 4, 28, 2));
+    QSvgRenderer(QStringLiteral(":/shelvix/icons/shelvix.svg")).render(&p);
     return pixmap;
 }
 
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(programPixmap(size));
     return icon;
 }

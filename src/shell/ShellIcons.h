@@ -5,8 +5,9 @@
 
 namespace shelvix {
 
-// The program's pictures, drawn in code: the program icon (a shelf price tag), a printer for the
-// Print button and a cross in a box for the Close button.
+// The program's pictures: the program icon (a shelf price tag, packaging/icons/shelvix.svg, which
+// the desktop entry shows too), and drawn in code a printer for the Print button and a cross in a
+// box for the Close button.
 namespace ShellIcons {
 
 QPixmap programPixmap(int size);

@@ -4,6 +4,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "platform/ui/WidgetModalRunner.h"
+#include "shell/ShellIcons.h"
 #include "shell/ShutdownSignals.h"
 #include "shell/dlg_SplashScreen.h"
 #include "shell/frm_MainMenu.h"
@@ -23,6 +24,7 @@ void setApplicationIdentity()
     QApplication::setApplicationName(QStringLiteral("Shelvix"));
     QApplication::setApplicationDisplayName(applicationTitle());
     QGuiApplication::setDesktopFileName(QStringLiteral("shelvix"));
+    QApplication::setWindowIcon(ShellIcons::programIcon());
 }
 
 int runShelvix(int argc, char** argv)

@@ -8,7 +8,8 @@ namespace shelvix {
 QString applicationTitle();
 
 // Sets the application's name, its display name (the title, which the desktop shows on the task
-// bar) and its desktop file name ("shelvix", the desktop entry its windows belong to).
+// bar), its desktop file name ("shelvix", the desktop entry its windows belong to) and the icon
+// of its windows.
 void setApplicationIdentity();
 
 // The program's main block: application object, title, splash window, main window, event loop.

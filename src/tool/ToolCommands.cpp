@@ -4,9 +4,12 @@
 #include "platform/errors/AppError.h"
 #include "tool/DemoFolder.h"
 #include "tool/ImportCommand.h"
+#include "tool/InitCommand.h"
 #include "tool/LabelSliceSource.h"
 #include "tool/MakePosDb.h"
 #include "tool/RenderCommand.h"
+#include "tool/ToolManual.h"
+#include "tool/ToolOptions.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -45,10 +48,7 @@ int createLabelTable(const QStringList& arguments)
 
 void printHelp(QTextStream& out)
 {
-    out << "usage: shelvix-tool COMMAND [ARGUMENTS]\n\ncommands:\n";
-    for (const ToolCommand& command : toolCommands())
-        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
-            << '\n';
+    out << toolManual().helpText();
 }
 
 } // namespace
@@ -56,6 +56,8 @@ void printHelp(QTextStream& out)
 std::vector<ToolCommand> toolCommands()
 {
     return {
+        {QStringLiteral("init"), QStringLiteral("[DIR] [--group GROUP]"),
+         QStringLiteral("lay out the settings of a new program folder DIR"), initCommand},
         {QStringLiteral("demo"), QStringLiteral("DIR"),
          QStringLiteral("lay out a complete demo program folder in DIR"), demo},
         {QStringLiteral("create-label-table"), QStringLiteral("FILE"),
@@ -80,6 +82,8 @@ std::vector<ToolCommand> toolCommands()
 
 int runTool(const QStringList& arguments)
 {
+    if (const std::optional<int> answered = answerToolOption(arguments))
+        return *answered;
     if (arguments.isEmpty() || arguments.front() == QLatin1String("--help") ||
         arguments.front() == QLatin1String("-h")) {
         QTextStream out(arguments.isEmpty() ? stderr : stdout);

@@ -1,5 +1,6 @@
 #include "platform/data/DatabaseAlias.h"
 
+#include "platform/data/UnsetPassword.h"
 #include "platform/errors/AppError.h"
 #include "platform/ini/IniFile.h"
 
@@ -55,6 +56,7 @@ DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& a
     alias.host = read("HOST");
     alias.userName = read("USER NAME");
     alias.password = file.readString(aliasName, QStringLiteral("PASSWORD"), QString());
+    UnsetPassword::refusePlaceholder(alias);
     alias.options = read("OPTIONS");
 
     bool ok = true;
