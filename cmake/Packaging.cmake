@@ -122,7 +122,8 @@ shelvix_packages_of(shelvix_depends
   ${shelvix_qt_plugins}/sqldrivers/libqsqlite.so      # the demo's POS database
   ${shelvix_qt_plugins}/sqldrivers/libqsqlpsql.so     # a PostgreSQL POS database
   ${shelvix_qt_plugins}/imageformats/libqtiff.so      # TIFF export
-  ${shelvix_fonts})
+  ${shelvix_fonts}
+  /usr/bin/lp)                                        # printing hands whole jobs to the spooler
 shelvix_packages_of(shelvix_recommends
   ${shelvix_qt_plugins}/sqldrivers/libqsqlodbc.so     # POS databases over ODBC
   ${shelvix_qt_plugins}/sqldrivers/libqsqlmysql.so)   # and on MariaDB

@@ -5,9 +5,11 @@
 #include "report/designer/DesignDocument.h"
 #include "report/designer/DesignEdits.h"
 #include "report/layout/PageBuilder.h"
+#include "report/layout/TextStyle.h"
 #include "report/render/PagePainter.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,9 +166,15 @@ void DesignCanvas::rebuildPage()
                                         [&](const DataField& f) { return f.name == e.fieldName; });
         if (known == fields.end()) {
             fields.append({e.fieldName, DataFieldType::Text, 40});
-            values << (barcode ? SampleCode : e.fieldName);
+            values << (barcode ? SampleCode : shownFieldName(e));
         } else if (barcode)
             values[known - fields.begin()] = SampleCode;
+        else if (values[known - fields.begin()] != SampleCode) {
+            // A field in several boxes shows the name that reads in the narrowest.
+            const QString shown = shownFieldName(e);
+            if (shown.size() < values[known - fields.begin()].size())
+                values[known - fields.begin()] = shown;
+        }
     }
     MemoryDataSource sample(fields, {values});
     DBPipeline pipeline;
@@ -174,6 +182,16 @@ void DesignCanvas::rebuildPage()
     PageBuilder builder(label, pipeline);
     m_page = Page{};
     builder.buildNext(m_page);
+}
+
+QString DesignCanvas::shownFieldName(const ReportElement& element) const
+{
+    // The name stands in for the value: it reads from its start, cut at the end with an
+    // ellipsis when the box is too narrow, whatever the box's alignment (a right-aligned price
+    // would otherwise show only the end of its field's name).
+    const QFontMetricsF metrics(TextStyle::makeFont(element.font), this);
+    const double room = element.width / Units::MicrometresPerInch * logicalDpiX() - 2;
+    return metrics.elidedText(element.fieldName, Qt::ElideRight, qMax(0.0, room));
 }
 
 Micrometres DesignCanvas::snap(Micrometres value) const

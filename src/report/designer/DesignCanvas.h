@@ -29,6 +29,8 @@ public:
     void setZoomPercent(double percent);
     // The zoom at which the label fills a viewport of that size.
     double fitZoom(const QSize& viewport) const;
+    // The field name the canvas shows for a field text element, as it fits the box.
+    QString shownFieldName(const ReportElement& element) const;
 
     bool gridVisible() const { return m_gridVisible; }
     void setGridVisible(bool on);

@@ -13,8 +13,8 @@ struct DesignerPreferences
 {
     static constexpr int FitZoom = 0; // zoom percent 0: fit the label to the window
 
-    QByteArray geometry; // empty: the window's first opening
-    int zoomPercent = 200;
+    QByteArray geometry;       // empty: the window's first opening
+    int zoomPercent = FitZoom; // the first opening fits the label to the window
     bool gridVisible = true;
     bool snapToGrid = true;
     Micrometres gridSize = 1000;

@@ -60,6 +60,7 @@ ReportDesigner::ReportDesigner(Report& report, platform::MessageService& message
     m_canvas->setSnapToGrid(m_preferences.snapToGrid);
     m_canvas->setGridSize(m_preferences.gridSize);
     m_scroll = new QScrollArea;
+    m_scroll->viewport()->installEventFilter(this);
     m_scroll->setObjectName(QStringLiteral("canvasArea"));
     m_scroll->setWidget(m_canvas);
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -289,6 +290,15 @@ void ReportDesigner::setZoom(int percent)
         m_zoom->addItem(QStringLiteral("%1 %").arg(percent), percent);
         m_zoom->setCurrentIndex(m_zoom->count() - 1);
     }
+}
+
+bool ReportDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    // The canvas's room changes after the window's (a maximised window lays out its children
+    // later), so the fit follows the scroll area's viewport itself.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        refit();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportDesigner::resizeEvent(QResizeEvent* event)

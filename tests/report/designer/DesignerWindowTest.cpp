@@ -17,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -233,6 +234,38 @@ TEST_F(DesignerWindow, RefusesToSaveALayoutThatWouldNotLoad)
         << ui.messages.shown()[0].text.toStdString();
     EXPECT_EQ(test::TestFiles::read(templateFile), original);
     EXPECT_TRUE(designer->isWindowModified());
+}
+
+TEST_F(DesignerWindow, OpensAtFitAndFitsAgainWhenTheWindowGrows)
+{
+    auto* zoom = designer->findChild<QComboBox*>("zoom");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->currentData().toInt(), DesignerPreferences::FitZoom);
+    designer->setWindowState(Qt::WindowNoState);
+    designer->resize(600, 400);
+    designer->show();
+    QCoreApplication::processEvents();
+    const double small = designer->canvas().zoomPercent();
+    // Maximised on a large screen, the label fills its room again.
+    designer->resize(1280, 1024);
+    QCoreApplication::processEvents();
+    EXPECT_GT(designer->canvas().zoomPercent(), small * 1.5);
+    const QSize room = designer->findChild<QScrollArea*>()->viewport()->size();
+    const QSize canvas = designer->canvas().size();
+    EXPECT_TRUE(canvas.width() > room.width() * 0.9 || canvas.height() > room.height() * 0.9)
+        << canvas.width() << "x" << canvas.height() << " in " << room.width() << "x"
+        << room.height();
+}
+
+TEST_F(DesignerWindow, FieldNamesReadFromTheirStartInNarrowBoxes)
+{
+    // The 40 pt price in its right-aligned box: the name is cut at its end, never its start.
+    const QString price = designer->canvas().shownFieldName(element("ppDBText9"));
+    EXPECT_TRUE(price.startsWith(QStringLiteral("PRI"))) << price.toStdString();
+    EXPECT_TRUE(price == QStringLiteral("PRICE_DOLLOR") || price.endsWith(QChar(0x2026)))
+        << price.toStdString();
+    // A name that fits shows whole.
+    EXPECT_EQ(designer->canvas().shownFieldName(element("ppDBText2")), QStringLiteral("NAME"));
 }
 
 TEST_F(DesignerWindow, CtrlWheelZoomsAndLeavesFit)
