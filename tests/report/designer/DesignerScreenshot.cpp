@@ -53,8 +53,6 @@ int main(int argc, char** argv)
 
     report::ReportDesigner designer(report, messages, nullptr,
                                     dir.filePath(QStringLiteral("designer.ini")));
-    // Without a window manager nothing maximises the window: give it the screen.
-    designer.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     designer.document().setSelection({QStringLiteral("ppDBText9")});
     designer.setZoom(report::DesignerPreferences::FitZoom);
     // "page-setup" as a second argument shows the page setup tab.
