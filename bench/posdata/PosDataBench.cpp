@@ -71,7 +71,7 @@ void writeAlias(const QString& folder, const QMap<QString, QString>& keys)
 // Lays out a program folder for backend with items; returns it.
 QString prepare(const QString& work, const QString& backend, int items, const Server* server)
 {
-    const QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
+    QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
     QDir().mkpath(folder);
     QElapsedTimer timer;
     timer.start();

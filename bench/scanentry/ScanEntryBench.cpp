@@ -76,7 +76,7 @@ using bench::BenchServer::Server;
 // table.
 QString prepare(const QString& work, const QString& backend, int items, const Server* server)
 {
-    const QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
+    QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
     QDir().mkpath(folder + QStringLiteral("/Labels"));
     QFile::remove(folder + QStringLiteral("/Aliases.ini"));
     platform::IniFile aliases(folder + QStringLiteral("/Aliases.ini"));

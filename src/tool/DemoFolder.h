@@ -17,7 +17,7 @@ inline constexpr int DemoItems = 500;
 // Writes a generated SQLite POS database "pos.sqlite" with items and the alias file
 // "Aliases.ini" that names it into folder (also for tests that need a program folder whose
 // POS database opens). Throws AppError on failure.
-void createPosDatabase(const QString& folder, int items);
+void createPosDatabase(const QString& root, int items);
 
 // binFolder holds the built shelvix executable. Throws AppError on failure.
 void create(const QString& folder, const QString& binFolder);

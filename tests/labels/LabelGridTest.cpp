@@ -65,7 +65,7 @@ TEST_F(LabelGridTest, TenReadOnlyColumnsOverTheFilteredRows)
     EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     // Widths in characters: Name is twice Scan Code, Unit half of it.
     EXPECT_NEAR(view.columnWidth(1) - 4, 2 * (view.columnWidth(0) - 4), 1);
-    EXPECT_NEAR(view.columnWidth(2) - 4, (view.columnWidth(0) - 4) / 2, 1);
+    EXPECT_NEAR(view.columnWidth(2) - 4, (view.columnWidth(0) - 4) / 2.0, 1);
 
     // An inserted row shows at the end at once; the grid follows the current row.
     tblLabel.append();

@@ -427,7 +427,9 @@ TEST_F(ShelfImportFileTest, aHundredThousandLabelsOnOneLineAreAHundredThousandRo
 TEST_F(ShelfImportFileTest, readsAnyLineEndsStopsAtNulAndTrimsControls)
 {
     const QByteArray plu12 = Maker::pluCode(12).toLatin1();
-    const auto pad = [](QByteArray field, int width) { return field.leftJustified(width, ' '); };
+    const auto pad = [](const QByteArray& field, int width) {
+        return field.leftJustified(width, ' ');
+    };
     QByteArray text = "0001  2     " + pad(plu12 + "\t", 20) + "     1\r";       // CR
     text += "\t0001 2\t    " + pad("\t" + plu12 + "\t", 20) + "\t    1 extra\n"; // tabs, LF
     text += "Caf\xe9  2     " + pad("nobody", 20) + "     1\r\n";                // 8-bit, CRLF

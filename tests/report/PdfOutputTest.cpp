@@ -52,7 +52,8 @@ QList<Word> words(const QString& pdf)
 QRectF labelBox(int slot)
 {
     const double columns[] = {6.35, 72.116, 137.882};
-    return QRectF(columns[slot % 3] * PointsPerMm, (6.35 + (slot / 3) * 36.777) * PointsPerMm,
+    const int row = slot / 3;
+    return QRectF(columns[slot % 3] * PointsPerMm, (6.35 + row * 36.777) * PointsPerMm,
                   65.766 * PointsPerMm, 36.777 * PointsPerMm);
 }
 

@@ -116,10 +116,10 @@ private:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0;
         close(s);
-        return ntohs(address.sin_port);
+        return bound ? ntohs(address.sin_port) : 0;
     }
 
     static void writeFile(const QString& name, const QByteArray& text)

@@ -107,7 +107,7 @@ private:
     // A field's place in the fetched row; throws when the field is not fetched.
     int fetchedPlace(const Binding& field) const;
     // The value of a field in the current row; throws when the field is not fetched.
-    const QVariant& rowValue(const QString& field, const Binding*& binding) const;
+    const QVariant& rowValue(const QString& field, const Binding*& found) const;
     bool find(const QList<int>& keys, const QStringList& values);
     // The answer from the rows read ahead; none when they cannot answer this find.
     std::optional<bool> findPrefetched(const QList<int>& keys, const QStringList& values);

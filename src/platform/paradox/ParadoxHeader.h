@@ -61,8 +61,8 @@ public:
         quint16 firstBlock = 0;
         quint16 lastBlock = 0;
     };
-    static Counters readCounters(const char* bytes); // from CountersOffset
-    static void writeCounters(char* bytes, const Counters& counters);
+    static Counters readCounters(const char* p); // from CountersOffset
+    static void writeCounters(char* p, const Counters& c);
 
 private:
     int m_recordSize = 0;

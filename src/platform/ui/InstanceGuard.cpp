@@ -25,7 +25,7 @@ bool isPrivateFolder(const QByteArray& path)
 // The user's runtime folder, or an empty text when none can be had safely.
 QByteArray runtimeFolder()
 {
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && isPrivateFolder(xdg))
         return xdg;
     const QByteArray fallback = "/tmp/shelvix-runtime-" + QByteArray::number(::geteuid());
