@@ -11,6 +11,11 @@
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -136,6 +141,48 @@ TEST_F(ReportRun, PrinterDeviceShowsThePrintDialogWhichCanPrintToAFile)
     });
     report.print();
     EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(ReportRun, PrintDialogOffersEveryDeviceAndBrowsePicksTheFileAndItsDevice)
+{
+    const QString chosen = dir.filePath(QStringLiteral("chosen.wk1"));
+    report.setAllowPrintToFile(true);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto* format = dialog.findChild<QComboBox*>(QStringLiteral("fileFormat"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        EXPECT_EQ(format->count(), ExportFormats::all().size());
+        for (ExportFormat f : ExportFormats::all())
+            EXPECT_NE(format->findText(QStringLiteral("(*.%1)").arg(ExportFormats::extension(f)),
+                                       Qt::MatchEndsWith),
+                      -1)
+                << ExportFormats::extension(f).toStdString();
+        dialog.findChild<QCheckBox*>(QStringLiteral("printToFile"))->setChecked(true);
+        format->setCurrentIndex(format->findData(static_cast<int>(ExportFormat::Rtf)));
+        dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+        // The chooser's file has a known extension: its device is chosen, the name kept.
+        EXPECT_EQ(format->currentData().toInt(), static_cast<int>(ExportFormat::Lotus));
+        EXPECT_EQ(fileName->text(), chosen);
+        // A typed name with a known extension chooses its device too.
+        fileName->setText(dir.filePath(QStringLiteral("typed.jpeg")));
+        emit fileName->editingFinished();
+        EXPECT_EQ(format->currentData().toInt(), static_cast<int>(ExportFormat::Jpeg));
+        EXPECT_EQ(fileName->text(), dir.filePath(QStringLiteral("typed.jpeg")));
+        fileName->setText(chosen);
+        emit fileName->editingFinished();
+        return QDialog::Accepted;
+    });
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(chooser.nameFilters().front(), QStringLiteral("RTF document (*.rtf)"));
+        EXPECT_EQ(chooser.nameFilters().size(), ExportFormats::all().size());
+        chooser.selectFile(chosen);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::PrinterDevice);
+    report.print();
+    EXPECT_EQ(ui.modals.shown(), (std::vector<QString>{QStringLiteral("PrintDialog"),
+                                                       QStringLiteral("exportFileChooser")}));
+    EXPECT_TRUE(QFile::exists(chosen));
 }
 
 TEST_F(ReportRun, PrintingFromThePreviewLeavesItsPagesRight)
