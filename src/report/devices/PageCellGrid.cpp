@@ -61,10 +61,9 @@ std::vector<GridCell> PageCellGrid::place(const Page& page)
         if (object.kind == DrawObject::Kind::Barcode) {
             barcodeElement = object.element;
             barcodeRecord = object.record;
-        } else if (object.kind != DrawObject::Kind::Text)
-            continue;
-        else if (object.element == barcodeElement && object.record == barcodeRecord)
-            continue; // a barcode's digits: the barcode's cell holds them
+        } else if (object.kind != DrawObject::Kind::Text ||
+                   (object.element == barcodeElement && object.record == barcodeRecord))
+            continue; // not a text, or a barcode's digits: the barcode's cell holds them
         if (object.text.isEmpty())
             continue;
         TextAlignment alignment = TextAlignment::Left;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <cmath>
 
@@ -50,6 +51,34 @@ QByteArray sectionSize(const Page* page)
     if (page && page->width > page->height)
         out += "\\lndscpsxn";
     return out;
+}
+
+// A painted grey picture as black and white at the middle grey, packed by hand: Qt's own
+// conversion dithers and costs several times the painting.
+QImage monochrome(const QImage& grey)
+{
+    QImage mono(grey.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.setDotsPerMeterX(grey.dotsPerMeterX());
+    mono.setDotsPerMeterY(grey.dotsPerMeterY());
+    const int width = grey.width();
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* out = mono.scanLine(y);
+        int x = 0;
+        for (; x + 8 <= width; x += 8, in += 8)
+            *out++ =
+                static_cast<uchar>((in[0] & 0x80) | (in[1] & 0x80) >> 1 | (in[2] & 0x80) >> 2 |
+                                   (in[3] & 0x80) >> 3 | (in[4] & 0x80) >> 4 | (in[5] & 0x80) >> 5 |
+                                   (in[6] & 0x80) >> 6 | (in[7] & 0x80) >> 7);
+        if (x < width) {
+            uchar last = 0;
+            for (int bit = 0; x < width; ++x, ++bit, ++in)
+                last |= static_cast<uchar>((*in & 0x80) >> bit);
+            *out = last;
+        }
+    }
+    return mono;
 }
 
 } // namespace
@@ -179,6 +208,10 @@ void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
     const QSize size(qMax(1, qCeil(Units::toDots(box.width(), PictureDpi))),
                      qMax(1, qCeil(Units::toDots(box.height(), PictureDpi))));
     QImage image(size, QImage::Format_Grayscale8);
+    // The digits' fonts are sized for the picture's resolution.
+    const int dotsPerMetre = qRound(PictureDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -189,8 +222,9 @@ void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
     {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        (black ? image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : image)
-            .save(&buffer, "PNG");
+        QImageWriter writer(&buffer, "png");
+        writer.setQuality(80); // zlib's fastest level: bars compress well at any
+        writer.write(black ? monochrome(image) : image);
     }
     const QByteArray pict = "{\\pict\\pngblip\\picw" + number(size.width()) + "\\pich" +
                             number(size.height()) + "\\picwgoal" + number(twips(box.width())) +

@@ -21,7 +21,6 @@ constexpr quint16 LotusVersion = 0x0406;   // 1-2-3 Release 2
 constexpr quint16 QuattroVersion = 0x5120; // Quattro Pro for DOS
 constexpr quint8 DefaultFormat = 0xFF;     // the sheet's default format, protected
 constexpr int MaxColumns = 256;
-constexpr int MaxRows = 65536; // a row is a 16-bit word
 
 // Code page 437 from 0x80 up.
 constexpr char16_t UpperHalf[128] = {
@@ -65,6 +64,12 @@ WorksheetDevice::WorksheetDevice(const QString& fileName, Flavour flavour, Micro
       m_columns(qMin(MaxColumns, PageCellGrid::columnsFor(pageWidth, options.colSpacing))),
       m_grid(options.colSpacing, true), m_file(fileName)
 {
+}
+
+int WorksheetDevice::maxRows() const
+{
+    // A row is a 16-bit word; Quattro Pro's readers take it as a signed one.
+    return m_flavour == Flavour::Lotus ? 65536 : 32768;
 }
 
 QByteArray WorksheetDevice::toCodePage437(QStringView text)
@@ -162,11 +167,11 @@ void WorksheetDevice::addPage(const Page& page)
 {
     QByteArray bytes;
     for (const GridCell& cell : m_grid.place(page)) {
-        if (cell.row >= MaxRows)
+        if (cell.row >= maxRows())
             throw platform::AppError(
                 QStringLiteral("%1 cannot hold more than %2 rows; export fewer pages")
                     .arg(m_fileName)
-                    .arg(MaxRows));
+                    .arg(maxRows()));
         if (cell.column >= MaxColumns)
             throw platform::AppError(QStringLiteral("%1 cannot hold more than %2 columns")
                                          .arg(m_fileName)

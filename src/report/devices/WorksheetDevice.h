@@ -14,7 +14,8 @@ namespace shelvix::report {
 // (other characters become '?'), cut to 240 characters, the longest label the formats hold; a
 // label keeps its text's alignment. Cells are written as pages come; the dimensions are filled
 // in at the end, and the file replaces any earlier one only when complete. A job that needs more
-// than the 65,536 rows or 256 columns a cell address holds is an error, not a cut sheet.
+// rows than a cell address holds (65,536 in 1-2-3, 32,768 in Quattro Pro) or more than 256
+// columns is an error, not a cut sheet.
 class WorksheetDevice : public PageSink
 {
 public:
@@ -41,6 +42,7 @@ private:
     QByteArray record(quint16 opcode, const QByteArray& data) const;
     QByteArray cellRecord(const GridCell& cell) const;
     QByteArray dimensions() const;
+    int maxRows() const;
 
     QString m_fileName;
     Flavour m_flavour;
