@@ -25,8 +25,8 @@ constexpr double LabelTop = 6.35, LabelHeight = 36.777, LabelWidth = 65.766;
 // A label's box on its page, in millimetres.
 QRectF labelBox(int slot)
 {
-    return QRectF(LabelLeft[slot % 3], LabelTop + (slot / 3) * LabelHeight, LabelWidth,
-                  LabelHeight);
+    const int bandRow = slot / 3;
+    return QRectF(LabelLeft[slot % 3], LabelTop + bandRow * LabelHeight, LabelWidth, LabelHeight);
 }
 
 struct Word
@@ -131,7 +131,7 @@ protected:
         DBPipeline pipeline;
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());
-        const QString file = dir.filePath(name);
+        QString file = dir.filePath(name);
         ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, file, options);
         return file;
     }

@@ -144,10 +144,10 @@ private:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0;
         close(s);
-        return ntohs(address.sin_port);
+        return bound ? ntohs(address.sin_port) : 0;
     }
 
     static void writeFile(const QString& name, const QByteArray& text)
@@ -245,10 +245,10 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_socket, 4);
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(m_socket, 4) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
     }
     ~RawPrinterPort() { close(m_socket); }
     RawPrinterPort(const RawPrinterPort&) = delete;
