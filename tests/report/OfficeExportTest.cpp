@@ -149,9 +149,14 @@ protected:
 
 TEST_F(OfficeExport, RtfShowsTheLabelSheetAsPrinted)
 {
+    ExportOptions frames;
+    frames.rtf.useTextBox = false;
     const QString rtf = render(QStringLiteral("labels.rtf"), labels);
-    const QStringList pdf = test::OfficeSuite::convert({rtf}, QStringLiteral("pdf"), dir.path());
+    const QStringList pdf =
+        test::OfficeSuite::convert({rtf, render(QStringLiteral("frames.rtf"), labels, frames)},
+                                   QStringLiteral("pdf"), dir.path());
     ASSERT_FALSE(pdf[0].isEmpty());
+    ASSERT_FALSE(pdf[1].isEmpty());
 
     bool ok = false;
     const QString info = test::ExternalTool::run(QStringLiteral("pdfinfo"), {pdf[0]}, &ok);
@@ -161,20 +166,24 @@ TEST_F(OfficeExport, RtfShowsTheLabelSheetAsPrinted)
         info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))))
         << info.toStdString();
 
-    // Each label's name, scan code and price parts lie inside its label's box on its page.
-    const QList<Word> all = words(pdf[0]);
-    for (int i = 0; i < labels.size(); ++i) {
-        const int page = i < 21 ? 1 : 2;
-        const QRectF mm = labelBox(i % 21);
-        const QRectF box(mm.topLeft() * PointsPerMm, mm.size() * PointsPerMm);
-        for (const QString& text :
-             {labels[i].name, labels[i].scanCode, labels[i].dollars, labels[i].cents}) {
-            int found = 0;
-            for (const Word& w : all)
-                if (w.page == page && w.text == text &&
-                    box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
-                    ++found;
-            EXPECT_EQ(found, 1) << text.toStdString() << " in label " << i + 1;
+    // Each label's name, scan code and price parts lie inside its label's box on its page, as
+    // text boxes and as paragraph frames.
+    for (const QString& document : pdf) {
+        const QList<Word> all = words(document);
+        for (int i = 0; i < labels.size(); ++i) {
+            const int page = i < 21 ? 1 : 2;
+            const QRectF mm = labelBox(i % 21);
+            const QRectF box(mm.topLeft() * PointsPerMm, mm.size() * PointsPerMm);
+            for (const QString& text :
+                 {labels[i].name, labels[i].scanCode, labels[i].dollars, labels[i].cents}) {
+                int found = 0;
+                for (const Word& w : all)
+                    if (w.page == page && w.text == text &&
+                        box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+                        ++found;
+                EXPECT_EQ(found, 1) << text.toStdString() << " in label " << i + 1 << " of "
+                                    << document.toStdString();
+            }
         }
     }
 
