@@ -1,12 +1,16 @@
 # Helpers for the test folders' CMakeLists.txt.
 
-# shelvix_add_test(NAME [WIDGETS] [POSDB] SOURCES ... LIBS ...)
+# shelvix_add_test(NAME [WIDGETS] [POSDB] [TIMEOUT SECONDS] SOURCES ... LIBS ...)
 # One GoogleTest executable; every test case becomes a CTest test. A test of the headless core
 # runs under a QGuiApplication and links no QtWidgets; WIDGETS gives it a QApplication and the
 # scripted UI seams instead. Both run on the offscreen platform. POSDB tests read POS databases on
-# SQLite and on the test servers, which the PosServers fixture starts before them.
+# SQLite and on the test servers, which the PosServers fixture starts before them. TIMEOUT (default
+# 300 seconds) is each test case's limit.
 function(shelvix_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS;POSDB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;POSDB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE shelvix_test_main_widgets)
@@ -26,7 +30,7 @@ function(shelvix_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ${properties} TIMEOUT 300)
+    PROPERTIES ${properties} TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # The database servers that the POS data tests run against: PostgreSQL, MariaDB at its default

@@ -14,8 +14,9 @@
 
 using namespace shelvix;
 
-// render_bench engine|ceiling CSV OUT [DPI]
-//   engine:  the built-in label layout through the report engine to OUT (format by extension)
+// render_bench engine|ceiling CSV OUT [DPI|grid]
+//   engine:  the built-in label layout through the report engine to OUT (format by extension;
+//            "grid" writes an .xlsx in the page-grid form)
 //   ceiling: the same texts and bars drawn straight onto a QPdfWriter (OUT must be .pdf)
 //   Prints: mode, labels, pages, seconds, peak resident MiB.
 // render_bench folder CSV DIR: lays out a program folder whose label table holds the CSV's labels
@@ -47,7 +48,9 @@ int main(int argc, char** argv)
             pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
             pipeline.setDataSource(&source);
             report::ExportOptions options;
-            if (args.size() > 3)
+            if (args.size() > 3 && args[3] == QLatin1String("grid"))
+                options.excel.form = report::ExportOptions::Excel::Form::PageGrid;
+            else if (args.size() > 3)
                 options.graphic.pixelsPerInch = args[3].toInt();
             pages = report::ReportRender::toFile(report::BuiltInLabelLayout::create(), pipeline,
                                                  args[2], options);

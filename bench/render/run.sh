@@ -2,7 +2,8 @@
 # Label rendering benchmark: the built-in label layout (A4, 3 x 7 labels with EAN-13 barcodes)
 # rendered to PDF by shelvix-tool render from a label table, by gLabels (glabels-3-batch, the
 # peer) and by a bare loop that draws the same texts and bars straight onto a QPdfWriter (the
-# ceiling), in one run; then ours alone on a large job, and PNG export at 300 dpi.
+# ceiling), in one run; then ours alone on a large job, PNG export at 300 dpi, and each export
+# device beside PDF (RTF, Lotus .wk1, Quattro .wq1, the Excel page grid) at N and at BIG labels.
 #
 #   bench/render/run.sh [N] [BIG]        defaults: N=10000, BIG=50000
 #   env: RUNS (ours and ceiling, default 3), GLABELS_RUNS (default 1; about 3 minutes each at
@@ -25,7 +26,9 @@ build=${BUILD:-$root/build/release}
 out=${OUTDIR:-/tmp/shelvix-render-bench}
 mkdir -p "$out/png"
 
-for tool in /usr/bin/time pdfinfo glabels-3-batch; do
+tools="/usr/bin/time pdfinfo"
+[ "$GLABELS_RUNS" -gt 0 ] && tools="$tools glabels-3-batch"
+for tool in $tools; do
   command -v "$tool" > /dev/null || { echo "missing $tool (apt-get install -y glabels time poppler-utils)" >&2; exit 2; }
 done
 
@@ -70,6 +73,30 @@ for r in $(seq 1 "$RUNS"); do
   printf 'png      run %s: ' "$r"; measure png "$bench" engine "$out/items-210.csv" "$out/png/labels.png" 300
 done
 
+# The export devices, engine alone from the streamed CSV (the label table's own memory left out).
+# A worksheet row is a line of a page (42 a page of 21 labels); a .wk1 holds 65,536 rows and a
+# .wq1 32,768, so the worksheets' big jobs are the largest they hold.
+WK1_BIG=$(( BIG < 31000 ? BIG : 31000 ))
+WQ1_BIG=$(( BIG < 15500 ? BIG : 15500 ))
+big_count() { case $1 in wk1) echo "$WK1_BIG" ;; wq1) echo "$WQ1_BIG" ;; *) echo "$BIG" ;; esac; }
+"$here/peer/gen_csv.sh" "$WK1_BIG" "$out/items-$WK1_BIG.csv"
+"$here/peer/gen_csv.sh" "$WQ1_BIG" "$out/items-$WQ1_BIG.csv"
+device_jobs="pdf rtf wk1 wq1 xlsx-grid"
+device() { # device NAME COUNT
+  local ext=${1%-grid} extra=()
+  [ "$1" = xlsx-grid ] && extra=(grid)
+  measure "dev-$1-$2" "$bench" engine "$out/items-$2.csv" "$out/devices.$ext" "${extra[@]}"
+}
+echo "== export devices, $N labels, $RUNS runs"
+for r in $(seq 1 "$RUNS"); do
+  for d in $device_jobs; do printf '%-9s run %s: ' "$d" "$r"; device "$d" "$N"; done
+done
+echo "== export devices, $BIG labels (.wk1 $WK1_BIG, .wq1 $WQ1_BIG), 1 run"
+for d in $device_jobs; do
+  count=$(big_count "$d")
+  printf '%-9s %s: ' "$d" "$count"; device "$d" "$count"
+done
+
 [ "$GLABELS_RUNS" -gt 0 ] || echo "0 0" > "$out/glabels.times"
 for f in ours ceiling glabels ours-big png; do
   eval "${f//-/_}_wall=$(cut -d' ' -f1 < "$out/$f.times" | median)"
@@ -89,4 +116,16 @@ awk -v o="$ours_wall" -v c="$ceiling_wall" -v g="$glabels_wall" -v p="$png_wall"
   if (g > 0) printf "gLabels / ours: %.1f times (goal: at least 20)\n", g / o
   printf "ours / ceiling: %.2f times (goal: at most 1.5)\n", o / c
   printf "PNG at 300 dpi: %.1f pages a second\n", 10 / p }'
+echo
+printf '%-24s %10s %10s %12s %14s\n' device wall_s vs_pdf peak_MiB "peak_MiB big"
+pdf_wall=$(cut -d' ' -f1 < "$out/dev-pdf-$N.times" | median)
+for d in $device_jobs; do
+  wall=$(cut -d' ' -f1 < "$out/dev-$d-$N.times" | median)
+  mem=$(cut -d' ' -f2 < "$out/dev-$d-$N.times" | median)
+  count=$(big_count "$d")
+  big=$(cut -d' ' -f2 < "$out/dev-$d-$count.times" | median)
+  awk -v d="$d, $N labels" -v w="$wall" -v p="$pdf_wall" -v m="$mem" -v b="$big ($count)" \
+    'BEGIN { printf "%-24s %10.2f %9.2fx %12.1f %14s\n", d, w, w / p, m, b }'
+done
+echo "Goals: each device within 2x the PDF time; peak memory flat in labels, under 60 MiB at $BIG"
 echo "Repeat: bench/render/run.sh $N $BIG"

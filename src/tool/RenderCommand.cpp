@@ -72,10 +72,8 @@ int run(const Options& options, const LabelSliceOpener& open,
     if (!QFileInfo(folder).isDir())
         throw platform::FileNotFoundError::fileNotFound(options.programFolder);
     if (!report::ExportFormats::fromFileName(options.outFile))
-        throw platform::AppError(
-            QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
-                           ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
-                .arg(options.outFile));
+        throw platform::AppError(QStringLiteral("No export format for the file name %1 (use %2)")
+                                     .arg(options.outFile, report::ExportFormats::extensionList()));
 
     const platform::IniFile general(folder + QStringLiteral("Handix.ini"));
     const QString store =

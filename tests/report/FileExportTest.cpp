@@ -1,7 +1,10 @@
 #include "platform/errors/AppError.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
+#include "report/devices/RawPrintQueue.h"
+#include "report/devices/RtfText.h"
 #include "report/devices/TextDevice.h"
+#include "report/devices/WorksheetDevice.h"
 #include "report/devices/XlsxDevice.h"
 #include "report/job/ReportRender.h"
 #include "support/ExternalTool.h"
@@ -158,6 +161,41 @@ TEST_F(FileExport, TextPlacesEachTextOnTheCharacterGrid)
     EXPECT_EQ(lines[1].indexOf("NAME01"), 4) << lines[1].toStdString();
     EXPECT_EQ(lines[1].indexOf("NAME02"), 30) << lines[1].toStdString();
     EXPECT_TRUE(pages[1].contains("NAME22"));
+}
+
+TEST(ExportText, RtfEscapesWhatWouldBeMarkup)
+{
+    const struct
+    {
+        QString text;
+        QByteArray rtf;
+    } cases[] = {
+        {QStringLiteral("{\\par}"), "\\{\\\\par\\}"},
+        {QStringLiteral("a\tb"), "a\\tab b"},
+        {QStringLiteral("x\x01\x1b\r\ny\x7f"), "xy"},
+        {QStringLiteral("caf\u00e9"), "caf\\u233?"},
+        {QStringLiteral("\u4e2d"), "\\u20013?"},
+        {QStringLiteral("\uffe5"), "\\u-27?"},
+        {QString::fromUtf8("\xf0\x9f\x98\x80"), "\\u-10179?\\u-8704?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RtfText::escape(c.text), c.rtf) << c.text.toStdString();
+}
+
+TEST(ExportText, WorksheetLabelsAreInCodePage437)
+{
+    EXPECT_EQ(WorksheetDevice::toCodePage437(QStringLiteral("Caf\u00e9 \u00a3\u00bd\u20ac\tA")),
+              QByteArray("Caf\x82 \x9c\xab? A"));
+}
+
+TEST(ExportText, OnlyQueueNamesReachLp)
+{
+    for (const char* port : {"LPT1", "lpt2", "COM1:", "PRN", "FILE:", "", "  "})
+        EXPECT_FALSE(RawPrintQueue::isQueue(QString::fromLatin1(port))) << port;
+    EXPECT_TRUE(RawPrintQueue::isQueue(QStringLiteral("Epson_LX350")));
+    EXPECT_TRUE(RawPrintQueue::isValidQueueName(QStringLiteral("Epson_LX350")));
+    for (const char* name : {"-h", "a b", "a;b'c", "a/b", "x#1", "q\"", "\xc3\xa9"})
+        EXPECT_FALSE(RawPrintQueue::isValidQueueName(QString::fromUtf8(name))) << name;
 }
 
 TEST_F(FileExport, UnknownExtensionAndUnwritableFolderAreErrors)

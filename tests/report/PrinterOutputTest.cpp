@@ -1,10 +1,13 @@
+#include "platform/errors/AppError.h"
 #include "report/builtin/BuiltInLabelLayout.h"
+#include "report/job/ReportRender.h"
 #include "report/preview/PrintDialog.h"
 #include "report/preview/Report.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
+#include "support/TestFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,9 +19,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <arpa/inet.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +62,13 @@ public:
         for (const char* sub : {"spool", "cache", "state", "log", "tmp", "ppd", "ssl"}) {
             QDir(root).mkpath(QString::fromLatin1(sub));
             chmod((root + "/" + sub).toLocal8Bit().constData(), 0755);
+        }
+        // Jobs run as the lp user and read the documents the scheduler spools, as in a system
+        // installation.
+        if (const group* lp = getgrnam("lp")) {
+            const QByteArray spool = (root + "/spool").toLocal8Bit();
+            if (chown(spool.constData(), 0, lp->gr_gid) == 0)
+                chmod(spool.constData(), 0710);
         }
         // The filters run as the lp user and write their temporary files here.
         chmod((root + "/tmp").toLocal8Bit().constData(), 01777);
@@ -95,6 +108,21 @@ public:
         why = QStringLiteral("could not add the PDF queue");
         return false;
     }
+
+    // A raw queue (no driver) that sends each job's bytes to a loopback port, as a network
+    // printer's AppSocket port takes them.
+    bool addRawSocketQueue(const QString& name, int port)
+    {
+        QProcess lpadmin;
+        lpadmin.start(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-h"), m_server, QStringLiteral("-p"), name,
+                       QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("socket://127.0.0.1:%1").arg(port)});
+        lpadmin.waitForFinished(10000);
+        return lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0;
+    }
+
+    QString root() const { return m_dir.path(); }
 
     void stop()
     {
@@ -204,6 +232,87 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     ASSERT_TRUE(ok);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
         << info.toStdString();
+}
+
+// Accepts one connection on a loopback port and reads it to its end.
+class RawPrinterPort
+{
+public:
+    RawPrinterPort()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(m_socket, 4) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~RawPrinterPort() { close(m_socket); }
+    RawPrinterPort(const RawPrinterPort&) = delete;
+    RawPrinterPort& operator=(const RawPrinterPort&) = delete;
+
+    int port() const { return m_port; }
+
+    QByteArray receive(int timeoutMs)
+    {
+        pollfd wait{m_socket, POLLIN, 0};
+        if (poll(&wait, 1, timeoutMs) != 1)
+            return {};
+        const int connection = accept(m_socket, nullptr, nullptr);
+        QByteArray bytes;
+        char buffer[65536];
+        pollfd more{connection, POLLIN, 0};
+        while (poll(&more, 1, timeoutMs) == 1) {
+            const ssize_t n = read(connection, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            bytes.append(buffer, n);
+        }
+        close(connection);
+        return bytes;
+    }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+TEST_F(PrinterOutput, DotMatrixTextGoesRawToTheQueueItsPortNames)
+{
+    if (!skipReason.isEmpty())
+        GTEST_SKIP() << skipReason.toStdString();
+    RawPrinterPort printer;
+    ASSERT_TRUE(cups->addRawSocketQueue(QStringLiteral("ShelvixDotMatrix"), printer.port()));
+
+    auto source = test::LabelRows::source(test::LabelRows::numbered(22));
+    DBPipeline pipeline;
+    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    pipeline.setDataSource(source.get());
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, plain);
+    ExportOptions options;
+    options.dotMatrix.port = QStringLiteral("ShelvixDotMatrix");
+    const QString sent = dir.filePath(QStringLiteral("sent.txt"));
+    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options);
+
+    // The job arrives byte for byte as the file device writes it.
+    const QByteArray bytes = test::TestFiles::read(plain);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(printer.receive(60000), bytes);
+    EXPECT_EQ(test::TestFiles::read(sent), bytes);
+
+    // A queue that does not exist, or a name that would be an option, is an error, not a
+    // silent success.
+    for (const char* port : {"NoSuchQueue", "-h", "a b"}) {
+        options.dotMatrix.port = QString::fromLatin1(port);
+        EXPECT_THROW(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options),
+                     platform::AppError)
+            << port;
+    }
 }
 
 TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)

@@ -12,9 +12,12 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -231,6 +234,48 @@ TEST_F(ReportRun, PrinterDeviceShowsThePrintDialogWhichCanPrintToAFile)
     EXPECT_FALSE(QFile::exists(other));
 }
 
+TEST_F(ReportRun, PrintDialogOffersEveryDeviceAndBrowsePicksTheFileAndItsDevice)
+{
+    const QString chosen = dir.filePath(QStringLiteral("chosen.wk1"));
+    report.setAllowPrintToFile(true);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto* format = dialog.findChild<QComboBox*>(QStringLiteral("fileFormat"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        EXPECT_EQ(format->count(), ExportFormats::all().size());
+        for (ExportFormat f : ExportFormats::all())
+            EXPECT_NE(format->findText(QStringLiteral("(*.%1)").arg(ExportFormats::extension(f)),
+                                       Qt::MatchEndsWith),
+                      -1)
+                << ExportFormats::extension(f).toStdString();
+        dialog.findChild<QCheckBox*>(QStringLiteral("printToFile"))->setChecked(true);
+        format->setCurrentIndex(format->findData(static_cast<int>(ExportFormat::Rtf)));
+        dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+        // The chooser's file has a known extension: its device is chosen, the name kept.
+        EXPECT_EQ(format->currentData().toInt(), static_cast<int>(ExportFormat::Lotus));
+        EXPECT_EQ(fileName->text(), chosen);
+        // A typed name with a known extension chooses its device too.
+        fileName->setText(dir.filePath(QStringLiteral("typed.jpeg")));
+        emit fileName->editingFinished();
+        EXPECT_EQ(format->currentData().toInt(), static_cast<int>(ExportFormat::Jpeg));
+        EXPECT_EQ(fileName->text(), dir.filePath(QStringLiteral("typed.jpeg")));
+        fileName->setText(chosen);
+        emit fileName->editingFinished();
+        return QDialog::Accepted;
+    });
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(chooser.nameFilters().front(), QStringLiteral("RTF document (*.rtf)"));
+        EXPECT_EQ(chooser.nameFilters().size(), ExportFormats::all().size());
+        chooser.selectFile(chosen);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::PrinterDevice);
+    report.print();
+    EXPECT_EQ(ui.modals.shown(), (std::vector<QString>{QStringLiteral("PrintDialog"),
+                                                       QStringLiteral("exportFileChooser")}));
+    EXPECT_TRUE(QFile::exists(chosen));
+}
+
 TEST_F(ReportRun, PrintingFromThePreviewLeavesItsPagesRight)
 {
     const QString png = dir.filePath(QStringLiteral("exported.png"));
@@ -292,7 +337,8 @@ TEST_F(ReportRun, AnExportReportsEveryPageToItsProgressWindow)
 // a page file already written is removed), and the operator is told how far it came.
 TEST_F(ReportRun, CancelledExportsLeaveNoFileAndSayHowFarTheyCame)
 {
-    for (const char* name : {"labels.pdf", "labels.png", "labels.svg", "labels.xlsx"}) {
+    for (const char* name : {"labels.pdf", "labels.png", "labels.svg", "labels.xlsx", "labels.rtf",
+                             "labels.wk1", "labels.wq1", "labels.txt"}) {
         SCOPED_TRACE(name);
         ui.messages.clear();
         ui.modals.cancelProgressAfter(1);

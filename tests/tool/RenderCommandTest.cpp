@@ -5,6 +5,7 @@
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/builtin/DefaultTemplates.h"
 #include "report/data/MemoryDataSource.h"
+#include "report/devices/ExportFormat.h"
 #include "report/io/TemplateReader.h"
 #include "support/ExternalTool.h"
 #include "support/QtPrinters.h"
@@ -13,6 +14,7 @@
 #include "tool/LabelSliceSource.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -112,6 +114,20 @@ TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
     EXPECT_TRUE(text.contains("Olive Oil 750ml"));
     EXPECT_FALSE(text.contains("Full Cream Milk"));
     EXPECT_TRUE(text.contains(".50")) << text.toStdString(); // 12.5 split into 12 and .50
+}
+
+TEST_F(RenderCommandTest, TakesEveryExportExtension)
+{
+    QFile::remove(root + "Labels/Shelvix.DB");
+    DemoLabelTable::create(root + "Labels/Shelvix.DB", "0001");
+    for (report::ExportFormat format : report::ExportFormats::all()) {
+        const QString out = dir.filePath("all." + report::ExportFormats::extension(format));
+        EXPECT_EQ(
+            RenderCommand::run(RenderCommand::parse({root, "--out", out}), LabelSliceSource::open),
+            1)
+            << out.toStdString();
+        EXPECT_GT(QFileInfo(out).size(), 0) << out.toStdString();
+    }
 }
 
 TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)

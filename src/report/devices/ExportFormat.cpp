@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 
 namespace shelvix::report {
 
@@ -17,11 +18,19 @@ struct Entry
 };
 
 constexpr Entry Entries[] = {
-    {ExportFormat::Pdf, "pdf", "PDF document"},     {ExportFormat::Png, "png", "PNG image"},
-    {ExportFormat::Jpeg, "jpg", "JPEG image"},      {ExportFormat::Bmp, "bmp", "BMP image"},
-    {ExportFormat::Tiff, "tif", "TIFF image"},      {ExportFormat::Svg, "svg", "SVG drawing"},
-    {ExportFormat::Html, "html", "HTML page"},      {ExportFormat::Xhtml, "xhtml", "XHTML page"},
-    {ExportFormat::Xlsx, "xlsx", "Excel workbook"}, {ExportFormat::Text, "txt", "Dot-matrix text"},
+    {ExportFormat::Pdf, "pdf", "PDF document"},
+    {ExportFormat::Png, "png", "PNG image"},
+    {ExportFormat::Jpeg, "jpg", "JPEG image"},
+    {ExportFormat::Bmp, "bmp", "BMP image"},
+    {ExportFormat::Tiff, "tif", "TIFF image"},
+    {ExportFormat::Svg, "svg", "SVG drawing"},
+    {ExportFormat::Html, "html", "HTML page"},
+    {ExportFormat::Xhtml, "xhtml", "XHTML page"},
+    {ExportFormat::Rtf, "rtf", "RTF document"},
+    {ExportFormat::Lotus, "wk1", "Lotus 1-2-3 worksheet"},
+    {ExportFormat::Quattro, "wq1", "Quattro Pro worksheet"},
+    {ExportFormat::Xlsx, "xlsx", "Excel workbook"},
+    {ExportFormat::Text, "txt", "Dot-matrix text"},
 };
 
 } // namespace
@@ -51,6 +60,20 @@ QString displayName(ExportFormat format)
 QString extension(ExportFormat format)
 {
     return QString::fromLatin1(Entries[static_cast<int>(format)].extension);
+}
+
+QString fileFilter(ExportFormat format)
+{
+    return QStringLiteral("%1 (*.%2)").arg(displayName(format), extension(format));
+}
+
+QString extensionList()
+{
+    QStringList extensions;
+    for (const Entry& entry : Entries)
+        extensions.append(QLatin1Char('.') + QLatin1String(entry.extension));
+    const QString last = extensions.takeLast();
+    return extensions.join(QLatin1String(", ")) + QLatin1String(" or ") + last;
 }
 
 bool isImage(ExportFormat format)

@@ -16,6 +16,9 @@ enum class ExportFormat
     Svg,
     Html,
     Xhtml,
+    Rtf,
+    Lotus,
+    Quattro,
     Xlsx,
     Text
 };
@@ -27,6 +30,10 @@ std::optional<ExportFormat> fromFileName(const QString& fileName);
 // A short name for menus and messages ("PDF", "PNG image", ...).
 QString displayName(ExportFormat format);
 QString extension(ExportFormat format);
+// A file chooser's filter for the format: "PDF document (*.pdf)".
+QString fileFilter(ExportFormat format);
+// Every extension that names a format, for messages: ".pdf, .png, ... or .txt".
+QString extensionList();
 bool isImage(ExportFormat format);
 // Every format, in menu order.
 const QList<ExportFormat>& all();

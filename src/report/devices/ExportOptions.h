@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/model/Micrometres.h"
+
 #include <QString>
 
 namespace shelvix::report {
@@ -27,8 +29,26 @@ struct ExportOptions
         bool embedFonts = true; // AutoEmbedFonts
         int pixelsPerInch = 96; // for pictures in the document
     };
+    struct Rtf
+    {
+        bool useTextBox = true; // each text a frame at its place; off: texts as paragraphs
+    };
+    // Lotus 1-2-3 and Quattro Pro worksheets: a text's column is its left edge divided by the
+    // column spacing (16934 micrometres, 16.934 mm), its row its line on the page.
+    struct Worksheet
+    {
+        Micrometres colSpacing = 16934;
+    };
     struct Excel
     {
+        enum class Form
+        {
+            LabelRows, // a heading row, then one row per label
+            PageGrid,  // texts placed as on the page, as in the worksheets
+        };
+        Form form = Form::LabelRows;
+        Micrometres colSpacing = 16934; // page grid: as Worksheet::colSpacing
+        bool rowSizing = false;         // page grid: off keeps rows at the default height
         bool autoConvertToNumber = true;
     };
     struct DotMatrix
@@ -36,12 +56,18 @@ struct ExportOptions
         int charsPerInch = 10;
         int linesPerInch = 6;
         bool continuousPaper = false; // off: a form feed ends each page
+        // A printer queue that also receives the text as a raw job; a port of the old systems
+        // (LPT1..., COM1..., PRN) or nothing means the file only.
+        QString port = QStringLiteral("LPT1");
     };
 
     Html html;
     Html xhtml;
     Graphic graphic;
     Pdf pdf;
+    Rtf rtf;
+    Worksheet lotus;
+    Worksheet quattro;
     Excel excel;
     DotMatrix dotMatrix;
 };

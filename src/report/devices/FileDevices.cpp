@@ -3,9 +3,12 @@
 #include "report/devices/HtmlDevice.h"
 #include "report/devices/ImageDevice.h"
 #include "report/devices/PdfDevice.h"
+#include "report/devices/RtfDevice.h"
 #include "report/devices/SvgDevice.h"
 #include "report/devices/TextDevice.h"
+#include "report/devices/WorksheetDevice.h"
 #include "report/devices/XlsxDevice.h"
+#include "report/devices/XlsxGridDevice.h"
 
 namespace shelvix::report {
 
@@ -29,10 +32,21 @@ std::unique_ptr<PageSink> create(ExportFormat format, const QString& fileName,
         return std::make_unique<HtmlDevice>(fileName, false, title, options.html);
     case ExportFormat::Xhtml:
         return std::make_unique<HtmlDevice>(fileName, true, title, options.xhtml);
+    case ExportFormat::Rtf:
+        return std::make_unique<RtfDevice>(fileName, options.rtf);
+    case ExportFormat::Lotus:
+        return std::make_unique<WorksheetDevice>(fileName, WorksheetDevice::Flavour::Lotus,
+                                                 layout.page.pageWidth(), options.lotus);
+    case ExportFormat::Quattro:
+        return std::make_unique<WorksheetDevice>(fileName, WorksheetDevice::Flavour::Quattro,
+                                                 layout.page.pageWidth(), options.quattro);
     case ExportFormat::Xlsx:
+        if (options.excel.form == ExportOptions::Excel::Form::PageGrid)
+            return std::make_unique<XlsxGridDevice>(fileName, layout.page.pageWidth(),
+                                                    options.excel);
         return std::make_unique<XlsxDevice>(fileName, layout.band(BandKind::Detail), options.excel);
     case ExportFormat::Text:
-        return std::make_unique<TextDevice>(fileName, options.dotMatrix);
+        return std::make_unique<TextDevice>(fileName, options.dotMatrix, title);
     }
     return nullptr;
 }

@@ -1,14 +1,16 @@
 #include "report/devices/TextDevice.h"
 
 #include "platform/errors/AppError.h"
+#include "report/devices/RawPrintQueue.h"
 #include "report/layout/Page.h"
 
 #include <cmath>
 
 namespace shelvix::report {
 
-TextDevice::TextDevice(const QString& fileName, const ExportOptions::DotMatrix& options)
-    : m_fileName(fileName), m_options(options), m_file(fileName)
+TextDevice::TextDevice(const QString& fileName, const ExportOptions::DotMatrix& options,
+                       const QString& title)
+    : m_fileName(fileName), m_options(options), m_title(title), m_file(fileName)
 {
 }
 
@@ -77,6 +79,8 @@ void TextDevice::finish()
 {
     if (!m_file.commit())
         throw platform::WriteError::unableToWrite(m_fileName);
+    if (RawPrintQueue::isQueue(m_options.port))
+        RawPrintQueue::submit(m_options.port.trimmed(), m_fileName, m_title);
 }
 
 } // namespace shelvix::report

@@ -10,11 +10,13 @@ namespace shelvix::report {
 // Writes a job as plain text for dot-matrix printers: each page is a grid of characters at the
 // chosen pitch (10 characters and 6 lines an inch by default), each text placed at its position
 // in its box's alignment; a form feed ends each page unless the paper is continuous. Bars are not
-// printed; a barcode's digits are.
+// printed; a barcode's digits are. When the Port setting names a printer queue, the finished file
+// also goes to that queue as a raw job (RawPrintQueue), titled with the job's name.
 class TextDevice : public PageSink
 {
 public:
-    TextDevice(const QString& fileName, const ExportOptions::DotMatrix& options = {});
+    TextDevice(const QString& fileName, const ExportOptions::DotMatrix& options = {},
+               const QString& title = {});
 
     void begin(int pageCount) override;
     void addPage(const Page& page) override;
@@ -26,6 +28,7 @@ public:
 private:
     QString m_fileName;
     ExportOptions::DotMatrix m_options;
+    QString m_title;
     QSaveFile m_file;
 };
 

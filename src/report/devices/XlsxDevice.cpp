@@ -1,6 +1,7 @@
 #include "report/devices/XlsxDevice.h"
 
 #include "platform/errors/AppError.h"
+#include "report/devices/PageCellGrid.h"
 #include "report/layout/Page.h"
 
 #include <QFile>
@@ -47,25 +48,7 @@ void XlsxDevice::begin(int)
 
 bool XlsxDevice::looksNumeric(const QString& text, double& value)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t != text)
-        return false;
-    int digits = 0;
-    for (QChar c : t)
-        if (c.isDigit())
-            ++digits;
-    if (digits >= 12)
-        return false;
-    const int start = t.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (t.size() > start + 1 && t[start] == QLatin1Char('0') && t[start + 1] != QLatin1Char('.'))
-        return false;
-    bool ok = false;
-    value = t.toDouble(&ok);
-    if (!ok)
-        return false;
-    // Only texts that read back the same, so nothing is lost: "12.50" stays text-like in
-    // meaning but is kept as the number 12.5 only when it prints as written.
-    return QString::number(value, 'g', 15) == t;
+    return PageCellGrid::looksNumeric(text, value);
 }
 
 void XlsxDevice::flushRow()

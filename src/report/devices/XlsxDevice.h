@@ -26,8 +26,7 @@ public:
     void addPage(const Page& page) override;
     void finish() override;
 
-    // Whether a text goes into the sheet as a number: a plain decimal that reads back unchanged
-    // and is not a code (no leading zero, fewer than 12 digits).
+    // Whether a text goes into the sheet as a number (PageCellGrid::looksNumeric).
     static bool looksNumeric(const QString& text, double& value);
 
 private:

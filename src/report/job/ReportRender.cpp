@@ -42,10 +42,8 @@ int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& file
 {
     const std::optional<ExportFormat> format = ExportFormats::fromFileName(fileName);
     if (!format)
-        throw platform::AppError(
-            QStringLiteral("No export format for the file name %1 (use .pdf, .png, "
-                           ".jpg, .bmp, .tif, .svg, .html, .xhtml, .xlsx or .txt)")
-                .arg(fileName));
+        throw platform::AppError(QStringLiteral("No export format for the file name %1 (use %2)")
+                                     .arg(fileName, ExportFormats::extensionList()));
     return toFile(layout, pipeline, fileName, *format, options, progress);
 }
 

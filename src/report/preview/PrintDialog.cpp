@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -52,11 +53,17 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("fileFormat"));
     for (ExportFormat format : ExportFormats::all())
-        m_format->addItem(ExportFormats::displayName(format), static_cast<int>(format));
+        m_format->addItem(ExportFormats::fileFilter(format), static_cast<int>(format));
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("fileName"));
+    m_browse = new QPushButton(QStringLiteral("Browse..."), this);
+    m_browse->setObjectName(QStringLiteral("browse"));
     m_format->setVisible(allowPrintToFile);
     m_fileName->setVisible(allowPrintToFile);
+    m_browse->setVisible(allowPrintToFile);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_fileName, 1);
+    fileRow->addWidget(m_browse);
 
     auto* pages = new QGroupBox(QStringLiteral("Pages"), this);
     auto* pagesLayout = new QVBoxLayout(pages);
@@ -73,10 +80,10 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     form->addRow(QStringLiteral("Copies"), m_copies);
     form->addRow(m_toFile);
     form->addRow(QStringLiteral("Format"), m_format);
-    form->addRow(QStringLiteral("File name"), m_fileName);
+    form->addRow(QStringLiteral("File name"), fileRow);
     if (!allowPrintToFile) {
         form->labelForField(m_format)->hide();
-        form->labelForField(m_fileName)->hide();
+        form->labelForField(fileRow)->hide();
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -93,6 +100,8 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
         updateState();
     });
     connect(m_format, &QComboBox::currentIndexChanged, this, [this] { suggestFileName(); });
+    connect(m_browse, &QPushButton::clicked, this, [this] { browse(); });
+    connect(m_fileName, &QLineEdit::editingFinished, this, [this] { takeFormatFromFileName(); });
     connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
     updateState();
 }
@@ -104,12 +113,15 @@ void PrintDialog::updateState()
     m_copies->setEnabled(!toFile);
     m_format->setEnabled(toFile);
     m_fileName->setEnabled(toFile);
+    m_browse->setEnabled(toFile);
     m_from->setEnabled(m_range->isChecked());
     m_to->setEnabled(m_range->isChecked());
 }
 
 void PrintDialog::suggestFileName()
 {
+    if (m_keepFileName)
+        return;
     const ExportFormat format = static_cast<ExportFormat>(m_format->currentData().toInt());
     const QString extension = ExportFormats::extension(format);
     QString name = m_fileName->text();
@@ -119,6 +131,45 @@ void PrintDialog::suggestFileName()
         name = QFileInfo(name).dir().filePath(QFileInfo(name).completeBaseName() +
                                               QLatin1Char('.') + extension);
     m_fileName->setText(name);
+}
+
+void PrintDialog::takeFormatFromFileName()
+{
+    const std::optional<ExportFormat> format = ExportFormats::fromFileName(m_fileName->text());
+    if (!format)
+        return;
+    m_keepFileName = true;
+    m_format->setCurrentIndex(m_format->findData(static_cast<int>(*format)));
+    m_keepFileName = false;
+}
+
+void PrintDialog::browse()
+{
+    const ExportFormat current = static_cast<ExportFormat>(m_format->currentData().toInt());
+    // The chosen format's filter first, the others after it.
+    QStringList filters{ExportFormats::fileFilter(current)};
+    for (ExportFormat format : ExportFormats::all())
+        if (format != current)
+            filters.append(ExportFormats::fileFilter(format));
+    const QString name = m_fileName->text().trimmed();
+    QFileDialog chooser(this, QStringLiteral("Print to File"),
+                        name.isEmpty() ? QDir::homePath() : name);
+    chooser.setObjectName(QStringLiteral("exportFileChooser"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setNameFilters(filters);
+    chooser.setDefaultSuffix(ExportFormats::extension(current));
+    connect(&chooser, &QFileDialog::filterSelected, &chooser, [&chooser](const QString& filter) {
+        chooser.setDefaultSuffix(filter.section(QStringLiteral("(*."), 1).chopped(1));
+    });
+    if (m_modals->exec(chooser) != QDialog::Accepted)
+        return;
+    const QString chosen = chooser.selectedFiles().value(0);
+    if (chosen.isEmpty())
+        return;
+    m_fileName->setText(QDir::toNativeSeparators(chosen));
+    takeFormatFromFileName();
 }
 
 PrintSettings PrintDialog::settings() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WidgetModalRunner.h"
 #include "report/preview/PrintSettings.h"
 
 #include <QDialog>
@@ -7,13 +8,16 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
 namespace shelvix::report {
 
 // The engine's print dialog, shown before anything prints: the system's printers, the pages,
-// the copies, and printing to a file in each export format.
+// the copies, and printing to a file in each export format, offered by name and extension. Browse
+// opens a file chooser filtered to the chosen format (through the modal runner, so tests answer
+// it); choosing or typing a file whose extension names a format chooses that format.
 class PrintDialog : public QDialog
 {
     Q_OBJECT
@@ -28,10 +32,14 @@ public:
     void setPrintToFile(ExportFormat format, const QString& fileName);
     void setPageRange(int from, int to);
     void setCopies(int copies);
+    // The runner of the file chooser; without one it is shown for real.
+    void setModalRunner(platform::ModalRunner& modals) { m_modals = &modals; }
 
 private:
     void updateState();
     void suggestFileName();
+    void browse();
+    void takeFormatFromFileName();
 
     int m_pageCount;
     QComboBox* m_printer;
@@ -43,6 +51,10 @@ private:
     QCheckBox* m_toFile;
     QComboBox* m_format;
     QLineEdit* m_fileName;
+    QPushButton* m_browse;
+    platform::WidgetModalRunner m_widgetModals;
+    platform::ModalRunner* m_modals = &m_widgetModals;
+    bool m_keepFileName = false; // the name was chosen: a format change leaves it as it is
 };
 
 } // namespace shelvix::report

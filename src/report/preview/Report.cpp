@@ -112,6 +112,7 @@ bool Report::printWithDialog(bool toFile)
     if (m_previewPages)
         m_previewPages->pipelineMoved();
     PrintDialog dialog(pageCount, allowPrintToFile() || toFile, m_layout.page.printerName);
+    dialog.setModalRunner(m_modals);
     if (toFile)
         dialog.setPrintToFile(ExportFormat::Pdf, QString());
     if (m_modals.exec(dialog) != QDialog::Accepted)

@@ -1,0 +1,291 @@
+#include "report/devices/RtfDevice.h"
+
+#include "platform/errors/AppError.h"
+#include "report/devices/RtfText.h"
+#include "report/layout/Page.h"
+#include "report/render/PagePainter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <cmath>
+
+namespace shelvix::report {
+
+namespace {
+
+int twips(double micrometres)
+{
+    return static_cast<int>(std::lround(micrometres * 1440.0 / Units::MicrometresPerInch));
+}
+
+// Lengths of drawing-object properties are in EMU, 914,400 an inch.
+int emu(Micrometres micrometres)
+{
+    return micrometres * 36;
+}
+
+// Colours of drawing-object properties are 0x00BBGGRR.
+int bgr(QRgb colour)
+{
+    return qRed(colour) | (qGreen(colour) << 8) | (qBlue(colour) << 16);
+}
+
+QByteArray property(const char* name, int value)
+{
+    return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + QByteArray::number(value) + "}}";
+}
+
+QByteArray number(int value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray sectionSize(const Page* page)
+{
+    const int width = twips(page ? page->width : 210000);
+    const int height = twips(page ? page->height : 297000);
+    QByteArray out = "\\pgwsxn" + number(width) + "\\pghsxn" + number(height) +
+                     "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0";
+    if (page && page->width > page->height)
+        out += "\\lndscpsxn";
+    return out;
+}
+
+// A painted grey picture as black and white at the middle grey, packed by hand: Qt's own
+// conversion dithers and costs several times the painting.
+QImage monochrome(const QImage& grey)
+{
+    QImage mono(grey.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.setDotsPerMeterX(grey.dotsPerMeterX());
+    mono.setDotsPerMeterY(grey.dotsPerMeterY());
+    const int width = grey.width();
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* out = mono.scanLine(y);
+        int x = 0;
+        for (; x + 8 <= width; x += 8, in += 8)
+            *out++ =
+                static_cast<uchar>((in[0] & 0x80) | (in[1] & 0x80) >> 1 | (in[2] & 0x80) >> 2 |
+                                   (in[3] & 0x80) >> 3 | (in[4] & 0x80) >> 4 | (in[5] & 0x80) >> 5 |
+                                   (in[6] & 0x80) >> 6 | (in[7] & 0x80) >> 7);
+        if (x < width) {
+            uchar last = 0;
+            for (int bit = 0; x < width; ++x, ++bit, ++in)
+                last |= static_cast<uchar>((*in & 0x80) >> bit);
+            *out = last;
+        }
+    }
+    return mono;
+}
+
+} // namespace
+
+RtfDevice::RtfDevice(const QString& fileName, const ExportOptions::Rtf& options)
+    : m_fileName(fileName), m_options(options), m_file(fileName)
+{
+}
+
+void RtfDevice::write(const QByteArray& bytes)
+{
+    if (m_file.write(bytes) != bytes.size())
+        throw platform::WriteError::unableToWrite(m_fileName);
+}
+
+void RtfDevice::begin(int)
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        throw platform::WriteError::unableToWrite(m_fileName);
+}
+
+void RtfDevice::writeHeader(const Page* first)
+{
+    // A font and a colour for each text style of the job (styles are shared by all its pages).
+    QByteArray fonts = "{\\fonttbl";
+    QByteArray colours = "{\\colortbl;";
+    const std::vector<TextStyle> none;
+    const std::vector<TextStyle>& styles = first && first->styles ? *first->styles : none;
+    if (styles.empty())
+        fonts += "{\\f0\\fswiss Arial;}";
+    for (size_t i = 0; i < styles.size(); ++i) {
+        fonts += "{\\f" + number(static_cast<int>(i)) + "\\fnil ";
+        RtfText::appendEscaped(fonts, styles[i].settings.family);
+        fonts += ";}";
+        const QRgb c = styles[i].colour;
+        colours += "\\red" + number(qRed(c)) + "\\green" + number(qGreen(c)) + "\\blue" +
+                   number(qBlue(c)) + ';';
+    }
+    fonts += '}';
+    colours += '}';
+    const int width = twips(first ? first->width : 210000);
+    const int height = twips(first ? first->height : 297000);
+    write("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1" + fonts + colours + "\n\\paperw" +
+          number(width) + "\\paperh" + number(height) +
+          "\\margl0\\margr0\\margt0\\margb0\\sectd\\sbkpage" + sectionSize(first) + '\n');
+}
+
+void RtfDevice::appendShape(QByteArray& out, const QRect& box, const QByteArray& properties)
+{
+    out += "{\\shp{\\*\\shpinst\\shpleft" + number(twips(box.left())) + "\\shptop" +
+           number(twips(box.top())) + "\\shpright" + number(twips(box.right() + 1)) +
+           "\\shpbottom" + number(twips(box.bottom() + 1)) +
+           "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" +
+           number(m_z++) + properties + "}}";
+}
+
+void RtfDevice::appendText(QByteArray& out, const Page& page, const DrawObject& object)
+{
+    if (object.text.isEmpty() || !page.styles || object.style < 0 ||
+        object.style >= static_cast<int>(page.styles->size()))
+        return;
+    const TextStyle& style = (*page.styles)[object.style];
+    QByteArray format = "\\plain";
+    switch (style.alignment) {
+    case TextAlignment::Left:
+        format += "\\ql";
+        break;
+    case TextAlignment::Center:
+        format += "\\qc";
+        break;
+    case TextAlignment::Right:
+        format += "\\qr";
+        break;
+    }
+    format += "\\sl0\\sb0\\sa0\\f" + number(object.style) + "\\fs" +
+              number(qMax(2, qRound(style.settings.pointSize * 2))) + "\\cf" +
+              number(object.style + 1);
+    if (style.settings.bold)
+        format += "\\b";
+    if (style.settings.italic)
+        format += "\\i";
+    if (style.settings.underline)
+        format += "\\ul";
+    format += ' ';
+
+    if (m_options.useTextBox) {
+        QByteArray properties = property("shapeType", 202) + property("fFilled", 0) +
+                                property("fLine", 0) + property("dxTextLeft", 0) +
+                                property("dyTextTop", 0) + property("dxTextRight", 0) +
+                                property("dyTextBottom", 0) + property("fFitShapeToText", 0) +
+                                "{\\shptxt\\pard" + format;
+        RtfText::appendEscaped(properties, object.text);
+        properties += "\\par}";
+        appendShape(out, object.box, properties);
+        return;
+    }
+    // A paragraph frame at the text's place, of its box's exact size.
+    out += "\\pard\\phpg\\pvpg\\posx" + number(twips(object.box.left())) + "\\posy" +
+           number(twips(object.box.top())) + "\\absw" + number(twips(object.box.width())) +
+           "\\absh-" + number(twips(object.box.height())) + format;
+    RtfText::appendEscaped(out, object.text);
+    out += "\\par\n";
+}
+
+void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
+{
+    // The bars and digits follow their barcode's marker: painted as a page of their own.
+    const DrawObject& marker = page.objects[index];
+    const QRect box = marker.box;
+    Page picture;
+    picture.width = box.width();
+    picture.height = box.height();
+    picture.styles = page.styles;
+    while (index + 1 < page.objects.size()) {
+        const DrawObject& next = page.objects[index + 1];
+        if (next.element != marker.element || next.record != marker.record ||
+            next.kind == DrawObject::Kind::Barcode)
+            break;
+        DrawObject moved = next;
+        moved.box.translate(-box.topLeft());
+        picture.objects.push_back(std::move(moved));
+        ++index;
+    }
+    if (picture.objects.empty() || box.width() <= 0 || box.height() <= 0)
+        return; // no symbol: the box stays empty, as printed
+
+    const QSize size(qMax(1, qCeil(Units::toDots(box.width(), PictureDpi))),
+                     qMax(1, qCeil(Units::toDots(box.height(), PictureDpi))));
+    QImage image(size, QImage::Format_Grayscale8);
+    // The digits' fonts are sized for the picture's resolution.
+    const int dotsPerMetre = qRound(PictureDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PagePainter::paint(painter, picture, PictureDpi);
+    }
+    const bool black = qGray(marker.colour) < 128;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setQuality(80); // zlib's fastest level: bars compress well at any
+        writer.write(black ? monochrome(image) : image);
+    }
+    const QByteArray pict = "{\\pict\\pngblip\\picw" + number(size.width()) + "\\pich" +
+                            number(size.height()) + "\\picwgoal" + number(twips(box.width())) +
+                            "\\pichgoal" + number(twips(box.height())) + '\n' + png.toHex() + '}';
+    appendShape(out, box,
+                property("shapeType", 75) + property("fLine", 0) + "{\\sp{\\sn pib}{\\sv " + pict +
+                    "}}");
+}
+
+void RtfDevice::addPage(const Page& page)
+{
+    if (m_pages == 0)
+        writeHeader(&page);
+    else
+        write("\\sect\\sectd\\sbkpage" + sectionSize(&page) + '\n');
+    ++m_pages;
+    m_z = 0;
+
+    // Every drawing object anchors to the page's one paragraph; frames of texts without text
+    // boxes are paragraphs of their own.
+    QByteArray shapes;
+    QByteArray frames;
+    for (size_t i = 0; i < page.objects.size(); ++i) {
+        const DrawObject& object = page.objects[i];
+        switch (object.kind) {
+        case DrawObject::Kind::Text:
+            appendText(m_options.useTextBox ? shapes : frames, page, object);
+            break;
+        case DrawObject::Kind::Barcode:
+            appendBarcode(shapes, page, i);
+            break;
+        case DrawObject::Kind::Fill:
+            appendShape(shapes, object.box,
+                        property("shapeType", 1) + property("fFilled", 1) +
+                            property("fillColor", bgr(object.colour)) + property("fLine", 0));
+            break;
+        case DrawObject::Kind::Frame:
+        case DrawObject::Kind::Line:
+            appendShape(shapes, object.box,
+                        property("shapeType", object.kind == DrawObject::Kind::Frame ? 1 : 20) +
+                            property("fFilled", 0) + property("lineColor", bgr(object.colour)) +
+                            property("lineWidth", qMax(3175, emu(object.pen))));
+            break;
+        }
+        if (shapes.size() > 1 << 20) {
+            write("\\pard\\plain\\fs2 " + shapes + "\\par\n");
+            shapes.clear();
+        }
+    }
+    write(frames + "\\pard\\plain\\fs2 " + shapes + "\\par\n");
+}
+
+void RtfDevice::finish()
+{
+    if (m_pages == 0) {
+        writeHeader(nullptr);
+        write("\\pard\\plain\\par\n");
+    }
+    write("}\n");
+    if (!m_file.commit())
+        throw platform::WriteError::unableToWrite(m_fileName);
+}
+
+} // namespace shelvix::report
