@@ -6,8 +6,8 @@
 #   bench/preview/run.sh [N]          default N=50000 labels in the slice
 #   env: RUNS (default 3), OUTDIR (default /tmp/shelvix-preview-bench), BUILD (build/release)
 #
-# Figures: seconds (medians over the runs); the tool's wall time and both peak memories come from
-# /usr/bin/time. Packages: time (apt-get install -y time).
+# Figures: seconds (medians over the runs); the tool's wall time and peak memory come from
+# /usr/bin/time, the preview's own from the benchmark. Packages: time (apt-get install -y time).
 set -euo pipefail
 N=${1:-50000}
 RUNS=${RUNS:-3}
@@ -29,9 +29,7 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] :
 : > "$out/preview.txt"; : > "$out/tool.txt"
 for r in $(seq 1 "$RUNS"); do
   rm -f "$out/folder/preview.ini"
-  /usr/bin/time -f "%M" -o "$out/mem.txt" "$build/bin/preview_bench" "$out/folder" "$out/preview.pdf" \
-    > "$out/run.txt" 2> "$out/preview.log"
-  echo "$(cat "$out/run.txt") $(awk '{ printf "%.1f", $1 / 1024 }' "$out/mem.txt")" >> "$out/preview.txt"
+  "$build/bin/preview_bench" "$out/folder" "$out/preview.pdf" >> "$out/preview.txt" 2> "$out/preview.log"
   /usr/bin/time -f "%e %M" -o "$out/time.txt" "$build/bin/render_bench" render "$out/folder" \
     --out "$out/tool.pdf" > /dev/null 2> "$out/tool.log"
   awk '{ printf "%.2f %.1f\n", $1, $2 / 1024 }' "$out/time.txt" >> "$out/tool.txt"
@@ -41,7 +39,7 @@ done
 first=$(cut -d' ' -f3 "$out/preview.txt" | median)
 last=$(cut -d' ' -f4 "$out/preview.txt" | median)
 export_s=$(cut -d' ' -f5 "$out/preview.txt" | median)
-preview_mem=$(cut -d' ' -f7 "$out/preview.txt" | median)
+preview_mem=$(cut -d' ' -f6 "$out/preview.txt" | median)
 tool=$(cut -d' ' -f1 "$out/tool.txt" | median)
 tool_mem=$(cut -d' ' -f2 "$out/tool.txt" | median)
 pages=$(cut -d' ' -f2 "$out/preview.txt" | tail -1)
