@@ -39,7 +39,7 @@ TEST(TemplateFile, EveryValueSurvivesARoundTrip)
     layout.columns.traversal = ColumnTraversal::TopToBottom;
     layout.settings.cachePages = false;
     ReportElement box;
-    box.kind = ElementKind::Box;
+    box.kind = ElementKind::Shape;
     box.name = QStringLiteral("ppShape1");
     box.transparent = false;
     box.background = ColorRef::fixed(0x336699);
@@ -120,6 +120,123 @@ TEST(TemplateFile, MinimalFixtureReads)
     EXPECT_TRUE(layout.band(BandKind::Detail).elements[0].font.bold);
 }
 
+// Templates of the first version read as they always did; writing them gives the current version.
+TEST(TemplateFile, FirstVersionTemplatesStillRead)
+{
+    const QString file = fixture(QStringLiteral("version1-shelf-label.rtm"));
+    const ReportLayout read = TemplateReader::read(file);
+    const ReportLayout builtIn = BuiltInLabelLayout::create();
+    EXPECT_EQ(read.band(BandKind::Detail), builtIn.band(BandKind::Detail));
+    EXPECT_EQ(read.page, builtIn.page);
+    EXPECT_EQ(read.columns, builtIn.columns);
+    const QList<ReportElement>& footer = read.band(BandKind::Footer).elements;
+    ASSERT_EQ(footer.size(), 2);
+    EXPECT_EQ(footer[0].kind, ElementKind::Shape);
+    EXPECT_EQ(footer[0].shape, ShapeKind::Rectangle);
+    EXPECT_EQ(footer[0].background, ColorRef::fixed(0x336699));
+    EXPECT_EQ(footer[0].penWidth, 500);
+    // A backslash kept only the character after it: "\\n" was a backslash and an n.
+    EXPECT_EQ(footer[1].caption, QStringLiteral("C:\\new \\n \"aisle\""));
+
+    const QByteArray written = TemplateWriter::toText(read);
+    EXPECT_TRUE(written.startsWith("SHELVIX-REPORT-TEMPLATE 2\n"));
+    EXPECT_TRUE(written.contains("element shape \"ppShape1\""));
+    EXPECT_EQ(TemplateReader::parse(written, QStringLiteral("x.rtm")), read);
+}
+
+TEST(TemplateFile, EveryElementKindSurvivesARoundTrip)
+{
+    ReportLayout layout = BuiltInLabelLayout::create();
+    QList<ReportElement>& elements = layout.band(BandKind::Detail).elements;
+    ReportElement memo;
+    memo.kind = ElementKind::Memo;
+    memo.name = QStringLiteral("ppMemo1");
+    memo.caption = QStringLiteral("Fresh today\nBaked \"in store\" \\ daily\r\n");
+    memo.wordWrap = true;
+    memo.lineSpacing = 130;
+    memo.shrinkToFit = true;
+    memo.minFontSize = 5.5;
+    elements.append(memo);
+    elements[1].shrinkToFit = true; // a field text
+    elements[1].wordWrap = true;
+    ReportElement shape;
+    shape.kind = ElementKind::Shape;
+    shape.name = QStringLiteral("ppShape1");
+    for (ShapeKind kind : {ShapeKind::Rectangle, ShapeKind::RoundedRectangle, ShapeKind::Ellipse}) {
+        shape.shape = kind;
+        shape.cornerRadius = 1500 + static_cast<int>(kind);
+        shape.name += QLatin1Char('x');
+        shape.transparent = kind != ShapeKind::Ellipse;
+        elements.append(shape);
+    }
+    ReportElement check;
+    check.kind = ElementKind::CheckBox;
+    check.name = QStringLiteral("ppCheckBox1");
+    check.fieldName = QStringLiteral("PROMO");
+    check.checkStyle = CheckStyle::Tick;
+    check.penWidth = 400;
+    elements.append(check);
+    ReportElement picture;
+    picture.kind = ElementKind::Picture;
+    picture.name = QStringLiteral("ppImage1");
+    picture.picture.fileName = QStringLiteral("/srv/shop/logo \"new\".png");
+    picture.picture.fit = PictureFit::Centre;
+    elements.append(picture);
+    picture.name = QStringLiteral("ppImage2");
+    picture.picture.embedded = true;
+    picture.picture.data = QByteArray("\x89PNG\r\n\x1a\n\0\xff binary", 18);
+    picture.picture.fit = PictureFit::Stretch;
+    elements.append(picture);
+    picture = ReportElement{};
+    picture.kind = ElementKind::Picture;
+    picture.name = QStringLiteral("ppImage3");
+    picture.picture.source = PictureSource::Field;
+    picture.fieldName = QStringLiteral("IMAGE");
+    elements.append(picture);
+
+    const QByteArray text = TemplateWriter::toText(layout);
+    const ReportLayout read = TemplateReader::parse(text, QStringLiteral("x.rtm"));
+    const QList<ReportElement>& readBack = read.band(BandKind::Detail).elements;
+    ASSERT_EQ(readBack.size(), elements.size());
+    for (int i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(readBack[i], elements[i]) << elements[i].name.toStdString();
+    EXPECT_EQ(read, layout);
+    EXPECT_EQ(TemplateWriter::toText(read), text);
+}
+
+// A kind that a template's version does not know is the file/line error, never a crash.
+TEST(TemplateFile, KindsNewerThanTheFilesVersionAreRefused)
+{
+    QString minimal =
+        QString::fromUtf8(test::TestFiles::read(fixture(QStringLiteral("minimal.rtm"))));
+    ASSERT_TRUE(minimal.startsWith(QStringLiteral("SHELVIX-REPORT-TEMPLATE 1")));
+    ASSERT_TRUE(minimal.contains(QStringLiteral("element field-text")));
+    const int line =
+        minimal.left(minimal.indexOf(QStringLiteral("element field-text"))).count('\n') + 1;
+    const struct
+    {
+        const char* version;
+        const char* kind;
+    } cases[] = {{"1", "picture"}, {"1", "check-box"}, {"1", "shape"}, {"2", "hologram"}};
+    for (const auto& c : cases) {
+        QString text = minimal;
+        text.replace(QStringLiteral("SHELVIX-REPORT-TEMPLATE 1"),
+                     QStringLiteral("SHELVIX-REPORT-TEMPLATE ") + QLatin1String(c.version));
+        text.replace(QStringLiteral("element field-text"),
+                     QStringLiteral("element ") + QLatin1String(c.kind));
+        try {
+            TemplateReader::parse(text.toUtf8(), QStringLiteral("x.rtm"));
+            ADD_FAILURE() << "no error for " << c.kind;
+        } catch (const TemplateError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Invalid report template x.rtm, line %1: unknown element kind "
+                                     "\"%2\"")
+                          .arg(line)
+                          .arg(QLatin1String(c.kind)));
+        }
+    }
+}
+
 struct BadTemplate
 {
     const char* file;
@@ -150,11 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, BadTemplateFile,
     ::testing::Values(
         BadTemplate{"empty.rtm", 1,
-                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 1\")"},
+                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 2\")"},
         BadTemplate{"not-a-template.rtm", 1,
-                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 1\")"},
+                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 2\")"},
         BadTemplate{"wrong-version.rtm", 1,
-                    "unsupported template version \"2\" (this program reads version 1)"},
+                    "unsupported template version \"3\" (this program reads versions 1 to 2)"},
         BadTemplate{"truncated.rtm", 11, "the file ends without \"end-template\" (it is cut off)"},
         BadTemplate{"unknown-element.rtm", 9, "unknown element kind \"image\""},
         BadTemplate{"absurd-size.rtm", 11,

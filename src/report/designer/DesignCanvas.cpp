@@ -161,6 +161,17 @@ void DesignCanvas::rebuildPage()
     for (const ReportElement& e : m_document.elements()) {
         if (e.fieldName.isEmpty())
             continue;
+        if (e.kind == ElementKind::CheckBox) {
+            // Check boxes show their mark, so the mark's style can be seen.
+            if (std::none_of(fields.begin(), fields.end(),
+                             [&](const DataField& f) { return f.name == e.fieldName; })) {
+                fields.append({e.fieldName, DataFieldType::Text, 1});
+                values << QStringLiteral("Y");
+            }
+            continue;
+        }
+        if (e.kind == ElementKind::Picture)
+            continue; // a picture from a field shows nothing until a row names its file
         const bool barcode = e.kind == ElementKind::Barcode;
         const auto known = std::find_if(fields.begin(), fields.end(),
                                         [&](const DataField& f) { return f.name == e.fieldName; });

@@ -23,7 +23,13 @@ QString namePrefix(ElementKind kind)
         return QStringLiteral("ppDBBarCode");
     case ElementKind::Line:
         return QStringLiteral("ppLine");
-    case ElementKind::Box:
+    case ElementKind::Picture:
+        return QStringLiteral("ppImage");
+    case ElementKind::Memo:
+        return QStringLiteral("ppMemo");
+    case ElementKind::CheckBox:
+        return QStringLiteral("ppCheckBox");
+    case ElementKind::Shape:
         break;
     }
     return QStringLiteral("ppShape");
@@ -168,9 +174,24 @@ ReportElement DesignDocument::addElement(ElementKind kind, Micrometres left, Mic
         e.width = 20000;
         e.height = 0;
         break;
-    case ElementKind::Box:
+    case ElementKind::Shape:
         e.width = 20000;
         e.height = 10000;
+        break;
+    case ElementKind::Picture:
+        e.width = 20000;
+        e.height = 15000;
+        break;
+    case ElementKind::Memo:
+        e.caption = QStringLiteral("Text");
+        e.wordWrap = true;
+        e.width = 30000;
+        e.height = 10000;
+        break;
+    case ElementKind::CheckBox:
+        e.fieldName = QStringLiteral("PROMO");
+        e.width = 4000;
+        e.height = 4000;
         break;
     }
     insertElements(QStringLiteral("Add %1").arg(e.name), {e});

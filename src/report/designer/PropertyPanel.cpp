@@ -5,11 +5,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -50,8 +54,19 @@ QGroupBox* group(const QString& title, QFormLayout*& form)
 
 bool isText(const ReportElement& e)
 {
-    return e.kind == ElementKind::Caption || e.kind == ElementKind::FieldText;
+    return e.isText();
 }
+
+int colourIndex(const ColorRef& colour)
+{
+    for (int i = 0; i < static_cast<int>(std::size(Colours)); ++i)
+        if (Colours[i].colour == colour)
+            return i;
+    return -1;
+}
+
+// Pictures larger than this are not embedded in a template (they may still be linked).
+constexpr qint64 MaxEmbeddedBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -126,6 +141,7 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
     form->addRow(QStringLiteral("Colour"), m_colour);
     form->addRow(QStringLiteral("Alignment"), m_alignment);
     form->addRow(QString(), m_opaque);
+    buildTextLayoutRows(form);
     layout->addWidget(m_text);
     connect(m_field, &QComboBox::activated, this, [this] {
         edit(QStringLiteral("Field"), [v = m_field->currentText()](ReportElement& e) {
@@ -241,21 +257,347 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
         });
     });
 
-    m_shape = group(QStringLiteral("Line"), form);
-    m_pen = millimetres(QStringLiteral("pen"), 10);
-    form->addRow(QStringLiteral("Pen (mm)"), m_pen);
-    layout->addWidget(m_shape);
-    connect(m_pen, &QDoubleSpinBox::editingFinished, this, [this] {
-        edit(QStringLiteral("Pen"), [v = micrometres(m_pen->value())](ReportElement& e) {
-            if (e.kind == ElementKind::Line || e.kind == ElementKind::Box)
-                e.penWidth = v;
-        });
-    });
+    buildShapeGroup(layout);
+    buildPictureGroup(layout);
+    buildCheckBoxGroup(layout);
     layout->addStretch();
 
     connect(&m_document, &DesignDocument::selectionChanged, this, &PropertyPanel::refresh);
     connect(&m_document, &DesignDocument::layoutChanged, this, &PropertyPanel::refresh);
     refresh();
+}
+
+void PropertyPanel::buildTextLayoutRows(QFormLayout* form)
+{
+    m_memo = new QPlainTextEdit;
+    m_memo->setObjectName(QStringLiteral("memoText"));
+    m_memo->setTabChangesFocus(true);
+    m_memo->setMaximumHeight(90);
+    m_applyMemo = new QPushButton(QStringLiteral("Apply text"));
+    m_applyMemo->setObjectName(QStringLiteral("applyMemo"));
+    m_wordWrap = new QCheckBox(QStringLiteral("Word wrap"));
+    m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
+    m_shrink = new QCheckBox(QStringLiteral("Shrink to fit"));
+    m_shrink->setObjectName(QStringLiteral("shrinkToFit"));
+    m_minSize = new QDoubleSpinBox;
+    m_minSize->setObjectName(QStringLiteral("minFontSize"));
+    m_minSize->setRange(1, 144);
+    m_minSize->setDecimals(1);
+    m_minSize->setKeyboardTracking(false);
+    m_lineSpacing = new QSpinBox;
+    m_lineSpacing->setObjectName(QStringLiteral("lineSpacing"));
+    m_lineSpacing->setRange(50, 400);
+    m_lineSpacing->setSuffix(QStringLiteral(" %"));
+    m_lineSpacing->setKeyboardTracking(false);
+    form->addRow(QStringLiteral("Text"), m_memo);
+    form->addRow(QString(), m_applyMemo);
+    auto* fitting = new QHBoxLayout;
+    fitting->addWidget(m_wordWrap);
+    fitting->addWidget(m_shrink);
+    form->addRow(QString(), fitting);
+    form->addRow(QStringLiteral("Smallest size (pt)"), m_minSize);
+    form->addRow(QStringLiteral("Line spacing"), m_lineSpacing);
+
+    connect(m_applyMemo, &QPushButton::clicked, this, [this] {
+        edit(QStringLiteral("Text"), [v = m_memo->toPlainText()](ReportElement& e) {
+            if (e.kind == ElementKind::Memo)
+                e.caption = v;
+        });
+    });
+    connect(m_wordWrap, &QCheckBox::clicked, this, [this](bool on) {
+        edit(QStringLiteral("Word wrap"), [on](ReportElement& e) {
+            if (isText(e))
+                e.wordWrap = on;
+        });
+    });
+    connect(m_shrink, &QCheckBox::clicked, this, [this](bool on) {
+        edit(QStringLiteral("Shrink to fit"), [on](ReportElement& e) {
+            if (isText(e))
+                e.shrinkToFit = on;
+        });
+    });
+    connect(m_minSize, &QDoubleSpinBox::editingFinished, this, [this] {
+        edit(QStringLiteral("Smallest size"), [v = m_minSize->value()](ReportElement& e) {
+            if (isText(e))
+                e.minFontSize = v;
+        });
+    });
+    connect(m_lineSpacing, &QSpinBox::editingFinished, this, [this] {
+        edit(QStringLiteral("Line spacing"), [v = m_lineSpacing->value()](ReportElement& e) {
+            if (isText(e))
+                e.lineSpacing = v;
+        });
+    });
+}
+
+void PropertyPanel::buildShapeGroup(QVBoxLayout* layout)
+{
+    QFormLayout* form = nullptr;
+    m_shape = group(QStringLiteral("Shape"), form);
+    m_shapeKind = new QComboBox;
+    m_shapeKind->setObjectName(QStringLiteral("shapeKind"));
+    m_shapeKind->addItems({QStringLiteral("Rectangle"), QStringLiteral("Rounded rectangle"),
+                           QStringLiteral("Ellipse")});
+    m_radius = millimetres(QStringLiteral("cornerRadius"), 100);
+    m_pen = millimetres(QStringLiteral("pen"), 10);
+    m_penColour = new QComboBox;
+    m_penColour->setObjectName(QStringLiteral("penColour"));
+    fillColours(m_penColour);
+    m_fill = new QComboBox;
+    m_fill->setObjectName(QStringLiteral("fill"));
+    m_fill->addItem(QStringLiteral("None"));
+    fillColours(m_fill);
+    form->addRow(QStringLiteral("Shape"), m_shapeKind);
+    form->addRow(QStringLiteral("Corner radius"), m_radius);
+    form->addRow(QStringLiteral("Pen (mm)"), m_pen);
+    form->addRow(QStringLiteral("Pen colour"), m_penColour);
+    form->addRow(QStringLiteral("Fill"), m_fill);
+    layout->addWidget(m_shape);
+    auto lineOrShape = [](const ReportElement& e) {
+        return e.kind == ElementKind::Line || e.kind == ElementKind::Shape ||
+               e.kind == ElementKind::CheckBox;
+    };
+    connect(m_pen, &QDoubleSpinBox::editingFinished, this, [this, lineOrShape] {
+        edit(QStringLiteral("Pen"),
+             [v = micrometres(m_pen->value()), lineOrShape](ReportElement& e) {
+                 if (lineOrShape(e))
+                     e.penWidth = v;
+             });
+    });
+    connect(m_penColour, &QComboBox::activated, this, [this, lineOrShape](int index) {
+        edit(QStringLiteral("Pen colour"),
+             [c = Colours[index].colour, lineOrShape](ReportElement& e) {
+                 if (lineOrShape(e))
+                     e.colour = c;
+             });
+    });
+    connect(m_shapeKind, &QComboBox::activated, this, [this](int index) {
+        edit(QStringLiteral("Shape"), [index](ReportElement& e) {
+            if (e.kind == ElementKind::Shape)
+                e.shape = static_cast<ShapeKind>(index);
+        });
+    });
+    connect(m_radius, &QDoubleSpinBox::editingFinished, this, [this] {
+        edit(QStringLiteral("Corner radius"),
+             [v = micrometres(m_radius->value())](ReportElement& e) {
+                 if (e.kind == ElementKind::Shape)
+                     e.cornerRadius = v;
+             });
+    });
+    connect(m_fill, &QComboBox::activated, this, [this](int index) {
+        edit(QStringLiteral("Fill"), [index](ReportElement& e) {
+            if (e.kind != ElementKind::Shape)
+                return;
+            e.transparent = index == 0;
+            if (index > 0)
+                e.background = Colours[index - 1].colour;
+        });
+    });
+}
+
+void PropertyPanel::buildPictureGroup(QVBoxLayout* layout)
+{
+    QFormLayout* form = nullptr;
+    m_picture = group(QStringLiteral("Picture"), form);
+    m_pictureSource = new QComboBox;
+    m_pictureSource->setObjectName(QStringLiteral("pictureSource"));
+    m_pictureSource->addItems({QStringLiteral("File"), QStringLiteral("Field (Images folder)")});
+    m_pictureFile = new QLineEdit;
+    m_pictureFile->setObjectName(QStringLiteral("pictureFile"));
+    m_browsePicture = new QPushButton(QStringLiteral("Browse..."));
+    m_browsePicture->setObjectName(QStringLiteral("browsePicture"));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_pictureFile, 1);
+    fileRow->addWidget(m_browsePicture);
+    m_pictureField = new QComboBox;
+    m_pictureField->setObjectName(QStringLiteral("pictureField"));
+    m_pictureField->addItems(m_fieldNames);
+    m_pictureFit = new QComboBox;
+    m_pictureFit->setObjectName(QStringLiteral("pictureFit"));
+    m_pictureFit->addItems(
+        {QStringLiteral("Stretch"), QStringLiteral("Keep aspect"), QStringLiteral("Centre")});
+    m_embed = new QCheckBox(QStringLiteral("Embed in the template"));
+    m_embed->setObjectName(QStringLiteral("embedPicture"));
+    m_pictureProblem = new QLabel;
+    m_pictureProblem->setObjectName(QStringLiteral("pictureProblem"));
+    m_pictureProblem->setWordWrap(true);
+    m_pictureProblem->setStyleSheet(QStringLiteral("color: #c00000"));
+    form->addRow(QStringLiteral("Source"), m_pictureSource);
+    form->addRow(QStringLiteral("File"), fileRow);
+    form->addRow(QStringLiteral("Field"), m_pictureField);
+    form->addRow(QStringLiteral("Fit"), m_pictureFit);
+    form->addRow(QString(), m_embed);
+    form->addRow(m_pictureProblem);
+    layout->addWidget(m_picture);
+    connect(m_pictureSource, &QComboBox::activated, this, [this](int index) {
+        edit(QStringLiteral("Picture source"),
+             [index, field = m_pictureField->currentText()](ReportElement& e) {
+                 if (e.kind != ElementKind::Picture)
+                     return;
+                 e.picture.source = static_cast<PictureSource>(index);
+                 if (e.picture.source == PictureSource::Field && e.fieldName.isEmpty())
+                     e.fieldName = field;
+             });
+    });
+    connect(m_pictureFile, &QLineEdit::editingFinished, this,
+            [this] { setPictureFile(m_pictureFile->text().trimmed()); });
+    connect(m_browsePicture, &QPushButton::clicked, this, [this] {
+        const QString chosen = choosePictureFile ? choosePictureFile() : QString();
+        if (!chosen.isEmpty())
+            setPictureFile(chosen);
+    });
+    connect(m_pictureField, &QComboBox::activated, this, [this] {
+        edit(QStringLiteral("Picture field"),
+             [v = m_pictureField->currentText()](ReportElement& e) {
+                 if (e.kind == ElementKind::Picture)
+                     e.fieldName = v;
+             });
+    });
+    connect(m_pictureFit, &QComboBox::activated, this, [this](int index) {
+        edit(QStringLiteral("Picture fit"), [index](ReportElement& e) {
+            if (e.kind == ElementKind::Picture)
+                e.picture.fit = static_cast<PictureFit>(index);
+        });
+    });
+    connect(m_embed, &QCheckBox::clicked, this, [this](bool on) { setEmbedded(on); });
+}
+
+void PropertyPanel::setPictureFile(const QString& fileName)
+{
+    const QList<ReportElement> selected = m_document.selectedElements();
+    if (selected.isEmpty() || selected.front().kind != ElementKind::Picture)
+        return;
+    const bool embed = selected.front().picture.embedded;
+    QByteArray data;
+    if (embed) {
+        QFile file(fileName);
+        if (file.size() > MaxEmbeddedBytes || !file.open(QIODevice::ReadOnly)) {
+            m_pictureProblem->setText(
+                QStringLiteral("The picture file cannot be embedded: %1").arg(fileName));
+            return;
+        }
+        data = file.readAll();
+    }
+    edit(QStringLiteral("Picture file"), [fileName, embed, data](ReportElement& e) {
+        if (e.kind != ElementKind::Picture)
+            return;
+        e.picture.source = PictureSource::File;
+        e.picture.fileName = fileName;
+        e.picture.embedded = embed;
+        e.picture.data = data;
+    });
+}
+
+void PropertyPanel::setEmbedded(bool on)
+{
+    const QList<ReportElement> selected = m_document.selectedElements();
+    if (selected.isEmpty() || selected.front().kind != ElementKind::Picture)
+        return;
+    QByteArray data;
+    const QString fileName = selected.front().picture.fileName;
+    if (on && !selected.front().picture.embedded) {
+        QFile file(fileName);
+        if (file.size() > MaxEmbeddedBytes || !file.open(QIODevice::ReadOnly)) {
+            refresh();
+            m_pictureProblem->setText(
+                QStringLiteral("The picture file cannot be embedded: %1").arg(fileName));
+            return;
+        }
+        data = file.readAll();
+    } else if (on)
+        data = selected.front().picture.data;
+    edit(on ? QStringLiteral("Embed picture") : QStringLiteral("Link picture"),
+         [on, data](ReportElement& e) {
+             if (e.kind != ElementKind::Picture || e.picture.source != PictureSource::File)
+                 return;
+             e.picture.embedded = on;
+             e.picture.data = on ? data : QByteArray();
+         });
+}
+
+void PropertyPanel::buildCheckBoxGroup(QVBoxLayout* layout)
+{
+    QFormLayout* form = nullptr;
+    m_checkBox = group(QStringLiteral("Check box"), form);
+    m_checkField = new QComboBox;
+    m_checkField->setObjectName(QStringLiteral("checkField"));
+    m_checkField->addItems(m_fieldNames);
+    m_checkStyle = new QComboBox;
+    m_checkStyle->setObjectName(QStringLiteral("checkStyle"));
+    m_checkStyle->addItems({QStringLiteral("Cross"), QStringLiteral("Tick")});
+    form->addRow(QStringLiteral("Field"), m_checkField);
+    form->addRow(QStringLiteral("Mark"), m_checkStyle);
+    layout->addWidget(m_checkBox);
+    connect(m_checkField, &QComboBox::activated, this, [this] {
+        edit(QStringLiteral("Check box field"),
+             [v = m_checkField->currentText()](ReportElement& e) {
+                 if (e.kind == ElementKind::CheckBox)
+                     e.fieldName = v;
+             });
+    });
+    connect(m_checkStyle, &QComboBox::activated, this, [this](int index) {
+        edit(QStringLiteral("Check mark"), [index](ReportElement& e) {
+            if (e.kind == ElementKind::CheckBox)
+                e.checkStyle = static_cast<CheckStyle>(index);
+        });
+    });
+}
+
+void PropertyPanel::refreshElementKinds(const ReportElement& e)
+{
+    const bool memo = e.kind == ElementKind::Memo;
+    m_memo->setVisible(memo);
+    m_applyMemo->setVisible(memo);
+    if (memo && m_memo->toPlainText() != e.caption)
+        m_memo->setPlainText(e.caption);
+    m_caption->setVisible(!memo);
+    m_wordWrap->setChecked(e.wordWrap || memo);
+    m_wordWrap->setEnabled(!memo);
+    m_shrink->setChecked(e.shrinkToFit);
+    m_minSize->setValue(e.minFontSize);
+    m_minSize->setEnabled(e.shrinkToFit);
+    m_lineSpacing->setValue(e.lineSpacing);
+
+    const bool shape = e.kind == ElementKind::Shape;
+    m_shape->setVisible(e.kind == ElementKind::Line || shape || e.kind == ElementKind::CheckBox);
+    m_shape->setTitle(shape ? QStringLiteral("Shape") : QStringLiteral("Line"));
+    m_shapeKind->setVisible(shape);
+    m_radius->setVisible(shape);
+    m_fill->setVisible(shape);
+    m_shapeKind->setCurrentIndex(static_cast<int>(e.shape));
+    m_radius->setValue(e.cornerRadius / 1000.0);
+    m_radius->setEnabled(e.shape == ShapeKind::RoundedRectangle);
+    m_pen->setValue(e.penWidth / 1000.0);
+    m_penColour->setCurrentIndex(colourIndex(e.colour));
+    const int fill = colourIndex(e.background);
+    m_fill->setCurrentIndex(e.transparent || fill < 0 ? 0 : fill + 1);
+
+    const bool picture = e.kind == ElementKind::Picture;
+    m_picture->setVisible(picture);
+    if (picture) {
+        const bool fromField = e.picture.source == PictureSource::Field;
+        m_pictureSource->setCurrentIndex(static_cast<int>(e.picture.source));
+        m_pictureFile->setText(e.picture.fileName);
+        m_pictureFile->setEnabled(!fromField);
+        m_browsePicture->setEnabled(!fromField);
+        m_embed->setEnabled(!fromField && !e.picture.fileName.isEmpty());
+        m_embed->setChecked(e.picture.embedded);
+        m_pictureField->setEnabled(fromField);
+        if (m_pictureField->findText(e.fieldName) < 0 && !e.fieldName.isEmpty())
+            m_pictureField->addItem(e.fieldName);
+        m_pictureField->setCurrentText(e.fieldName);
+        m_pictureFit->setCurrentIndex(static_cast<int>(e.picture.fit));
+        if (!fromField && !e.picture.embedded && !e.picture.fileName.isEmpty() &&
+            !QFileInfo(e.picture.fileName).isFile())
+            m_pictureProblem->setText(
+                QStringLiteral("Picture file not found: %1").arg(e.picture.fileName));
+    }
+
+    m_checkBox->setVisible(e.kind == ElementKind::CheckBox);
+    if (m_checkField->findText(e.fieldName) < 0 && !e.fieldName.isEmpty())
+        m_checkField->addItem(e.fieldName);
+    m_checkField->setCurrentText(e.fieldName);
+    m_checkStyle->setCurrentIndex(static_cast<int>(e.checkStyle));
 }
 
 QDoubleSpinBox* PropertyPanel::millimetres(const QString& name, double maximum)
@@ -291,6 +633,8 @@ void PropertyPanel::refresh()
         m_text->hide();
         m_barcode->hide();
         m_shape->hide();
+        m_picture->hide();
+        m_checkBox->hide();
         return;
     }
     const ReportElement& e = selected.front();
@@ -302,9 +646,14 @@ void PropertyPanel::refresh()
                               m_caption, m_family,    m_size,   m_bold,         m_italic,
                               m_colour,  m_alignment, m_opaque, m_barcodeField, m_moduleWidth,
                               m_ratio,   m_digits,    m_pen};
+    const QList<QWidget*> more{m_memo,        m_wordWrap,      m_shrink,      m_minSize,
+                               m_lineSpacing, m_shapeKind,     m_radius,      m_penColour,
+                               m_fill,        m_pictureSource, m_pictureFile, m_pictureField,
+                               m_pictureFit,  m_embed,         m_checkField,  m_checkStyle};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QWidget* w : all)
+    for (QWidget* w : all + more)
         blockers.push_back(std::make_unique<QSignalBlocker>(w));
+    m_pictureProblem->clear();
 
     m_left->setValue(e.left / 1000.0);
     m_top->setValue(e.top / 1000.0);
@@ -339,9 +688,7 @@ void PropertyPanel::refresh()
     m_ratio->setValue(e.barcode.wideToNarrowRatio);
     m_digits->setChecked(e.barcode.humanReadable);
 
-    m_shape->setVisible(e.kind == ElementKind::Line || e.kind == ElementKind::Box);
-    m_shape->setTitle(e.kind == ElementKind::Box ? QStringLiteral("Box") : QStringLiteral("Line"));
-    m_pen->setValue(e.penWidth / 1000.0);
+    refreshElementKinds(e);
 }
 
 } // namespace shelvix::report

@@ -13,7 +13,11 @@ class QFontComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
+class QFormLayout;
+class QVBoxLayout;
 
 namespace shelvix::report {
 
@@ -21,7 +25,10 @@ class DesignDocument;
 
 // The properties of the selection: position and size in millimetres; for text, the field (from
 // the pipeline's field list) or the caption, font, colour, alignment and background; for
-// barcodes, the field, symbology, module width, ratio and digits; for lines and boxes, the pen.
+// barcodes, the field, symbology, module width, ratio and digits; word wrap, shrink to fit and
+// line spacing of texts, a memo's paragraphs; for lines and shapes, the pen, the shape, its
+// corners and fill; for pictures, the file or field, the fit and whether the file is embedded;
+// for check boxes, the field and the mark.
 // The panel shows the first selected element; a change applies to every selected element it
 // fits, as one undo step.
 class PropertyPanel : public QWidget
@@ -34,7 +41,18 @@ public:
     // Shows the selection's first element (after a change or a new selection).
     void refresh();
 
+    // Asks for a picture file to show (a file dialog in the designer, scripted in tests); an
+    // empty result leaves the picture as it is.
+    std::function<QString()> choosePictureFile;
+
 private:
+    void buildTextLayoutRows(QFormLayout* form);
+    void buildShapeGroup(QVBoxLayout* layout);
+    void buildPictureGroup(QVBoxLayout* layout);
+    void buildCheckBoxGroup(QVBoxLayout* layout);
+    void setPictureFile(const QString& fileName);
+    void setEmbedded(bool on);
+    void refreshElementKinds(const ReportElement& e);
     QDoubleSpinBox* millimetres(const QString& name, double maximum);
     void edit(const QString& text, const std::function<void(ReportElement&)>& change);
     void fillColours(QComboBox* box);
@@ -58,6 +76,12 @@ private:
     QComboBox* m_colour = nullptr;
     QComboBox* m_alignment = nullptr;
     QCheckBox* m_opaque = nullptr;
+    QCheckBox* m_wordWrap = nullptr;
+    QCheckBox* m_shrink = nullptr;
+    QDoubleSpinBox* m_minSize = nullptr;
+    QSpinBox* m_lineSpacing = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
+    QPushButton* m_applyMemo = nullptr;
 
     QGroupBox* m_barcode = nullptr;
     QComboBox* m_barcodeField = nullptr;
@@ -68,6 +92,23 @@ private:
 
     QGroupBox* m_shape = nullptr;
     QDoubleSpinBox* m_pen = nullptr;
+    QComboBox* m_shapeKind = nullptr;
+    QDoubleSpinBox* m_radius = nullptr;
+    QComboBox* m_penColour = nullptr;
+    QComboBox* m_fill = nullptr;
+
+    QGroupBox* m_picture = nullptr;
+    QComboBox* m_pictureSource = nullptr;
+    QLineEdit* m_pictureFile = nullptr;
+    QPushButton* m_browsePicture = nullptr;
+    QComboBox* m_pictureField = nullptr;
+    QComboBox* m_pictureFit = nullptr;
+    QCheckBox* m_embed = nullptr;
+    QLabel* m_pictureProblem = nullptr;
+
+    QGroupBox* m_checkBox = nullptr;
+    QComboBox* m_checkField = nullptr;
+    QComboBox* m_checkStyle = nullptr;
 };
 
 } // namespace shelvix::report

@@ -111,6 +111,11 @@ ReportDesigner::ReportDesigner(Report& report, platform::MessageService& message
             this, QStringLiteral("Save Template As"), current,
             QStringLiteral("Report templates (*.rtm);;All files (*)"));
     };
+    m_properties->choosePictureFile = [this] {
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("Choose Picture"), QString(),
+            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.svg);;All files (*)"));
+    };
     connect(&m_document->undoStack(), &QUndoStack::cleanChanged, this,
             &ReportDesigner::updateTitle);
     updateTitle();
@@ -186,7 +191,11 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
         place(ElementKind::FieldText));
     add(QStringLiteral("addBarcode"), QStringLiteral("Barcode"), {}, place(ElementKind::Barcode));
     add(QStringLiteral("addLine"), QStringLiteral("Line"), {}, place(ElementKind::Line));
-    add(QStringLiteral("addBox"), QStringLiteral("Box"), {}, place(ElementKind::Box));
+    add(QStringLiteral("addBox"), QStringLiteral("Shape"), {}, place(ElementKind::Shape));
+    add(QStringLiteral("addPicture"), QStringLiteral("Picture"), {}, place(ElementKind::Picture));
+    add(QStringLiteral("addMemo"), QStringLiteral("Memo"), {}, place(ElementKind::Memo));
+    add(QStringLiteral("addCheckBox"), QStringLiteral("Check box"), {},
+        place(ElementKind::CheckBox));
     bar = mainBar;
     add(QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence::Copy,
         [&doc] { doc.copySelection(); });

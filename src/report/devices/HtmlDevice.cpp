@@ -5,6 +5,7 @@
 #include "report/layout/Page.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -123,7 +124,30 @@ QString HtmlDevice::footer() const
     return QStringLiteral("</body>\n</html>\n");
 }
 
-QString HtmlDevice::pageBody(const Page& page) const
+QString HtmlDevice::pictureFile(const Page& page, const DrawObject& object)
+{
+    const PagePicture* picture = page.picture(object);
+    if (!picture)
+        return {};
+    if (auto known = m_pictureFiles.constFind(object.picture); known != m_pictureFiles.constEnd())
+        return *known;
+    const QFileInfo page1(m_fileName);
+    const QString name =
+        QStringLiteral("%1-picture%2.%3")
+            .arg(page1.completeBaseName())
+            .arg(object.picture + 1)
+            .arg(QString::fromLatin1(picture->format == "jpeg" ? "jpg" : picture->format));
+    const QString path = page1.dir().filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(picture->bytes) != picture->bytes.size() ||
+        !file.commit())
+        throw platform::WriteError::unableToWrite(path);
+    m_written << path;
+    m_pictureFiles.insert(object.picture, name);
+    return name;
+}
+
+QString HtmlDevice::pageBody(const Page& page)
 {
     QString body =
         QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3\">\n")
@@ -167,6 +191,35 @@ QString HtmlDevice::pageBody(const Page& page) const
         }
         case DrawObject::Kind::Barcode:
             break;
+        case DrawObject::Kind::Shape: {
+            const QString radius = object.shape == DrawObject::ShapeKind::Ellipse
+                                       ? QStringLiteral("50%")
+                                       : mm(object.radius);
+            const QString paint = object.pen > 0
+                                      ? QStringLiteral("border:%1 solid %2;"
+                                                       "box-sizing:border-box")
+                                            .arg(mm(object.pen), colour(object.colour))
+                                      : QStringLiteral("background:%1").arg(colour(object.colour));
+            body += QStringLiteral("<div class=\"f\" style=\"%1;border-radius:%2;%3\"></div>\n")
+                        .arg(box(object.box), radius, paint);
+            break;
+        }
+        case DrawObject::Kind::Picture: {
+            const QString file = pictureFile(page, object);
+            if (!file.isEmpty())
+                body += QStringLiteral("<img class=\"f\" style=\"%1\" src=\"%2\" alt=\"%3\"%4>\n")
+                            .arg(box(object.box), escaped(file), escaped(object.text),
+                                 QLatin1String(m_xhtml ? " /" : ""));
+            break;
+        }
+        case DrawObject::Kind::CheckMark: {
+            const QString mark = object.text == QLatin1String("tick") ? QStringLiteral("\u2713")
+                                                                      : QStringLiteral("\u2717");
+            body += QStringLiteral("<div class=\"t\" style=\"%1;font-size:%2;line-height:1;"
+                                   "text-align:center;color:%3\">%4</div>\n")
+                        .arg(box(object.box), mm(object.box.height()), colour(object.colour), mark);
+            break;
+        }
         }
     }
     body += QStringLiteral("</div>\n");
@@ -227,6 +280,7 @@ void HtmlDevice::cancel()
     for (const QString& name : std::as_const(m_written))
         QFile::remove(name);
     m_written.clear();
+    m_pictureFiles.clear();
 }
 
 } // namespace shelvix::report

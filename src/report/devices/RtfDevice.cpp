@@ -202,12 +202,26 @@ void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
         picture.objects.push_back(std::move(moved));
         ++index;
     }
-    if (picture.objects.empty() || box.width() <= 0 || box.height() <= 0)
+    if (picture.objects.empty())
         return; // no symbol: the box stays empty, as printed
+    appendPainted(out, picture, box, marker.colour);
+}
 
+void RtfDevice::appendPainted(QByteArray& out, const Page& picture, const QRect& box, QRgb colour)
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    appendPictureShape(out, box, paintedPict(picture, box, colour));
+}
+
+QByteArray RtfDevice::paintedPict(const Page& picture, const QRect& box, QRgb colour)
+{
     const QSize size(qMax(1, qCeil(Units::toDots(box.width(), PictureDpi))),
                      qMax(1, qCeil(Units::toDots(box.height(), PictureDpi))));
     QImage image(size, QImage::Format_Grayscale8);
+    const bool black = qGray(colour) < 128 && picture.pictures == nullptr;
+    if (!black)
+        image = QImage(size, QImage::Format_RGB32);
     // The digits' fonts are sized for the picture's resolution.
     const int dotsPerMetre = qRound(PictureDpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMetre);
@@ -217,7 +231,6 @@ void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
         QPainter painter(&image);
         PagePainter::paint(painter, picture, PictureDpi);
     }
-    const bool black = qGray(marker.colour) < 128;
     QByteArray png;
     {
         QBuffer buffer(&png);
@@ -226,12 +239,51 @@ void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
         writer.setQuality(80); // zlib's fastest level: bars compress well at any
         writer.write(black ? monochrome(image) : image);
     }
-    const QByteArray pict = "{\\pict\\pngblip\\picw" + number(size.width()) + "\\pich" +
-                            number(size.height()) + "\\picwgoal" + number(twips(box.width())) +
-                            "\\pichgoal" + number(twips(box.height())) + '\n' + png.toHex() + '}';
+    return "{\\pict\\pngblip\\picw" + number(size.width()) + "\\pich" + number(size.height()) +
+           "\\picwgoal" + number(twips(box.width())) + "\\pichgoal" + number(twips(box.height())) +
+           '\n' + png.toHex() + '}';
+}
+
+void RtfDevice::appendPictureShape(QByteArray& out, const QRect& box, const QByteArray& pict)
+{
     appendShape(out, box,
                 property("shapeType", 75) + property("fLine", 0) + "{\\sp{\\sn pib}{\\sv " + pict +
                     "}}");
+}
+
+void RtfDevice::appendPicture(QByteArray& out, const Page& page, const DrawObject& object)
+{
+    const PagePicture* picture = page.picture(object);
+    if (!picture || object.box.width() <= 0 || object.box.height() <= 0)
+        return;
+    // Each picture is encoded once per size: every label reuses the group.
+    const QString key = QStringLiteral("%1:%2x%3")
+                            .arg(object.picture)
+                            .arg(object.box.width())
+                            .arg(object.box.height());
+    auto known = m_pictures.constFind(key);
+    if (known == m_pictures.constEnd()) {
+        QByteArray pict;
+        if (!picture->isVector() && (picture->format == "png" || picture->format == "jpeg")) {
+            // The file itself: a word processor shows it as printed.
+            pict = QByteArray("{\\pict") + (picture->format == "png" ? "\\pngblip" : "\\jpegblip") +
+                   "\\picw" + number(picture->image.width()) + "\\pich" +
+                   number(picture->image.height()) + "\\picwgoal" +
+                   number(twips(object.box.width())) + "\\pichgoal" +
+                   number(twips(object.box.height())) + '\n' + picture->bytes.toHex() + '}';
+        } else {
+            Page painted;
+            painted.width = object.box.width();
+            painted.height = object.box.height();
+            painted.pictures = page.pictures;
+            DrawObject moved = object;
+            moved.box.moveTopLeft(QPoint(0, 0));
+            painted.objects.push_back(moved);
+            pict = paintedPict(painted, object.box, object.colour);
+        }
+        known = m_pictures.insert(key, pict);
+    }
+    appendPictureShape(out, object.box, *known);
 }
 
 void RtfDevice::addPage(const Page& page)
@@ -268,6 +320,39 @@ void RtfDevice::addPage(const Page& page)
                             property("fFilled", 0) + property("lineColor", bgr(object.colour)) +
                             property("lineWidth", qMax(3175, emu(object.pen))));
             break;
+        case DrawObject::Kind::Shape: {
+            // Word processors' shape types: 2 a rounded rectangle, 3 an ellipse.
+            const bool ellipse = object.shape == DrawObject::ShapeKind::Ellipse;
+            QByteArray properties = property("shapeType", ellipse ? 3 : 2);
+            if (!ellipse) {
+                // The corner's size as a share of the shorter side, in 1/21600.
+                const int side = qMax(1, qMin(object.box.width(), object.box.height()));
+                properties += property(
+                    "adjustValue",
+                    static_cast<int>(qMin<qint64>(10800, qint64(object.radius) * 21600 / side)));
+            }
+            if (object.pen > 0)
+                properties += property("fFilled", 0) + property("lineColor", bgr(object.colour)) +
+                              property("lineWidth", qMax(3175, emu(object.pen)));
+            else
+                properties += property("fFilled", 1) + property("fillColor", bgr(object.colour)) +
+                              property("fLine", 0);
+            appendShape(shapes, object.box, properties);
+            break;
+        }
+        case DrawObject::Kind::Picture:
+            appendPicture(shapes, page, object);
+            break;
+        case DrawObject::Kind::CheckMark: {
+            Page mark;
+            mark.width = object.box.width();
+            mark.height = object.box.height();
+            DrawObject moved = object;
+            moved.box.moveTopLeft(QPoint(0, 0));
+            mark.objects.push_back(moved);
+            appendPainted(shapes, mark, object.box, object.colour);
+            break;
+        }
         }
         if (shapes.size() > 1 << 20) {
             write("\\pard\\plain\\fs2 " + shapes + "\\par\n");

@@ -5,6 +5,7 @@
 #include "report/layout/Page.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSaveFile>
 
 namespace shelvix::report {
@@ -12,9 +13,10 @@ namespace shelvix::report {
 // Writes a job as one RTF document that a word processor shows as the label sheet prints: one
 // section a page, of the page's size. With UseTextBox each text is a text box at its place on the
 // page, in its font, size, weight, colour and alignment (without, a positioned paragraph frame);
-// lines, frames and filled boxes are drawing objects; each barcode is a PNG picture of its bars
-// and digits, painted by the page painter, at its place and true size. Pages are written as they
-// come; the file replaces any earlier one only when complete.
+// lines, frames, filled boxes, rounded rectangles and ellipses are drawing objects; each barcode
+// and check mark is a PNG picture painted by the page painter, at its place and true size;
+// pictures keep their PNG or JPEG file (SVG drawings become PNG pictures). Pages are written as
+// they come; the file replaces any earlier one only when complete.
 class RtfDevice : public PageSink
 {
 public:
@@ -33,12 +35,17 @@ private:
     void appendText(QByteArray& out, const Page& page, const DrawObject& object);
     void appendShape(QByteArray& out, const QRect& box, const QByteArray& properties);
     void appendBarcode(QByteArray& out, const Page& page, size_t& index);
+    void appendPainted(QByteArray& out, const Page& picture, const QRect& box, QRgb colour);
+    static QByteArray paintedPict(const Page& picture, const QRect& box, QRgb colour);
+    void appendPicture(QByteArray& out, const Page& page, const DrawObject& object);
+    void appendPictureShape(QByteArray& out, const QRect& box, const QByteArray& pict);
 
     QString m_fileName;
     ExportOptions::Rtf m_options;
     QSaveFile m_file;
     int m_pages = 0;
     int m_z = 0;
+    QHash<QString, QByteArray> m_pictures; // a picture's RTF group by picture number and size
 };
 
 } // namespace shelvix::report

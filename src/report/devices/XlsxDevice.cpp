@@ -37,7 +37,8 @@ void XlsxDevice::begin(int)
     format_set_bold(bold);
     for (int i = 0; i < m_elements.size(); ++i) {
         const ReportElement& e = m_elements[i];
-        const QString heading = e.kind == ElementKind::Caption ? e.name : e.fieldName;
+        const QString heading =
+            e.kind == ElementKind::Caption || e.kind == ElementKind::Memo ? e.name : e.fieldName;
         worksheet_write_string(m_sheet, 0, static_cast<lxw_col_t>(i), heading.toUtf8().constData(),
                                bold);
         worksheet_set_column(m_sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
@@ -78,7 +79,8 @@ void XlsxDevice::addPage(const Page& page)
         const ElementKind kind = m_elements[object.element].kind;
         const bool barcode = kind == ElementKind::Barcode;
         const bool cell = (object.kind == DrawObject::Kind::Text && !barcode) ||
-                          (object.kind == DrawObject::Kind::Barcode && barcode);
+                          (object.kind == DrawObject::Kind::Barcode && barcode) ||
+                          object.kind == DrawObject::Kind::CheckMark;
         if (!cell)
             continue;
         if (object.record != m_record) {
@@ -86,7 +88,13 @@ void XlsxDevice::addPage(const Page& page)
             m_record = object.record;
             m_cells = QStringList(m_elements.size(), QString());
         }
-        m_cells[object.element] = object.text;
+        QString& text = m_cells[object.element];
+        if (object.kind == DrawObject::Kind::CheckMark)
+            text = QStringLiteral("X"); // a ticked check box
+        else if (text.isEmpty())
+            text = object.text;
+        else
+            text += QLatin1Char(' ') + object.text; // the next line of a wrapped text
     }
 }
 

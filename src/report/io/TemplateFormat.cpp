@@ -7,8 +7,13 @@ namespace TemplateFormat {
 namespace {
 
 const char* const BandWords[] = {"header", "column-header", "detail", "column-footer", "footer"};
-const char* const ElementWords[] = {"caption", "field-text", "barcode", "line", "box"};
+// "box" was the shape of version 1: the reader maps it, the writer writes "shape".
+const char* const ElementWords[] = {"caption", "field-text", "barcode", "line",
+                                    "shape",   "picture",    "memo",    "check-box"};
 const char* const AlignmentWords[] = {"left", "center", "right"};
+const char* const ShapeWords[] = {"rectangle", "rounded-rectangle", "ellipse"};
+const char* const CheckStyleWords[] = {"cross", "tick"};
+const char* const PictureFitWords[] = {"stretch", "keep-aspect", "centre"};
 
 template <typename Enum, size_t N>
 std::optional<Enum> lookUp(const char* const (&words)[N], const QString& word)
@@ -38,6 +43,8 @@ QString elementWord(ElementKind kind)
 
 std::optional<ElementKind> elementFromWord(const QString& word)
 {
+    if (word == QLatin1String("box"))
+        return ElementKind::Shape;
     return lookUp<ElementKind>(ElementWords, word);
 }
 
@@ -51,10 +58,48 @@ std::optional<TextAlignment> alignmentFromWord(const QString& word)
     return lookUp<TextAlignment>(AlignmentWords, word);
 }
 
+QString shapeWord(ShapeKind shape)
+{
+    return QString::fromLatin1(ShapeWords[static_cast<int>(shape)]);
+}
+
+std::optional<ShapeKind> shapeFromWord(const QString& word)
+{
+    return lookUp<ShapeKind>(ShapeWords, word);
+}
+
+QString checkStyleWord(CheckStyle style)
+{
+    return QString::fromLatin1(CheckStyleWords[static_cast<int>(style)]);
+}
+
+std::optional<CheckStyle> checkStyleFromWord(const QString& word)
+{
+    return lookUp<CheckStyle>(CheckStyleWords, word);
+}
+
+QString pictureFitWord(PictureFit fit)
+{
+    return QString::fromLatin1(PictureFitWords[static_cast<int>(fit)]);
+}
+
+std::optional<PictureFit> pictureFitFromWord(const QString& word)
+{
+    return lookUp<PictureFit>(PictureFitWords, word);
+}
+
 QString quote(const QString& text)
 {
     QString quoted = QStringLiteral("\"");
     for (QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            quoted += QLatin1String("\\n");
+            continue;
+        }
+        if (c == QLatin1Char('\r')) {
+            quoted += QLatin1String("\\r");
+            continue;
+        }
         if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
             quoted += QLatin1Char('\\');
         quoted += c;
@@ -62,7 +107,7 @@ QString quote(const QString& text)
     return quoted + QLatin1Char('"');
 }
 
-QStringList split(const QString& line, QString& problem)
+QStringList split(const QString& line, QString& problem, int version)
 {
     QStringList words;
     int i = 0;
@@ -82,9 +127,15 @@ QStringList split(const QString& line, QString& problem)
                     closed = true;
                     break;
                 }
-                if (c == QLatin1Char('\\') && i < n)
-                    word += line[i++];
-                else
+                if (c == QLatin1Char('\\') && i < n) {
+                    const QChar escaped = line[i++];
+                    if (version >= 2 && escaped == QLatin1Char('n'))
+                        word += QLatin1Char('\n');
+                    else if (version >= 2 && escaped == QLatin1Char('r'))
+                        word += QLatin1Char('\r');
+                    else
+                        word += escaped;
+                } else
                     word += c;
             }
             if (!closed) {

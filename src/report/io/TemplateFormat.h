@@ -12,13 +12,18 @@ namespace shelvix::report {
 // The words of the report template text format shared by its reader and writer.
 //
 // A template is UTF-8 text, one statement a line: a keyword and its values, separated by blanks;
-// text values are in double quotes with \" and \\ escaped. Lines starting with '#' and blank lines
-// are ignored. The first line names the format and its version; the last is "end-template", so a
-// cut-off file is recognised. Lengths are whole micrometres.
+// text values are in double quotes with \" and \\ escaped (and, from version 2, a line break as
+// \n). Lines starting with '#' and blank lines are ignored. The first line names the format and its
+// version; the last is "end-template", so a cut-off file is recognised. Lengths are whole
+// micrometres.
+//
+// Version 2 added pictures, shapes (the box of version 1 became a rectangle shape), memos, check
+// boxes and the wrapped and fitted text settings. Every earlier version still reads.
 namespace TemplateFormat {
 
 inline constexpr const char* Magic = "SHELVIX-REPORT-TEMPLATE";
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
+inline constexpr int OldestVersion = 1;
 inline constexpr const char* EndOfTemplate = "end-template";
 inline constexpr const char* EndOfElement = "end-element";
 // Largest accepted length: 2 m, far beyond any paper.
@@ -30,11 +35,18 @@ QString elementWord(ElementKind kind);
 std::optional<ElementKind> elementFromWord(const QString& word);
 QString alignmentWord(TextAlignment alignment);
 std::optional<TextAlignment> alignmentFromWord(const QString& word);
+QString shapeWord(ShapeKind shape);
+std::optional<ShapeKind> shapeFromWord(const QString& word);
+QString checkStyleWord(CheckStyle style);
+std::optional<CheckStyle> checkStyleFromWord(const QString& word);
+QString pictureFitWord(PictureFit fit);
+std::optional<PictureFit> pictureFitFromWord(const QString& word);
 
 QString quote(const QString& text);
 // Splits a line into its words; quoted words lose their quotes. Returns an error text in
-// problem when a quote is not closed.
-QStringList split(const QString& line, QString& problem);
+// problem when a quote is not closed. Version 1 files knew no \n escape: there a backslash
+// keeps only the character after it.
+QStringList split(const QString& line, QString& problem, int version = Version);
 
 } // namespace TemplateFormat
 

@@ -40,6 +40,7 @@ private:
     Micrometres length(const QString& what, const QString& text, int minimum = 0) const;
     int integer(const QString& what, const QString& text, int minimum, int maximum) const;
     bool onOff(const QString& key, const QString& text) const;
+    double fontSize(const QString& text) const;
     ColorRef colour(const QString& key, const QString& text) const;
     void requireKind(const QString& key, std::initializer_list<ElementKind> kinds) const;
 
@@ -50,6 +51,7 @@ private:
     int m_bandLine[5] = {};
     std::optional<BandKind> m_band;
     std::optional<ReportElement> m_element;
+    int m_version = TemplateFormat::Version;
     bool m_positionsGiven = false;
     int m_columnsLine = 0;
 };
@@ -76,10 +78,12 @@ ReportLayout Parser::parse(const QByteArray& text)
                               QString::number(TemplateFormat::Version)));
             bool ok = false;
             const int version = magic[1].toInt(&ok);
-            if (!ok || version != TemplateFormat::Version)
+            if (!ok || version < TemplateFormat::OldestVersion || version > TemplateFormat::Version)
                 fail(QStringLiteral("unsupported template version \"%1\" (this program reads "
-                                    "version %2)")
-                         .arg(magic[1], QString::number(TemplateFormat::Version)));
+                                    "versions %2 to %3)")
+                         .arg(magic[1], QString::number(TemplateFormat::OldestVersion),
+                              QString::number(TemplateFormat::Version)));
+            m_version = version;
             continue;
         }
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
@@ -88,7 +92,7 @@ ReportLayout Parser::parse(const QByteArray& text)
             fail(QStringLiteral("text after \"%1\"")
                      .arg(QLatin1String(TemplateFormat::EndOfTemplate)));
         QString problem;
-        const QStringList words = TemplateFormat::split(trimmed, problem);
+        const QStringList words = TemplateFormat::split(trimmed, problem, m_version);
         if (!problem.isEmpty())
             fail(problem);
         if (words.front() == QLatin1String(TemplateFormat::EndOfTemplate)) {
@@ -255,7 +259,11 @@ void Parser::startBand(const QStringList& values)
 void Parser::startElement(const QStringList& values)
 {
     expectCount(QStringLiteral("element"), values, 2);
-    const std::optional<ElementKind> kind = TemplateFormat::elementFromWord(values[0]);
+    std::optional<ElementKind> kind = TemplateFormat::elementFromWord(values[0]);
+    // Version 1 knew five kinds; a later kind's word in such a file is not one of its words.
+    if (kind && m_version < 2 && values[0] != QLatin1String("box") &&
+        static_cast<int>(*kind) > static_cast<int>(ElementKind::Line))
+        kind.reset();
     if (!kind)
         fail(QStringLiteral("unknown element kind \"%1\"").arg(values[0]));
     ReportElement element;
@@ -280,12 +288,61 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
         expectCount(key, values, 1);
         return values[0];
     };
+    const bool v2 = m_version >= 2;
     if (key == QLatin1String("caption")) {
-        requireKind(key, {ElementKind::Caption});
+        requireKind(key, {ElementKind::Caption, ElementKind::Memo});
         e.caption = one();
     } else if (key == QLatin1String("field")) {
-        requireKind(key, {ElementKind::FieldText, ElementKind::Barcode});
+        requireKind(key, {ElementKind::FieldText, ElementKind::Barcode, ElementKind::CheckBox,
+                          ElementKind::Picture});
         e.fieldName = one();
+        if (e.kind == ElementKind::Picture)
+            e.picture.source = PictureSource::Field;
+    } else if (v2 && key == QLatin1String("shrink-to-fit")) {
+        requireKind(key, {ElementKind::Caption, ElementKind::FieldText, ElementKind::Memo});
+        expectCount(key, values, 2);
+        e.shrinkToFit = onOff(key, values[0]);
+        e.minFontSize = fontSize(values[1]);
+    } else if (v2 && key == QLatin1String("line-spacing")) {
+        requireKind(key, {ElementKind::Caption, ElementKind::FieldText, ElementKind::Memo});
+        e.lineSpacing = integer(QStringLiteral("line spacing"), one(), 50, 400);
+    } else if (v2 && key == QLatin1String("shape")) {
+        requireKind(key, {ElementKind::Shape});
+        expectCount(key, values, 2);
+        const std::optional<ShapeKind> shape = TemplateFormat::shapeFromWord(values[0]);
+        if (!shape)
+            fail(QStringLiteral("expected rectangle, rounded-rectangle or ellipse for shape, "
+                                "found \"%1\"")
+                     .arg(values[0]));
+        e.shape = *shape;
+        e.cornerRadius = length(QStringLiteral("corner radius"), values[1]);
+    } else if (v2 && key == QLatin1String("check-style")) {
+        requireKind(key, {ElementKind::CheckBox});
+        const std::optional<CheckStyle> style = TemplateFormat::checkStyleFromWord(one());
+        if (!style)
+            fail(QStringLiteral("expected cross or tick for check-style, found \"%1\"")
+                     .arg(values[0]));
+        e.checkStyle = *style;
+    } else if (v2 && key == QLatin1String("picture-fit")) {
+        requireKind(key, {ElementKind::Picture});
+        const std::optional<PictureFit> fit = TemplateFormat::pictureFitFromWord(one());
+        if (!fit)
+            fail(QStringLiteral("expected stretch, keep-aspect or centre for picture-fit, found "
+                                "\"%1\"")
+                     .arg(values[0]));
+        e.picture.fit = *fit;
+    } else if (v2 && key == QLatin1String("picture-file")) {
+        requireKind(key, {ElementKind::Picture});
+        e.picture.source = PictureSource::File;
+        e.picture.fileName = one();
+    } else if (v2 && key == QLatin1String("picture-data")) {
+        requireKind(key, {ElementKind::Picture});
+        const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+            one().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty())
+            fail(QStringLiteral("the embedded picture's data is not base64"));
+        e.picture.embedded = true;
+        e.picture.data = decoded.decoded;
     } else if (key == QLatin1String("box")) {
         expectCount(key, values, 4);
         e.left = length(QStringLiteral("left"), values[0]);
@@ -296,14 +353,7 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
         if (values.size() < 2)
             fail(QStringLiteral("\"font\" needs a family and a size"));
         e.font.family = values[0];
-        bool ok = false;
-        const double size = values[1].toDouble(&ok);
-        if (!ok)
-            fail(
-                QStringLiteral("expected a number for the font size, found \"%1\"").arg(values[1]));
-        if (!(size >= 1 && size <= 500)) // also refuses NaN, which compares false to anything
-            fail(QStringLiteral("font size %1 is out of range (1 to 500 points)").arg(values[1]));
-        e.font.pointSize = size;
+        e.font.pointSize = fontSize(values[1]);
         e.font.bold = e.font.italic = e.font.underline = false;
         for (const QString& word : values.mid(2)) {
             if (word == QLatin1String("bold"))
@@ -336,7 +386,7 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
     else if (key == QLatin1String("word-wrap"))
         e.wordWrap = onOff(key, one());
     else if (key == QLatin1String("pen")) {
-        requireKind(key, {ElementKind::Line, ElementKind::Box});
+        requireKind(key, {ElementKind::Line, ElementKind::Shape, ElementKind::CheckBox});
         e.penWidth = length(QStringLiteral("pen width"), one());
     } else if (key == QLatin1String("symbology")) {
         requireKind(key, {ElementKind::Barcode});
@@ -430,6 +480,17 @@ int Parser::integer(const QString& what, const QString& text, int minimum, int m
         fail(QStringLiteral("%1 %2 is out of range (%3 to %4)")
                  .arg(what, text, QString::number(minimum), QString::number(maximum)));
     return static_cast<int>(value);
+}
+
+double Parser::fontSize(const QString& text) const
+{
+    bool ok = false;
+    const double size = text.toDouble(&ok);
+    if (!ok)
+        fail(QStringLiteral("expected a number for the font size, found \"%1\"").arg(text));
+    if (!(size >= 1 && size <= 500)) // also refuses NaN, which compares false to anything
+        fail(QStringLiteral("font size %1 is out of range (1 to 500 points)").arg(text));
+    return size;
 }
 
 bool Parser::onOff(const QString& key, const QString& text) const

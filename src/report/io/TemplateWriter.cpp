@@ -39,9 +39,9 @@ void writeElement(QTextStream& out, const ReportElement& e)
 {
     out << "  element " << TemplateFormat::elementWord(e.kind) << ' '
         << TemplateFormat::quote(e.name) << '\n';
-    if (e.kind == ElementKind::Caption)
+    if (e.kind == ElementKind::Caption || e.kind == ElementKind::Memo)
         out << "    caption " << TemplateFormat::quote(e.caption) << '\n';
-    if (e.kind == ElementKind::FieldText || e.kind == ElementKind::Barcode)
+    if (e.usesField())
         out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
     out << "    box " << e.left << ' ' << e.top << ' ' << e.width << ' ' << e.height << '\n';
     out << "    font " << TemplateFormat::quote(e.font.family) << ' ' << number(e.font.pointSize);
@@ -60,8 +60,26 @@ void writeElement(QTextStream& out, const ReportElement& e)
         out << "    background opaque " << colour(e.background) << '\n';
     out << "    auto-size " << onOff(e.autoSize) << '\n';
     out << "    word-wrap " << onOff(e.wordWrap) << '\n';
-    if (e.kind == ElementKind::Line || e.kind == ElementKind::Box)
+    if (e.isText()) {
+        out << "    shrink-to-fit " << onOff(e.shrinkToFit) << ' ' << number(e.minFontSize) << '\n';
+        out << "    line-spacing " << e.lineSpacing << '\n';
+    }
+    if (e.kind == ElementKind::Line || e.kind == ElementKind::Shape ||
+        e.kind == ElementKind::CheckBox)
         out << "    pen " << e.penWidth << '\n';
+    if (e.kind == ElementKind::Shape)
+        out << "    shape " << TemplateFormat::shapeWord(e.shape) << ' ' << e.cornerRadius << '\n';
+    if (e.kind == ElementKind::CheckBox)
+        out << "    check-style " << TemplateFormat::checkStyleWord(e.checkStyle) << '\n';
+    if (e.kind == ElementKind::Picture) {
+        const PictureSettings& p = e.picture;
+        out << "    picture-fit " << TemplateFormat::pictureFitWord(p.fit) << '\n';
+        if (p.source == PictureSource::File) {
+            out << "    picture-file " << TemplateFormat::quote(p.fileName) << '\n';
+            if (p.embedded)
+                out << "    picture-data " << p.data.toBase64() << '\n';
+        }
+    }
     if (e.kind == ElementKind::Barcode) {
         const BarcodeSettings& b = e.barcode;
         out << "    symbology " << TemplateFormat::quote(b.symbology) << '\n';

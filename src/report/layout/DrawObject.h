@@ -9,17 +9,26 @@
 namespace shelvix::report {
 
 // One drawing object of a laid-out page. Boxes are in micrometres from the paper's top-left
-// corner. Every output reads these objects: the painter, and the HTML, spreadsheet and text
-// exports.
+// corner. Every output reads these objects: the painter, and the HTML, RTF, spreadsheet and text
+// exports. Plain rectangles stay Fill and Frame objects, which every export knows.
 struct DrawObject
 {
     enum class Kind : quint8
     {
-        Text,    // a single-line text run in its box, clipped to the box
-        Fill,    // a filled rectangle: a background or a bar
-        Line,    // a line from the box's top-left to its bottom-right corner
-        Frame,   // the outline of a rectangle
-        Barcode, // marks a barcode's box and data; its bars and digits follow as Fill and Text
+        Text,      // a single-line text run in its box, clipped to the box
+        Fill,      // a filled rectangle: a background or a bar
+        Line,      // a line from the box's top-left to its bottom-right corner
+        Frame,     // the outline of a rectangle
+        Barcode,   // marks a barcode's box and data; its bars and digits follow as Fill and Text
+        Shape,     // a rounded rectangle or an ellipse: filled with colour when pen is 0, else
+                   // its outline
+        Picture,   // picture number `picture` of the page's pictures, stretched to the box
+        CheckMark, // the mark of a ticked check box in its box: text is "cross" or "tick"
+    };
+    enum class ShapeKind : quint8
+    {
+        RoundedRectangle,
+        Ellipse
     };
 
     Kind kind = Kind::Text;
@@ -29,6 +38,9 @@ struct DrawObject
     QRect box;
     QRgb colour = 0xff000000;
     Micrometres pen = 0;
+    ShapeKind shape = ShapeKind::RoundedRectangle;
+    Micrometres radius = 0; // corner radius of a rounded rectangle
+    qint32 picture = -1;
     QString text;
 };
 

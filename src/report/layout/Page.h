@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/layout/DrawObject.h"
+#include "report/layout/PictureStore.h"
 #include "report/layout/TextStyle.h"
 #include "report/model/Micrometres.h"
 
@@ -9,8 +10,8 @@
 
 namespace shelvix::report {
 
-// One laid-out page: its size and its drawing objects in drawing order. The text styles are
-// shared by all pages of a job.
+// One laid-out page: its size and its drawing objects in drawing order. The text styles and the
+// pictures are shared by all pages of a job.
 struct Page
 {
     int number = 1; // from 1
@@ -20,6 +21,14 @@ struct Page
     int recordCount = 0;
     std::vector<DrawObject> objects;
     std::shared_ptr<const std::vector<TextStyle>> styles;
+    std::shared_ptr<const PictureStore> pictures;
+
+    const PagePicture* picture(const DrawObject& object) const
+    {
+        return pictures && object.picture >= 0 && object.picture < pictures->count()
+                   ? &pictures->at(object.picture)
+                   : nullptr;
+    }
 };
 
 } // namespace shelvix::report

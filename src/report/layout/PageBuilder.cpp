@@ -18,7 +18,8 @@ constexpr double DigitLineEms = 1.15;
 } // namespace
 
 PageBuilder::PageBuilder(const ReportLayout& layout, DBPipeline& pipeline)
-    : m_layout(layout), m_pipeline(pipeline)
+    : m_layout(layout), m_pipeline(pipeline),
+      m_pictures(std::make_shared<PictureStore>(PictureStore::defaultImagesFolder()))
 {
     auto styles = std::make_shared<std::vector<TextStyle>>();
     for (int i = 0; i < 5; ++i)
@@ -56,16 +57,48 @@ PageBuilder::CompiledBand PageBuilder::compile(const ReportBand& band,
         CompiledElement c;
         c.element = &element;
         c.position = i;
-        if (element.kind == ElementKind::FieldText || element.kind == ElementKind::Barcode)
+        if (element.usesField())
             c.field = m_pipeline.indexOf(element.fieldName);
-        if (element.kind == ElementKind::Caption || element.kind == ElementKind::FieldText)
+        if (element.isText()) {
             c.style = addStyle(styles, element.font, element.colour.resolved(), element.alignment);
+            c.setText = element.kind == ElementKind::Memo || element.wordWrap ||
+                        element.shrinkToFit || element.caption.contains(QLatin1Char('\n'));
+            if (element.shrinkToFit)
+                for (double size :
+                     TextFitter::candidateSizes(element.font.pointSize, element.minFontSize)) {
+                    FontSettings sized = element.font;
+                    sized.pointSize = size;
+                    c.sizeStyles.emplace_back(
+                        size,
+                        addStyle(styles, sized, element.colour.resolved(), element.alignment));
+                }
+            if (c.setText && element.kind != ElementKind::FieldText)
+                c.captionLines = m_fitter.fit(fitRequest(element), element.caption);
+        }
         if (element.kind == ElementKind::Barcode)
             c.digitStyle =
                 addStyle(styles, element.font, element.colour.resolved(), TextAlignment::Center);
         compiled.elements.push_back(c);
     }
     return compiled;
+}
+
+void PageBuilder::setImagesFolder(const QString& folder)
+{
+    m_pictures = std::make_shared<PictureStore>(folder);
+}
+
+TextFitter::Request PageBuilder::fitRequest(const ReportElement& element) const
+{
+    TextFitter::Request request;
+    request.font = element.font;
+    request.width = element.width;
+    request.height = element.height;
+    request.wordWrap = element.wordWrap || element.kind == ElementKind::Memo;
+    request.shrinkToFit = element.shrinkToFit;
+    request.minFontSize = element.minFontSize;
+    request.lineSpacing = element.lineSpacing;
+    return request;
 }
 
 void PageBuilder::restart()
@@ -123,6 +156,7 @@ bool PageBuilder::buildNext(Page& page)
     page.height = setup.pageHeight();
     page.objects.clear();
     page.styles = m_styles;
+    page.pictures = m_pictures;
     page.recordCount = 0;
     page.firstRecord = static_cast<qint64>(m_nextPage) * labelsPerPage();
 
@@ -177,27 +211,22 @@ void PageBuilder::placeBand(const CompiledBand& band, Micrometres left, Micromet
         object.record = record;
         object.box = box;
         object.colour = e.colour.resolved();
+        if (!e.transparent && e.kind != ElementKind::Line &&
+            !(e.kind == ElementKind::Shape && e.shape != ShapeKind::Rectangle)) {
+            DrawObject fill = object;
+            fill.kind = DrawObject::Kind::Fill;
+            fill.colour = e.background.resolved();
+            page.objects.push_back(fill);
+        }
         switch (e.kind) {
         case ElementKind::Caption:
+        case ElementKind::Memo:
         case ElementKind::FieldText:
-            if (!e.transparent) {
-                DrawObject fill = object;
-                fill.kind = DrawObject::Kind::Fill;
-                fill.colour = e.background.resolved();
-                page.objects.push_back(fill);
-            }
-            object.kind = DrawObject::Kind::Text;
-            object.style = static_cast<qint16>(c.style);
-            object.text = e.kind == ElementKind::Caption ? e.caption : m_pipeline.value(c.field);
-            page.objects.push_back(std::move(object));
+            placeText(c, object,
+                      e.kind == ElementKind::FieldText ? m_pipeline.value(c.field) : e.caption,
+                      page);
             break;
         case ElementKind::Barcode:
-            if (!e.transparent) {
-                DrawObject fill = object;
-                fill.kind = DrawObject::Kind::Fill;
-                fill.colour = e.background.resolved();
-                page.objects.push_back(fill);
-            }
             placeBarcode(c, box, m_pipeline.value(c.field), record, page);
             break;
         case ElementKind::Line:
@@ -208,19 +237,140 @@ void PageBuilder::placeBand(const CompiledBand& band, Micrometres left, Micromet
                 object.box = QRect(box.left() + box.width() / 2, box.top(), 0, box.height());
             page.objects.push_back(object);
             break;
-        case ElementKind::Box:
-            if (!e.transparent) {
-                DrawObject fill = object;
-                fill.kind = DrawObject::Kind::Fill;
-                fill.colour = e.background.resolved();
-                page.objects.push_back(fill);
-            }
-            object.kind = DrawObject::Kind::Frame;
-            object.pen = e.penWidth;
-            page.objects.push_back(object);
+        case ElementKind::Shape:
+            placeShape(e, object, page);
+            break;
+        case ElementKind::Picture:
+            placePicture(e, object, c.field >= 0 ? m_pipeline.value(c.field) : QString(), page);
+            break;
+        case ElementKind::CheckBox:
+            placeCheckBox(e, object, m_pipeline.value(c.field), page);
             break;
         }
     }
+}
+
+void PageBuilder::placeText(const CompiledElement& compiled, const DrawObject& object,
+                            const QString& text, Page& page) const
+{
+    DrawObject run = object;
+    run.kind = DrawObject::Kind::Text;
+    run.style = static_cast<qint16>(compiled.style);
+    if (!compiled.setText) {
+        // One line in the box, cut at its edges: the text of single-line boxes.
+        run.text = text;
+        page.objects.push_back(std::move(run));
+        return;
+    }
+    const ReportElement& e = *compiled.element;
+    const TextFitter::Result fitted =
+        compiled.captionLines ? *compiled.captionLines : m_fitter.fit(fitRequest(e), text);
+    for (const auto& [size, style] : compiled.sizeStyles)
+        if (size == fitted.pointSize)
+            run.style = static_cast<qint16>(style);
+    const QRect box = object.box;
+    for (int i = 0; i < fitted.lines.size(); ++i) {
+        const int top = box.top() + i * fitted.lineHeight;
+        // Lines that start below the box are left out; the first always prints, cut if need be.
+        if (i > 0 && top + fitted.textHeight > box.bottom() + 1)
+            break;
+        if (fitted.lines[i].isEmpty())
+            continue;
+        DrawObject line = run;
+        line.box = QRect(box.left(), top, box.width(), qMin(fitted.textHeight, box.height()));
+        line.text = fitted.lines[i];
+        page.objects.push_back(std::move(line));
+    }
+}
+
+void PageBuilder::placeShape(const ReportElement& e, const DrawObject& object, Page& page) const
+{
+    if (e.shape == ShapeKind::Rectangle) {
+        DrawObject frame = object;
+        frame.kind = DrawObject::Kind::Frame;
+        frame.pen = e.penWidth;
+        page.objects.push_back(frame);
+        return;
+    }
+    DrawObject shape = object;
+    shape.kind = DrawObject::Kind::Shape;
+    shape.shape = e.shape == ShapeKind::Ellipse ? DrawObject::ShapeKind::Ellipse
+                                                : DrawObject::ShapeKind::RoundedRectangle;
+    shape.radius = qMin(e.cornerRadius, qMin(e.width, e.height) / 2);
+    if (!e.transparent) {
+        DrawObject fill = shape;
+        fill.pen = 0;
+        fill.colour = e.background.resolved();
+        page.objects.push_back(fill);
+    }
+    if (e.penWidth > 0) {
+        shape.pen = e.penWidth;
+        page.objects.push_back(shape);
+    }
+}
+
+void PageBuilder::placePicture(const ReportElement& e, const DrawObject& object,
+                               const QString& value, Page& page) const
+{
+    const int index = m_pictures->indexFor(e.picture, value);
+    if (index < 0)
+        return; // nothing to draw: problems() says why
+    const PagePicture& picture = m_pictures->at(index);
+    const QRect box = object.box;
+    QRect target = box;
+    const QSizeF natural = picture.naturalSize;
+    if (e.picture.fit != PictureFit::Stretch && natural.width() > 0 && natural.height() > 0) {
+        QSizeF size = natural;
+        if (e.picture.fit == PictureFit::KeepAspect || size.width() > box.width() ||
+            size.height() > box.height())
+            size = natural.scaled(QSizeF(box.size()), Qt::KeepAspectRatio);
+        const int w = qRound(size.width());
+        const int h = qRound(size.height());
+        target =
+            QRect(box.left() + (box.width() - w) / 2, box.top() + (box.height() - h) / 2, w, h);
+    }
+    DrawObject drawn = object;
+    drawn.kind = DrawObject::Kind::Picture;
+    drawn.picture = index;
+    drawn.box = target;
+    drawn.text = picture.name;
+    page.objects.push_back(std::move(drawn));
+}
+
+bool PageBuilder::isTicked(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        v.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0 ||
+        v.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 ||
+        v.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool number = false;
+    const double n = v.toDouble(&number);
+    return number && n != 0;
+}
+
+void PageBuilder::placeCheckBox(const ReportElement& e, const DrawObject& object,
+                                const QString& value, Page& page) const
+{
+    // A square box of the element's smaller side at its left edge, centred on its height.
+    const QRect box = object.box;
+    const int side = qMin(box.width(), box.height());
+    const QRect square(box.left(), box.top() + (box.height() - side) / 2, side, side);
+    DrawObject frame = object;
+    frame.kind = DrawObject::Kind::Frame;
+    frame.box = square;
+    frame.pen = e.penWidth;
+    page.objects.push_back(frame);
+    if (!isTicked(value))
+        return;
+    DrawObject mark = frame;
+    mark.kind = DrawObject::Kind::CheckMark;
+    const int inset = side / 6;
+    mark.box = square.adjusted(inset, inset, -inset, -inset);
+    mark.pen = qMax(e.penWidth, side / 10);
+    mark.text = e.checkStyle == CheckStyle::Tick ? QStringLiteral("tick") : QStringLiteral("cross");
+    page.objects.push_back(std::move(mark));
 }
 
 void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box,

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "report/layout/Page.h"
+#include "report/layout/PictureStore.h"
+#include "report/layout/TextFitter.h"
 #include "report/model/ReportLayout.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace shelvix::report {
@@ -33,6 +36,16 @@ public:
 
     const std::shared_ptr<const std::vector<TextStyle>>& styles() const { return m_styles; }
 
+    // Where pictures named by a field value are looked up (the program's Images folder unless
+    // set); set before the first page.
+    void setImagesFolder(const QString& folder);
+    // What could not be drawn so far, such as a linked picture file that is missing.
+    QStringList problems() const { return m_pictures->problems(); }
+
+    // Whether a check box shows its mark for a field value: true, T, Y, yes or a number other
+    // than zero.
+    static bool isTicked(const QString& value);
+
 private:
     struct CompiledElement
     {
@@ -40,7 +53,10 @@ private:
         int position = 0;
         int field = -1;
         int style = -1;
-        int digitStyle = -1; // barcode digits, centred
+        int digitStyle = -1;  // barcode digits, centred
+        bool setText = false; // wrapped, fitted or several paragraphs: laid out by the fitter
+        std::vector<std::pair<double, int>> sizeStyles; // shrink-to-fit sizes and their styles
+        std::optional<TextFitter::Result> captionLines; // a caption's lines, set once
     };
     struct CompiledBand
     {
@@ -55,11 +71,21 @@ private:
                    Page& page) const;
     void placeBarcode(const CompiledElement& compiled, const QRect& box, const QString& data,
                       qint64 record, Page& page) const;
+    void placeText(const CompiledElement& compiled, const DrawObject& object, const QString& text,
+                   Page& page) const;
+    void placeShape(const ReportElement& element, const DrawObject& object, Page& page) const;
+    void placePicture(const ReportElement& element, const DrawObject& object, const QString& value,
+                      Page& page) const;
+    void placeCheckBox(const ReportElement& element, const DrawObject& object, const QString& value,
+                       Page& page) const;
+    TextFitter::Request fitRequest(const ReportElement& element) const;
     bool started();
 
     ReportLayout m_layout;
     DBPipeline& m_pipeline;
     std::shared_ptr<const std::vector<TextStyle>> m_styles;
+    std::shared_ptr<PictureStore> m_pictures;
+    mutable TextFitter m_fitter;
     CompiledBand m_bands[5];
     int m_columns = 1;
     int m_rowsPerColumn = 1;

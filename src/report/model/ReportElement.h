@@ -4,6 +4,7 @@
 #include "report/model/ColorRef.h"
 #include "report/model/FontSettings.h"
 #include "report/model/Micrometres.h"
+#include "report/model/PictureSettings.h"
 
 #include <QString>
 
@@ -15,7 +16,21 @@ enum class ElementKind
     FieldText,
     Barcode,
     Line,
-    Box
+    Shape, // rectangle, rounded rectangle or ellipse (the box of earlier templates)
+    Picture,
+    Memo, // paragraphs of text wrapped in the box
+    CheckBox
+};
+enum class ShapeKind
+{
+    Rectangle,
+    RoundedRectangle,
+    Ellipse
+};
+enum class CheckStyle
+{
+    Cross,
+    Tick
 };
 enum class TextAlignment
 {
@@ -25,13 +40,15 @@ enum class TextAlignment
 };
 
 // One element of a band. Its box is measured from the left edge of its column and from the top
-// of its band. Text elements are single-line boxes of fixed size, clipped to the box.
+// of its band. Text elements are boxes of fixed size: one line clipped to the box, or lines
+// wrapped at word boundaries; shrink to fit lowers the font size (not below minFontSize) until
+// the whole text fits the box.
 struct ReportElement
 {
     QString name;
     ElementKind kind = ElementKind::Caption;
-    QString caption;   // caption text
-    QString fieldName; // field text and barcode data
+    QString caption;   // caption and memo text; a memo's paragraphs are separated by '\n'
+    QString fieldName; // field text, barcode data, check box value, picture file name
     Micrometres left = 0;
     Micrometres top = 0;
     Micrometres width = 0;
@@ -43,8 +60,27 @@ struct ReportElement
     ColorRef background = ColorRef::white();
     bool autoSize = false;
     bool wordWrap = false;
-    Micrometres penWidth = 265; // lines and boxes
+    bool shrinkToFit = false;
+    double minFontSize = 6;     // points, the smallest size shrink to fit goes to
+    int lineSpacing = 100;      // percent of the font's line height
+    Micrometres penWidth = 265; // lines, shapes and check boxes
+    ShapeKind shape = ShapeKind::Rectangle;
+    Micrometres cornerRadius = 2000;
+    CheckStyle checkStyle = CheckStyle::Cross;
+    PictureSettings picture;
     BarcodeSettings barcode;
+
+    bool isText() const
+    {
+        return kind == ElementKind::Caption || kind == ElementKind::FieldText ||
+               kind == ElementKind::Memo;
+    }
+    bool usesField() const
+    {
+        return kind == ElementKind::FieldText || kind == ElementKind::Barcode ||
+               kind == ElementKind::CheckBox ||
+               (kind == ElementKind::Picture && picture.source == PictureSource::Field);
+    }
 
     bool operator==(const ReportElement&) const = default;
 };

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
 #include <vector>
 
 namespace shelvix::report {
@@ -22,6 +24,74 @@ struct DeviceStyle
 QRectF scaled(const QRect& box, double scale)
 {
     return QRectF(box.left() * scale, box.top() * scale, box.width() * scale, box.height() * scale);
+}
+
+void paintShape(QPainter& painter, const DrawObject& object, double scale)
+{
+    const QRectF box = scaled(object.box, scale);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (object.pen > 0) {
+        QPen pen(QColor::fromRgb(object.colour));
+        pen.setWidthF(qMax(1.0, object.pen * scale));
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgb(object.colour));
+    }
+    if (object.shape == DrawObject::ShapeKind::Ellipse)
+        painter.drawEllipse(box);
+    else
+        painter.drawRoundedRect(box, object.radius * scale, object.radius * scale);
+    painter.restore();
+}
+
+void paintCheckMark(QPainter& painter, const DrawObject& object, double scale)
+{
+    const QRectF box = scaled(object.box, scale);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(QColor::fromRgb(object.colour));
+    pen.setWidthF(qMax(1.0, object.pen * scale));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    auto at = [&](double x, double y) {
+        return QPointF(box.left() + x * box.width(), box.top() + y * box.height());
+    };
+    QPainterPath path;
+    if (object.text == QLatin1String("tick")) {
+        path.moveTo(at(0.0, 0.55));
+        path.lineTo(at(0.38, 0.9));
+        path.lineTo(at(1.0, 0.1));
+    } else {
+        path.moveTo(at(0, 0));
+        path.lineTo(at(1, 1));
+        path.moveTo(at(0, 1));
+        path.lineTo(at(1, 0));
+    }
+    painter.drawPath(path);
+    painter.restore();
+}
+
+void paintPicture(QPainter& painter, const Page& page, const DrawObject& object, double scale)
+{
+    const PagePicture* picture = page.picture(object);
+    if (!picture)
+        return;
+    const QRectF box = scaled(object.box, scale);
+    if (picture->isVector()) {
+        // Drawn as the drawing's own paths: vector in PDF and SVG, sharp at any resolution.
+        picture->vector->render(&painter, box);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The same image object on every label: PDF output embeds it once.
+    painter.drawImage(box, picture->image);
+    painter.restore();
 }
 
 } // namespace
@@ -105,6 +175,18 @@ void paint(QPainter& painter, const Page& page, double dpi)
         }
         case DrawObject::Kind::Barcode:
             break; // the bars and digits follow as their own objects
+        case DrawObject::Kind::Shape:
+            paintShape(painter, object, scale);
+            currentStyle = -1;
+            break;
+        case DrawObject::Kind::CheckMark:
+            paintCheckMark(painter, object, scale);
+            currentStyle = -1;
+            break;
+        case DrawObject::Kind::Picture:
+            paintPicture(painter, page, object, scale);
+            currentStyle = -1;
+            break;
         }
     }
     painter.restore();

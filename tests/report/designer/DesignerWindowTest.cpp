@@ -109,7 +109,7 @@ TEST_F(DesignerWindow, ShowsThroughTheModalRunner)
 TEST_F(DesignerWindow, SavesEditsThatReadBackTheSame)
 {
     DesignDocument& doc = designer->document();
-    doc.addElement(ElementKind::Box, 1000, 1000);
+    doc.addElement(ElementKind::Shape, 1000, 1000);
     doc.addElement(ElementKind::Line, 1000, 35000);
     doc.setSelection({"ppDBText9"});
     doc.editSelection("Font", [](ReportElement& e) {
@@ -359,7 +359,7 @@ TEST_F(DesignerWindow, FailedSaveOnCloseKeepsTheWindowOpen)
 {
     report.setTemplateFileName(dir.filePath("missing/folder/Label.rtm"));
     designer->show();
-    designer->document().addElement(ElementKind::Box, 0, 0);
+    designer->document().addElement(ElementKind::Shape, 0, 0);
     ui.messages.queueAnswer(platform::MessageService::Answer::Yes);
     designer->reject();
     ASSERT_EQ(ui.messages.shown().size(), 2u);

@@ -1,0 +1,407 @@
+#include "report/builtin/BuiltInLabelLayout.h"
+#include "report/data/DBPipeline.h"
+#include "report/data/MemoryDataSource.h"
+#include "report/job/ReportRender.h"
+#include "report/layout/PageBuilder.h"
+#include "support/ExternalTool.h"
+#include "support/TestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace shelvix::report {
+
+namespace {
+
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+// A sheet of 3 x 7 labels (the built-in layout) whose label holds only the given elements.
+ReportLayout labelWith(const QList<ReportElement>& elements)
+{
+    ReportLayout layout = BuiltInLabelLayout::create();
+    layout.band(BandKind::Detail).elements = elements;
+    return layout;
+}
+
+ReportElement element(ElementKind kind, const QString& name, QRect box)
+{
+    ReportElement e;
+    e.kind = kind;
+    e.name = name;
+    e.left = box.left();
+    e.top = box.top();
+    e.width = box.width();
+    e.height = box.height();
+    return e;
+}
+
+QByteArray png(QColor colour, QSize size = QSize(40, 20))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QByteArray RedSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+    "<rect x=\"0\" y=\"0\" width=\"40\" height=\"20\" fill=\"#ff0000\"/></svg>";
+
+// One text field NAME and one flag field PROMO, a row per label.
+struct Rows
+{
+    explicit Rows(const QList<QStringList>& values)
+        : source({{QStringLiteral("NAME"), DataFieldType::Text, 80},
+                  {QStringLiteral("PROMO"), DataFieldType::Text, 8}},
+                 values)
+    {
+        pipeline.setDataSource(&source);
+    }
+    MemoryDataSource source;
+    DBPipeline pipeline;
+};
+
+// The page keeps the job's styles and pictures: it outlives its builder.
+Page firstPage(const ReportLayout& layout, DBPipeline& pipeline)
+{
+    PageBuilder builder(layout, pipeline);
+    Page page;
+    builder.buildNext(page);
+    return page;
+}
+
+QImage rasterised(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    bool ok = false;
+    test::ExternalTool::run(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                             QStringLiteral("-singlefile"), pdf, prefix},
+                            &ok);
+    EXPECT_TRUE(ok);
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The colour at a point of the page given in micrometres from the paper's corner.
+QRgb colourAt(const QImage& page, int dpi, int x, int y)
+{
+    return page.pixel(qRound(Units::toDots(x, dpi)), qRound(Units::toDots(y, dpi)));
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+int darkPixels(const QImage& page, int dpi, QRect box)
+{
+    int dark = 0;
+    const QRect dots(qRound(Units::toDots(box.left(), dpi)), qRound(Units::toDots(box.top(), dpi)),
+                     qRound(Units::toDots(box.width(), dpi)),
+                     qRound(Units::toDots(box.height(), dpi)));
+    for (int y = dots.top(); y <= dots.bottom(); ++y)
+        for (int x = dots.left(); x <= dots.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++dark;
+    return dark;
+}
+
+// The first label's left edge and top on the page (the built-in sheet's first slot).
+constexpr int LabelLeft = 6350;
+constexpr int LabelTop = 6350;
+
+TEST(LabelElements, ShrinkToFitPrintsALongNameWholeInsideItsBox)
+{
+    const QString name = QStringLiteral("Organic Wholegrain Spelt Crackers with Rosemary Sea Salt");
+    ASSERT_GE(name.size(), 55);
+    ReportElement text = element(ElementKind::FieldText, QStringLiteral("ppDBText1"),
+                                 QRect(2000, 2000, 45000, 9000));
+    text.fieldName = QStringLiteral("NAME");
+    text.font.pointSize = 16;
+    text.wordWrap = true;
+    text.shrinkToFit = true;
+    text.minFontSize = 5;
+    Rows rows({{name, QStringLiteral("0")}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fit.pdf"));
+    ReportRender::toFile(labelWith({text}), rows.pipeline, pdf);
+
+    bool ok = false;
+    const QString xml = test::ExternalTool::run(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
+    ASSERT_TRUE(ok);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QRectF box((LabelLeft + 2000) / 1000.0 * PointsPerMm,
+                     (LabelTop + 2000) / 1000.0 * PointsPerMm, 45 * PointsPerMm, 9 * PointsPerMm);
+    QStringList found;
+    for (const QRegularExpressionMatch& m : word.globalMatch(xml)) {
+        const QRectF bounds(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        EXPECT_TRUE(box.adjusted(-0.5, -1, 0.5, 1).contains(bounds))
+            << m.captured(5).toStdString() << " lies outside the box";
+        found << m.captured(5);
+    }
+    EXPECT_EQ(found.join(QLatin1Char(' ')), name);
+
+    // Without shrinking the same name at 16 pt does not fit: lines are left out.
+    text.shrinkToFit = false;
+    Rows again({{name, QStringLiteral("0")}});
+    const Page page = firstPage(labelWith({text}), again.pipeline);
+    QStringList printed;
+    for (const DrawObject& o : page.objects)
+        if (o.kind == DrawObject::Kind::Text)
+            printed << o.text;
+    EXPECT_NE(printed.join(QLatin1Char(' ')), name);
+}
+
+TEST(LabelElements, MemoParagraphsWrapAndLineSpacingSpreadsThem)
+{
+    ReportElement memo =
+        element(ElementKind::Memo, QStringLiteral("ppMemo1"), QRect(0, 0, 30000, 30000));
+    memo.caption = QStringLiteral("Fresh today\nBaked in store every morning from local flour");
+    Rows rows({{QStringLiteral("x"), QStringLiteral("0")}});
+    auto lineTops = [&](int spacing) {
+        memo.lineSpacing = spacing;
+        const Page page = firstPage(labelWith({memo}), rows.pipeline);
+        QList<int> tops;
+        QStringList texts;
+        for (const DrawObject& o : page.objects)
+            if (o.kind == DrawObject::Kind::Text && o.record == 0) {
+                tops << o.box.top();
+                texts << o.text;
+            }
+        EXPECT_EQ(texts.first(), QStringLiteral("Fresh today"));
+        EXPECT_EQ(texts.join(QLatin1Char(' ')),
+                  QStringLiteral("Fresh today Baked in store every morning from local flour"));
+        return tops;
+    };
+    const QList<int> single = lineTops(100);
+    const QList<int> double_ = lineTops(200);
+    ASSERT_GE(single.size(), 3); // the second paragraph wraps in 30 mm
+    EXPECT_EQ(double_.size(), single.size());
+    EXPECT_NEAR(double_[1] - double_[0], 2 * (single[1] - single[0]), 2);
+}
+
+TEST(LabelElements, CheckBoxIsTickedByTrueValues)
+{
+    ReportElement check = element(ElementKind::CheckBox, QStringLiteral("ppCheckBox1"),
+                                  QRect(1000, 1000, 5000, 5000));
+    check.fieldName = QStringLiteral("PROMO");
+    const struct
+    {
+        const char* value;
+        bool ticked;
+    } cases[] = {{"true", true}, {"T", true},   {"Y", true},      {"y", true},  {"1", true},
+                 {"-2.5", true}, {"yes", true}, {"", false},      {"0", false}, {"0.0", false},
+                 {"F", false},   {"N", false},  {"false", false}, {"no", false}};
+    for (const auto& c : cases) {
+        Rows rows({{QStringLiteral("x"), QString::fromLatin1(c.value)}});
+        const Page page = firstPage(labelWith({check}), rows.pipeline);
+        const bool marked =
+            std::any_of(page.objects.begin(), page.objects.end(),
+                        [](const DrawObject& o) { return o.kind == DrawObject::Kind::CheckMark; });
+        EXPECT_EQ(marked, c.ticked) << c.value;
+    }
+
+    // On paper: a ticked box holds more ink than an empty one, for both marks.
+    for (CheckStyle style : {CheckStyle::Cross, CheckStyle::Tick}) {
+        check.checkStyle = style;
+        Rows rows({{QStringLiteral("a"), QStringLiteral("Y")}, {QStringLiteral("b"), QString()}});
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("check.pdf"));
+        ReportRender::toFile(labelWith({check}), rows.pipeline, pdf);
+        const QImage page = rasterised(pdf, 300);
+        const int slotWidth = BuiltInLabelLayout::create().columns.width;
+        const QRect first(LabelLeft + 1000, LabelTop + 1000, 5000, 5000);
+        const int ticked = darkPixels(page, 300, first.adjusted(600, 600, -600, -600));
+        const int empty =
+            darkPixels(page, 300, first.translated(slotWidth, 0).adjusted(600, 600, -600, -600));
+        EXPECT_GT(ticked, 200) << static_cast<int>(style);
+        EXPECT_EQ(empty, 0) << static_cast<int>(style);
+    }
+}
+
+TEST(LabelElements, PicturesArePlacedAndARasterPictureIsEmbeddedOnce)
+{
+    ReportElement raster =
+        element(ElementKind::Picture, QStringLiteral("ppImage1"), QRect(2000, 2000, 20000, 10000));
+    raster.picture.embedded = true;
+    raster.picture.fileName = QStringLiteral("logo.png");
+    raster.picture.data = png(Qt::red);
+    raster.picture.fit = PictureFit::Stretch;
+    ReportElement vector =
+        element(ElementKind::Picture, QStringLiteral("ppImage2"), QRect(30000, 2000, 20000, 10000));
+    vector.picture.embedded = true;
+    vector.picture.fileName = QStringLiteral("burst.svg");
+    vector.picture.data = RedSvg;
+    QList<QStringList> values;
+    for (int i = 0; i < 21; ++i)
+        values.append({QStringLiteral("x"), QStringLiteral("0")});
+    Rows rows(values);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pictures.pdf"));
+    ReportRender::toFile(labelWith({raster, vector}), rows.pipeline, pdf);
+
+    // 21 labels show the PNG: one image object in the file. The SVG adds no image: it is paths.
+    bool ok = false;
+    const QStringList list =
+        test::ExternalTool::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, &ok)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .mid(2);
+    ASSERT_TRUE(ok);
+    QSet<QString> objects;
+    for (const QString& line : list) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(columns.size(), 12) << line.toStdString();
+        EXPECT_EQ(columns[3], QStringLiteral("40")) << "only the 40 x 20 PNG is an image";
+        objects.insert(columns[10]);
+    }
+    EXPECT_EQ(list.size(), 21);
+    EXPECT_EQ(objects.size(), 1);
+
+    const QImage page = rasterised(pdf, 100);
+    for (const ReportElement& e : {raster, vector}) {
+        const int x = LabelLeft + e.left;
+        const int y = LabelTop + e.top;
+        EXPECT_TRUE(isRed(colourAt(page, 100, x + e.width / 2, y + e.height / 2)))
+            << e.name.toStdString();
+        EXPECT_FALSE(isRed(colourAt(page, 100, x - 1000, y + e.height / 2)))
+            << e.name.toStdString();
+    }
+    // Keep aspect: the 2:1 drawing in a 20 x 10 mm box fills it; centred in a taller box.
+    EXPECT_TRUE(isRed(colourAt(page, 100, LabelLeft + 30000 + 500, LabelTop + 2000 + 500)));
+}
+
+TEST(LabelElements, MissingAndForeignPicturesDrawNothingAndSayWhy)
+{
+    QTemporaryDir images;
+    QFile logo(images.filePath(QStringLiteral("logo.png")));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write(png(Qt::blue));
+    logo.close();
+    ReportElement linked =
+        element(ElementKind::Picture, QStringLiteral("ppImage1"), QRect(0, 0, 10000, 10000));
+    linked.picture.fileName = images.filePath(QStringLiteral("gone.png"));
+    ReportElement fromField =
+        element(ElementKind::Picture, QStringLiteral("ppImage2"), QRect(10000, 0, 10000, 10000));
+    fromField.picture.source = PictureSource::Field;
+    fromField.fieldName = QStringLiteral("NAME");
+    ReportElement caption =
+        element(ElementKind::Caption, QStringLiteral("ppLabel1"), QRect(0, 12000, 20000, 5000));
+    caption.caption = QStringLiteral("Still printed");
+
+    Rows rows({{QStringLiteral("logo.png"), QString()},
+               {QStringLiteral("../secret.png"), QString()},
+               {QStringLiteral("sub/logo.png"), QString()},
+               {QStringLiteral("not-there.png"), QString()},
+               {QStringLiteral("logo.png"), QString()}});
+    PageBuilder builder(labelWith({linked, fromField, caption}), rows.pipeline);
+    builder.setImagesFolder(images.path());
+    Page page;
+    ASSERT_TRUE(builder.buildNext(page));
+    QList<qint64> pictured;
+    int captions = 0;
+    for (const DrawObject& o : page.objects) {
+        if (o.kind == DrawObject::Kind::Picture) {
+            pictured << o.record;
+            EXPECT_EQ(page.picture(o)->name, QStringLiteral("logo.png"));
+        }
+        captions += o.kind == DrawObject::Kind::Text && o.text == QStringLiteral("Still printed");
+    }
+    EXPECT_EQ(pictured, (QList<qint64>{0, 4}));
+    EXPECT_EQ(page.pictures->count(), 1) << "logo.png is read once for both labels";
+    EXPECT_EQ(captions, 5);
+    const QStringList problems = builder.problems();
+    EXPECT_TRUE(problems.contains(QStringLiteral("Picture file not found: ") +
+                                  QDir::toNativeSeparators(linked.picture.fileName)))
+        << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.contains(
+        QStringLiteral("Picture name \"../secret.png\" is not a file name in the Images folder")));
+    EXPECT_TRUE(problems.contains(
+        QStringLiteral("Picture name \"sub/logo.png\" is not a file name in the Images folder")));
+    EXPECT_TRUE(problems.contains(
+        QStringLiteral("Picture file not found: ") +
+        QDir::toNativeSeparators(images.filePath(QStringLiteral("not-there.png")))));
+}
+
+TEST(LabelElements, ShapesFillTheirOutline)
+{
+    ReportElement ellipse =
+        element(ElementKind::Shape, QStringLiteral("ppShape1"), QRect(2000, 2000, 30000, 20000));
+    ellipse.shape = ShapeKind::Ellipse;
+    ellipse.transparent = false;
+    ellipse.background = ColorRef::fixed(0xff0000);
+    ReportElement rounded = ellipse;
+    rounded.name = QStringLiteral("ppShape2");
+    rounded.left = 34000;
+    rounded.width = 25000;
+    rounded.shape = ShapeKind::RoundedRectangle;
+    rounded.cornerRadius = 6000;
+    Rows rows({{QStringLiteral("x"), QString()}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("shapes.pdf"));
+    ReportRender::toFile(labelWith({ellipse, rounded}), rows.pipeline, pdf);
+    const QImage page = rasterised(pdf, 100);
+    for (const ReportElement& e : {ellipse, rounded}) {
+        const int x = LabelLeft + e.left;
+        const int y = LabelTop + e.top;
+        EXPECT_TRUE(isRed(colourAt(page, 100, x + e.width / 2, y + e.height / 2)));
+        // The corner of the box lies outside an ellipse and outside a rounded corner.
+        EXPECT_FALSE(isRed(colourAt(page, 100, x + 700, y + 700))) << e.name.toStdString();
+        EXPECT_TRUE(isRed(colourAt(page, 100, x + e.width / 2, y + 700))) << e.name.toStdString();
+    }
+}
+
+TEST(LabelElements, HtmlWritesEachPictureOnceAndSvgKeepsDrawingsVector)
+{
+    ReportElement raster =
+        element(ElementKind::Picture, QStringLiteral("ppImage1"), QRect(0, 0, 10000, 5000));
+    raster.picture.embedded = true;
+    raster.picture.fileName = QStringLiteral("logo.png");
+    raster.picture.data = png(Qt::red);
+    ReportElement vector = raster;
+    vector.name = QStringLiteral("ppImage2");
+    vector.left = 12000;
+    vector.picture.fileName = QStringLiteral("burst.svg");
+    vector.picture.data = RedSvg;
+    QList<QStringList> values(6, {QStringLiteral("x"), QString()});
+    QTemporaryDir dir;
+    {
+        Rows rows(values);
+        ReportRender::toFile(labelWith({raster, vector}), rows.pipeline,
+                             dir.filePath(QStringLiteral("labels.html")));
+    }
+    const QString html =
+        QString::fromUtf8(test::TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
+    EXPECT_EQ(html.count(QStringLiteral("src=\"labels-picture1.png\"")), 6);
+    EXPECT_EQ(html.count(QStringLiteral("src=\"labels-picture2.svg\"")), 6);
+    EXPECT_EQ(test::TestFiles::read(dir.filePath(QStringLiteral("labels-picture1.png"))),
+              raster.picture.data);
+    EXPECT_EQ(test::TestFiles::read(dir.filePath(QStringLiteral("labels-picture2.svg"))), RedSvg);
+
+    {
+        Rows rows(values);
+        ReportRender::toFile(labelWith({vector}), rows.pipeline,
+                             dir.filePath(QStringLiteral("labels.svg")));
+    }
+    const QByteArray svg = test::TestFiles::read(dir.filePath(QStringLiteral("labels.svg")));
+    EXPECT_FALSE(svg.contains("<image")) << "the drawing is written as paths, not a picture";
+    EXPECT_TRUE(svg.contains("#ff0000"));
+}
+
+} // namespace
+
+} // namespace shelvix::report
