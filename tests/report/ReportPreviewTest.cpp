@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -96,6 +97,30 @@ TEST_F(ReportRun, PreviewIsCreatedThenShownModallyAtOneHundredPercent)
     report.print();
     EXPECT_EQ(events,
               (std::vector<QString>{QStringLiteral("created, shown 0"), QStringLiteral("shown")}));
+    EXPECT_EQ(ui.modals.shown(), std::vector<QString>{QStringLiteral("PreviewForm")});
+}
+
+// A linked picture whose file is gone prints nothing in its box; the preview names the file.
+TEST_F(ReportRun, PreviewNamesAMissingPictureFile)
+{
+    ReportLayout layout = BuiltInLabelLayout::create();
+    ReportElement logo;
+    logo.kind = ElementKind::Picture;
+    logo.name = QStringLiteral("ppImage1");
+    logo.width = logo.height = 10000;
+    logo.picture.fileName = dir.filePath(QStringLiteral("logo.png"));
+    layout.band(BandKind::Detail).elements.append(logo);
+    report.setLayout(layout);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto* problems = dialog.findChild<QLabel*>(QStringLiteral("previewProblems"));
+        EXPECT_TRUE(problems && problems->isVisibleTo(&dialog));
+        EXPECT_EQ(problems ? problems->text() : QString(),
+                  QStringLiteral("Picture file not found: ") +
+                      QDir::toNativeSeparators(logo.picture.fileName));
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::ScreenDevice);
+    report.print();
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>{QStringLiteral("PreviewForm")});
 }
 

@@ -21,6 +21,8 @@ public:
     // The page at index (from 0); nullptr past the last page.
     std::shared_ptr<const Page> page(int index);
     int cachedPages() const { return static_cast<int>(m_pages.size()); }
+    // What the pages laid out so far could not show (a missing picture file...).
+    QStringList problems() const { return m_builder.problems(); }
     // Someone else moved the pipeline (a print run from the preview): read from the first row
     // again for the next page that is not cached.
     void pipelineMoved() { m_builder.restart(); }

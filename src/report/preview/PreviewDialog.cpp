@@ -129,6 +129,13 @@ PreviewDialog::PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
+    // What the pages could not show, such as a missing picture file, named under the page.
+    m_problems = new QLabel(this);
+    m_problems->setObjectName(QStringLiteral("previewProblems"));
+    m_problems->setWordWrap(true);
+    m_problems->setTextFormat(Qt::PlainText);
+    m_problems->hide();
+    layout->addWidget(m_problems);
 
     redraw();
 }
@@ -243,6 +250,9 @@ void PreviewDialog::redraw()
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page);
     showZoomInBox();
+    const QStringList problems = m_pages.problems();
+    m_problems->setText(problems.join(QLatin1Char('\n')));
+    m_problems->setVisible(!problems.isEmpty());
 }
 
 } // namespace shelvix::report

@@ -74,6 +74,7 @@ private:
     QLabel* m_view = nullptr;
     QSpinBox* m_pageBox = nullptr;
     QLabel* m_countLabel = nullptr;
+    QLabel* m_problems = nullptr;
     QComboBox* m_zoomBox = nullptr;
 };
 
