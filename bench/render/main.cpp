@@ -1,5 +1,6 @@
 #include "BareLoop.h"
 #include "CsvDataSource.h"
+#include "ElementsLayout.h"
 #include "LabelFolder.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
@@ -14,9 +15,10 @@
 
 using namespace shelvix;
 
-// render_bench engine|ceiling CSV OUT [DPI|grid]
+// render_bench engine|ceiling CSV OUT [DPI|grid|elements]
 //   engine:  the built-in label layout through the report engine to OUT (format by extension;
-//            "grid" writes an .xlsx in the page-grid form)
+//            "grid" writes an .xlsx in the page-grid form; "elements" lays out the label with a
+//            logo picture, shapes, a fitted name and a QR code instead)
 //   ceiling: the same texts and bars drawn straight onto a QPdfWriter (OUT must be .pdf)
 //   Prints: mode, labels, pages, seconds, peak resident MiB.
 // render_bench folder CSV DIR: lays out a program folder whose label table holds the CSV's labels
@@ -48,12 +50,14 @@ int main(int argc, char** argv)
             pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
             pipeline.setDataSource(&source);
             report::ExportOptions options;
-            if (args.size() > 3 && args[3] == QLatin1String("grid"))
+            report::ReportLayout layout = report::BuiltInLabelLayout::create();
+            if (args.size() > 3 && args[3] == QLatin1String("elements"))
+                layout = bench::elementsLayout();
+            else if (args.size() > 3 && args[3] == QLatin1String("grid"))
                 options.excel.form = report::ExportOptions::Excel::Form::PageGrid;
             else if (args.size() > 3)
                 options.graphic.pixelsPerInch = args[3].toInt();
-            pages = report::ReportRender::toFile(report::BuiltInLabelLayout::create(), pipeline,
-                                                 args[2], options);
+            pages = report::ReportRender::toFile(layout, pipeline, args[2], options);
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
         rusage usage{};

@@ -2,8 +2,9 @@
 # Label rendering benchmark: the built-in label layout (A4, 3 x 7 labels with EAN-13 barcodes)
 # rendered to PDF by shelvix-tool render from a label table, by gLabels (glabels-3-batch, the
 # peer) and by a bare loop that draws the same texts and bars straight onto a QPdfWriter (the
-# ceiling), in one run; then ours alone on a large job, PNG export at 300 dpi, and each export
-# device beside PDF (RTF, Lotus .wk1, Quattro .wq1, the Excel page grid) at N and at BIG labels.
+# ceiling), in one run; then ours alone on a large job, PNG export at 300 dpi, each export
+# device beside PDF (RTF, Lotus .wk1, Quattro .wq1, the Excel page grid) at N and at BIG labels,
+# and a label with a logo picture, shapes, a fitted name and a QR code beside the built-in label.
 #
 #   bench/render/run.sh [N] [BIG]        defaults: N=10000, BIG=50000
 #   env: RUNS (ours and ceiling, default 3), GLABELS_RUNS (default 1; about 3 minutes each at
@@ -97,6 +98,13 @@ for d in $device_jobs; do
   printf '%-9s %s: ' "$d" "$count"; device "$d" "$count"
 done
 
+echo "== $N labels to PDF: built-in label, label with picture + shapes + fitted name + QR, $RUNS runs"
+for r in $(seq 1 "$RUNS"); do
+  printf 'builtin  run %s: ' "$r"; measure el-builtin "$bench" engine "$out/items-$N.csv" "$out/builtin.pdf"
+  printf 'elements run %s: ' "$r"; measure el-rich "$bench" engine "$out/items-$N.csv" "$out/elements.pdf" elements
+done
+printf 'elements %s: ' "$BIG"; measure el-rich-big "$bench" engine "$out/items-$BIG.csv" "$out/elements-big.pdf" elements
+
 [ "$GLABELS_RUNS" -gt 0 ] || echo "0 0" > "$out/glabels.times"
 for f in ours ceiling glabels ours-big png; do
   eval "${f//-/_}_wall=$(cut -d' ' -f1 < "$out/$f.times" | median)"
@@ -128,4 +136,13 @@ for d in $device_jobs; do
     'BEGIN { printf "%-24s %10.2f %9.2fx %12.1f %14s\n", d, w, w / p, m, b }'
 done
 echo "Goals: each device within 2x the PDF time; peak memory flat in labels, under 60 MiB at $BIG"
+echo
+builtin_wall=$(cut -d' ' -f1 < "$out/el-builtin.times" | median)
+rich_wall=$(cut -d' ' -f1 < "$out/el-rich.times" | median)
+rich_mem=$(cut -d' ' -f2 < "$out/el-rich.times" | median)
+rich_big_mem=$(cut -d' ' -f2 < "$out/el-rich-big.times" | median)
+awk -v b="$builtin_wall" -v r="$rich_wall" -v m="$rich_mem" -v g="$rich_big_mem" -v n="$N" -v big="$BIG" 'BEGIN {
+  printf "label elements, %d labels: built-in %.2f s, picture+shapes+fitted name+QR %.2f s = %.2fx (goal: at most 1.5x)\n", n, b, r, r / b
+  printf "label elements peak memory: %.1f MiB at %d labels, %.1f MiB at %d (goal: flat)\n", m, n, g, big }'
+echo "PDF images in the elements job (one logo object): $(pdfimages -list "$out/elements.pdf" | awk 'NR > 2 { print $11 }' | sort -u | wc -l)"
 echo "Repeat: bench/render/run.sh $N $BIG"
