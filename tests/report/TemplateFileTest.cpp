@@ -204,6 +204,32 @@ TEST(TemplateFile, EveryElementKindSurvivesARoundTrip)
     EXPECT_EQ(TemplateWriter::toText(read), text);
 }
 
+// A hand-written template leaves out what it does not need: the defaults fill in.
+TEST(TemplateFile, HandWrittenElementsReadWithDefaults)
+{
+    const ReportLayout layout = TemplateReader::read(fixture(QStringLiteral("every-kind.rtm")));
+    const QList<ReportElement>& e = layout.band(BandKind::Detail).elements;
+    ASSERT_EQ(e.size(), 7);
+    EXPECT_TRUE(e[0].wordWrap && e[0].shrinkToFit);
+    EXPECT_EQ(e[0].minFontSize, 5.5);
+    EXPECT_EQ(e[0].lineSpacing, 120);
+    EXPECT_EQ(e[1].kind, ElementKind::Memo);
+    EXPECT_EQ(e[1].caption, QStringLiteral("Fresh today\nBaked \"in store\" \\ daily"));
+    EXPECT_EQ(e[2].shape, ShapeKind::Ellipse);
+    EXPECT_EQ(e[2].background, ColorRef::fixed(0xd01010));
+    EXPECT_EQ(e[2].penWidth, 0);
+    EXPECT_EQ(e[3].kind, ElementKind::Shape); // "box" still names a shape
+    EXPECT_EQ(e[3].cornerRadius, 3000);
+    EXPECT_TRUE(e[4].picture.embedded);
+    EXPECT_TRUE(e[4].picture.data.startsWith("<svg"));
+    EXPECT_EQ(e[5].picture.source, PictureSource::Field);
+    EXPECT_EQ(e[5].fieldName, QStringLiteral("IMAGE"));
+    EXPECT_EQ(e[5].picture.fit, PictureFit::Centre);
+    EXPECT_EQ(e[6].kind, ElementKind::CheckBox);
+    EXPECT_EQ(e[6].checkStyle, CheckStyle::Tick);
+    EXPECT_EQ(e[6].font, FontSettings{});
+}
+
 // A kind that a template's version does not know is the file/line error, never a crash.
 TEST(TemplateFile, KindsNewerThanTheFilesVersionAreRefused)
 {
