@@ -4,6 +4,7 @@
 #include "LabelFolder.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
+#include "report/io/TemplateWriter.h"
 #include "report/job/ReportRender.h"
 #include "tool/LabelSliceSource.h"
 #include "tool/RenderCommand.h"
@@ -22,12 +23,17 @@ using namespace shelvix;
 //   ceiling: the same texts and bars drawn straight onto a QPdfWriter (OUT must be .pdf)
 //   Prints: mode, labels, pages, seconds, peak resident MiB.
 // render_bench folder CSV DIR: lays out a program folder whose label table holds the CSV's labels
+// render_bench template OUT.rtm: writes the label with the richer elements as a template
 // render_bench render DIR --out FILE ...: shelvix-tool render itself (the same code)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList args = application.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("template")) {
+        report::TemplateWriter::write(bench::elementsLayout(), args[1]);
+        return 0;
+    }
     if (args.size() < 3) {
         QTextStream(stderr) << "usage: render_bench engine|ceiling CSV OUT [DPI]\n";
         return 2;

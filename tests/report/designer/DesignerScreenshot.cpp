@@ -1,5 +1,7 @@
 // Opens the designer on the built-in label layout over a few label rows in a real window, and
-// writes a picture of the screen (for the README): designer_screenshot OUTPUT.png
+// writes a picture of the screen (for the README):
+//   designer_screenshot OUTPUT.png [page-setup | TEMPLATE.rtm ELEMENT]
+// "page-setup" shows the page setup tab; a template is opened with ELEMENT selected.
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "platform/ui/WidgetModalRunner.h"
@@ -7,6 +9,7 @@
 #include "report/data/DBPipeline.h"
 #include "report/designer/DesignDocument.h"
 #include "report/designer/ReportDesigner.h"
+#include "report/io/TemplateReader.h"
 #include "report/preview/Report.h"
 #include "support/LabelRows.h"
 
@@ -47,13 +50,16 @@ int main(int argc, char** argv)
     platform::WidgetMessageService messages;
     platform::UiServices ui{messages, modals, QStringLiteral("Label designer")};
     report::Report report(ui);
-    report.setLayout(report::BuiltInLabelLayout::create());
+    const bool fromTemplate = argc > 3;
+    report.setLayout(fromTemplate ? report::TemplateReader::read(QString::fromLocal8Bit(argv[2]))
+                                  : report::BuiltInLabelLayout::create());
     report.setDataPipeline(&pipeline);
     report.setTemplateFileName(dir.filePath(QStringLiteral("Label.rtm")));
 
     report::ReportDesigner designer(report, messages, nullptr,
                                     dir.filePath(QStringLiteral("designer.ini")));
-    designer.document().setSelection({QStringLiteral("ppDBText9")});
+    designer.document().setSelection(
+        {fromTemplate ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("ppDBText9")});
     designer.setZoom(report::DesignerPreferences::FitZoom);
     // "page-setup" as a second argument shows the page setup tab.
     if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("page-setup"))
