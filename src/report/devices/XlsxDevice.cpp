@@ -68,6 +68,7 @@ void XlsxDevice::flushRow()
     }
     ++m_row;
     m_record = -1;
+    m_lastElement = -1;
 }
 
 void XlsxDevice::addPage(const Page& page)
@@ -81,12 +82,15 @@ void XlsxDevice::addPage(const Page& page)
                           (object.kind == DrawObject::Kind::Barcode && barcode);
         if (!cell)
             continue;
-        if (object.record != m_record) {
+        // A label's cells come in element order; an element again means the next copy of the
+        // same row (copies of each label), which gets a row of its own.
+        if (object.record != m_record || object.element <= m_lastElement) {
             flushRow();
             m_record = object.record;
             m_cells = QStringList(m_elements.size(), QString());
         }
         m_cells[object.element] = object.text;
+        m_lastElement = object.element;
     }
 }
 

@@ -40,6 +40,7 @@ private:
     lxw_worksheet* m_sheet = nullptr;
     quint32 m_row = 0;
     qint64 m_record = -1;
+    int m_lastElement = -1; // the last cell's element in the current label
     QStringList m_cells;
 };
 

@@ -2,8 +2,9 @@
 
 namespace shelvix::report {
 
-PageCache::PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit)
-    : m_builder(layout, pipeline), m_limit(cacheLimit)
+PageCache::PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit,
+                     const LabelPrintOptions& labels)
+    : m_builder(layout, pipeline, labels), m_limit(cacheLimit)
 {
 }
 

@@ -15,7 +15,8 @@ class PageCache
 {
 public:
     // cacheLimit 0 keeps no pages (every request lays the page out).
-    PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit = 200);
+    PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit = 200,
+              const LabelPrintOptions& labels = {});
 
     int pageCount() { return m_builder.pageCount(); }
     // The page at index (from 0); nullptr past the last page.
