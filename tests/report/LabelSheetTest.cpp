@@ -1,6 +1,8 @@
 #include "report/data/DBPipeline.h"
 #include "report/data/MemoryDataSource.h"
 #include "report/io/LabelSheetReader.h"
+#include "report/io/TemplateReader.h"
+#include "report/io/TemplateWriter.h"
 #include "report/layout/PageBuilder.h"
 #include "support/TestFiles.h"
 
@@ -139,6 +141,7 @@ TEST(LabelSheetCatalogue, EveryShippedSheetLaysOutItsLabelsOnThePaper)
                              "Letter 2 x 10 (4 x 1 in)", "Letter 4 x 20 (1.75 x 0.5 in)"})
         EXPECT_NE(catalogue.find(QString::fromUtf8(name)), nullptr) << name;
 
+    QTemporaryDir dir;
     for (const LabelSheet& sheet : catalogue.sheets) {
         SCOPED_TRACE(sheet.name.toStdString());
         ReportLayout layout;
@@ -178,6 +181,11 @@ TEST(LabelSheetCatalogue, EveryShippedSheetLaysOutItsLabelsOnThePaper)
         EXPECT_EQ(labels, perSheet);
         ASSERT_TRUE(builder.buildNext(page));
         EXPECT_EQ(page.recordCount, 1);
+
+        // The designer saves the layout as a template that reads back the same.
+        const QString file = dir.filePath(QStringLiteral("sheet.rtm"));
+        TemplateWriter::write(layout, file);
+        EXPECT_EQ(TemplateReader::read(file), layout);
     }
 }
 

@@ -17,7 +17,8 @@ namespace {
 constexpr int FieldCount = 10;
 constexpr int MaxColumns = 20; // as many as the designer's page setup offers
 constexpr int MaxRows = 200;
-// Rounding of lengths given to three decimals may leave a few micrometres over the paper's edge.
+// Rounding of lengths given to three decimals may leave a few micrometres over the paper's right
+// edge.
 constexpr Micrometres EdgeTolerance = 10;
 
 struct LineError
@@ -128,8 +129,10 @@ LabelSheet sheetOf(const QString& line)
     if (right > page.pageWidth() + EdgeTolerance)
         throw LineError{QStringLiteral("the labels run %1 mm past the paper's right edge")
                             .arg(QString::number((right - page.pageWidth()) / 1000.0))};
+    // No tolerance down the page: the bottom margin must leave room for every row's pitch, or
+    // the page builder would fit a row less.
     const Micrometres bottom = sheet.marginTop + sheet.rows * sheet.pitchDown();
-    if (bottom > page.pageHeight() + EdgeTolerance)
+    if (bottom > page.pageHeight())
         throw LineError{QStringLiteral("the labels and the gap below the last row run %1 mm past "
                                        "the paper's bottom edge")
                             .arg(QString::number((bottom - page.pageHeight()) / 1000.0))};
