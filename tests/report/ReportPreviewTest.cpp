@@ -319,10 +319,24 @@ TEST_F(ReportRun, PrintDialogLabelOptionsShapeThePrintedPages)
         EXPECT_TRUE(count && count->text().trimmed() == QStringLiteral("of 3"));
         click(preview, "lastPage");
         EXPECT_EQ(preview.currentPage(), 3);
+
+        // Printing from the preview with other options lays the preview's pages out again.
+        ui.modals.onNext([&](QDialog& printDialog) {
+            dynamic_cast<PrintDialog&>(printDialog)
+                .setPrintToFile(ExportFormat::Pdf, dir.filePath(QStringLiteral("again.pdf")));
+            printDialog.findChild<QSpinBox*>(QStringLiteral("startAt"))->setValue(1);
+            printDialog.findChild<QSpinBox*>(QStringLiteral("copiesEach"))->setValue(1);
+            return QDialog::Accepted;
+        });
+        click(preview, "print");
+        EXPECT_EQ(preview.pageCount(), 2);
+        EXPECT_EQ(preview.currentPage(), 2);
+        EXPECT_TRUE(count && count->text().trimmed() == QStringLiteral("of 2"));
         return QDialog::Accepted;
     });
     report.setDeviceType(Report::ScreenDevice);
     report.print();
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("again.pdf"))), 2);
 }
 
 TEST_F(ReportRun, PrintDialogOffersEveryDeviceAndBrowsePicksTheFileAndItsDevice)

@@ -125,6 +125,11 @@ bool Report::printWithDialog(bool toFile)
     if (m_modals.exec(dialog) != QDialog::Accepted)
         return false;
     const PrintSettings settings = dialog.settings();
+    if (settings.labels != m_labelOptions && m_previewPages && m_previewWindow) {
+        // The preview shows the pages as they are printed now.
+        m_previewPages->setLabelOptions(settings.labels);
+        m_previewWindow->pagesChanged();
+    }
     m_labelOptions = settings.labels;
     printWith(settings);
     return true;

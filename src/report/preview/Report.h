@@ -103,7 +103,7 @@ private:
     platform::ModalRunner& m_modals;
     platform::MessageService& m_messages;
     QString m_applicationTitle;
-    QWidget* m_previewWindow = nullptr;
+    PreviewDialog* m_previewWindow = nullptr;
     QString m_previewPreferences;
     ReportLayout m_layout;
     DBPipeline* m_pipeline = nullptr;
