@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -310,6 +311,26 @@ TEST_F(ReportRun, PrintDialogLabelOptionsShapeThePrintedPages)
     }
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, expected);
+
+    // The outline frames the empty first slot too: its left edge (6.35 mm) is drawn halfway down.
+    const QString prefix = dir.filePath(QStringLiteral("outline"));
+    test::ExternalTool::run(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix},
+                            &ok);
+    ASSERT_TRUE(ok);
+    const QImage image(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    auto darkest = [&image](double fromMm, double toMm, double atMm) {
+        const double dots = 300 / 25.4;
+        int value = 255;
+        for (int x = qRound(fromMm * dots); x <= qRound(toMm * dots); ++x)
+            value = qMin(value, qGray(image.pixel(x, qRound(atMm * dots))));
+        return value;
+    };
+    EXPECT_LT(darkest(5.85, 6.85, 6.35 + 36.777 / 2), 128);
+    EXPECT_EQ(darkest(1, 5, 6.35 + 36.777 / 2), 255); // nothing left of the sheet's labels
 
     // The preview lays out the same pages with the options the report kept.
     ui.modals.onNext([&](QDialog& dialog) {
