@@ -21,6 +21,9 @@ file(MAKE_DIRECTORY ${shelvix_pkg}/bin)
 
 # --- Programs and their entry points ---------------------------------------------------------
 install(TARGETS shelvix shelvix-tool RUNTIME DESTINATION ${shelvix_folder})
+# The label sheet catalogue the designer offers, read from the program folder. A store's own
+# sheets go into StoreLabelSheets.txt beside it, which the package does not own.
+install(FILES ${SHELVIX_LABEL_SHEETS} DESTINATION ${shelvix_folder})
 # Links, not copies: the programs resolve /proc/self/exe, so their program folder stays
 # ${SHELVIX_PROGRAM_FOLDER} when started as /usr/bin/shelvix.
 foreach(program shelvix shelvix-tool)

@@ -79,6 +79,15 @@ ManPage shelvixManual()
           {folder + QStringLiteral("/Reports/Misc/"),
            QStringLiteral("The report templates (.rtm), \"Re-Print Shelf Label 01.rtm\" to "
                           "\"05.rtm\" by default.")},
+          {folder + QStringLiteral("/LabelSheets.txt"),
+           QStringLiteral("The label sheets the designer's page setup offers, one a line: name | "
+                          "paper | columns | rows | label width | label height | top margin | "
+                          "left margin | horizontal gap | vertical gap (millimetres, or inches "
+                          "ending in \"in\"). Installed with the programs; the file's header "
+                          "describes the format.")},
+          {folder + QStringLiteral("/StoreLabelSheets.txt"),
+           QStringLiteral("The store's own label sheets in the same format, offered after the "
+                          "shipped ones (one of the same name replaces it); upgrades keep it.")},
           {QStringLiteral("$XDG_RUNTIME_DIR/RE_PRINT_SHELF_LABEL.lock"),
            QStringLiteral("The lock that keeps one copy running per user.")},
           {QStringLiteral("~/.config/Shelvix/designer.ini"),

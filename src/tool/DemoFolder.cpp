@@ -4,6 +4,7 @@
 #include "platform/errors/AppError.h"
 #include "platform/ini/IniFile.h"
 #include "report/builtin/DefaultTemplates.h"
+#include "report/io/LabelSheetReader.h"
 #include "tool/DemoLabelTable.h"
 #include "tool/PosDatabaseMaker.h"
 
@@ -18,10 +19,11 @@ namespace DemoFolder {
 
 namespace {
 
-void copyProgram(const QString& binFolder, const QString& folder)
+// A file of the program's own folder (the program, its label sheet catalogue), copied as it is.
+void copyProgramFile(const QString& binFolder, const QString& folder, const QString& name)
 {
-    const QString source = binFolder + QStringLiteral("/shelvix");
-    const QString target = folder + QStringLiteral("/shelvix");
+    const QString source = binFolder + QLatin1Char('/') + name;
+    const QString target = folder + QLatin1Char('/') + name;
     if (!QFileInfo(source).isFile())
         throw platform::FileNotFoundError::fileNotFound(source);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
@@ -60,7 +62,8 @@ void create(const QString& folder, const QString& binFolder)
     if (!dir.mkpath(templateFolder))
         throw platform::WriteError::unableToWrite(templateFolder);
 
-    copyProgram(binFolder, root);
+    copyProgramFile(binFolder, root, QStringLiteral("shelvix"));
+    copyProgramFile(binFolder, root, QLatin1String(report::LabelSheetReader::FileName));
     DemoLabelTable::create(templateFolder + QStringLiteral("/Shelvix.DB"),
                            QLatin1String(StoreCode));
     createPosDatabase(root, DemoItems);

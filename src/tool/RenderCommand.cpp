@@ -8,6 +8,7 @@
 #include "report/devices/ExportFormat.h"
 #include "report/io/TemplateReader.h"
 #include "report/job/ReportRender.h"
+#include "report/layout/PageBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ QString usage()
 {
     return QStringLiteral(
         "usage: shelvix-tool render DIR --out FILE [--template FILE] [--store CODE] "
-        "[--format N]");
+        "[--format N] [--start-at N] [--copies-each K] [--outline]");
 }
 
 Options parse(const QStringList& arguments)
@@ -51,7 +52,23 @@ Options parse(const QStringList& arguments)
                     QStringLiteral("--format takes a label format number from 1 to 99, "
                                    "not \"%1\"")
                         .arg(text));
-        } else if (argument.startsWith(QLatin1String("--")))
+        } else if (argument == QLatin1String("--start-at") ||
+                   argument == QLatin1String("--copies-each")) {
+            const QString text = value();
+            bool ok = false;
+            const int number = text.toInt(&ok);
+            const int most = argument == QLatin1String("--start-at")
+                                 ? 9999
+                                 : report::LabelPrintOptions::MaxCopiesEach;
+            if (!ok || number < 1 || number > most)
+                throw platform::AppError(
+                    QStringLiteral("%1 takes a whole number from 1 to %2, not \"%3\"")
+                        .arg(argument, QString::number(most), text));
+            (argument == QLatin1String("--start-at") ? options.labels.startAt
+                                                     : options.labels.copiesEach) = number;
+        } else if (argument == QLatin1String("--outline"))
+            options.labels.outline = true;
+        else if (argument.startsWith(QLatin1String("--")))
             throw platform::AppError(
                 QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
         else if (options.programFolder.isEmpty())
@@ -107,12 +124,19 @@ int run(const Options& options, const LabelSliceOpener& open,
     report::DBPipeline pipeline;
     pipeline.setDeclaredFields(report::BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(rows.get());
-    return report::ReportRender::toFile(layout, pipeline, options.outFile, report::ExportOptions{},
-                                        [&progress](int done, int total) {
-                                            if (progress)
-                                                progress(done, total);
-                                            return true;
-                                        });
+    const int labelsPerPage = report::PageBuilder(layout, pipeline).labelsPerPage();
+    if (options.labels.startAt > labelsPerPage)
+        throw platform::AppError(QStringLiteral("--start-at %1: a page of %2 holds %3 labels")
+                                     .arg(QString::number(options.labels.startAt), templateFile,
+                                          QString::number(labelsPerPage)));
+    return report::ReportRender::toFile(
+        layout, pipeline, options.outFile, report::ExportOptions{},
+        [&progress](int done, int total) {
+            if (progress)
+                progress(done, total);
+            return true;
+        },
+        options.labels);
 }
 
 int runCommand(const QStringList& arguments, const LabelSliceOpener& open)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/data/ReportDataSource.h"
+#include "report/layout/LabelPrintOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ using namespace shelvix;
 class QTextStream;
 
 // shelvix-tool render DIR --out FILE [--template FILE] [--store CODE] [--format N]
+//                    [--start-at N] [--copies-each K] [--outline]
 // Renders a program folder's label slice (by default its default store and current label
 // format, with the format's default template) to the file format that FILE's extension names.
 namespace RenderCommand {
@@ -27,6 +29,7 @@ struct Options
     QString templateFile; // empty: the label format's default template
     QString storeCode;    // empty: the program folder's default store
     int labelFormat = 0;  // 0: the program folder's current label format
+    report::LabelPrintOptions labels;
 };
 
 // Reads the arguments; throws AppError with the usage on bad ones.

@@ -57,7 +57,11 @@ std::map<QString, QString> commandDetails()
                         "the store of Register.ini (--store), the label format of Handix.ini "
                         "(--format) and that format's default template in Reports/Misc "
                         "(--template). FILE's extension names the format: .pdf, .png .jpg .bmp "
-                        ".tif and .svg (a file per page), .html .xhtml, .xlsx, .txt .prn.")},
+                        ".tif and .svg (a file per page), .html .xhtml, .xlsx, .txt .prn. "
+                        "--start-at N begins at label slot N of the first page (the slots before "
+                        "it stay empty, for a sheet already partly used); --copies-each K prints "
+                        "each label K times one after the other; --outline frames every label "
+                        "slot with a thin line, for a test print against a sheet.")},
     };
 }
 

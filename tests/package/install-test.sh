@@ -56,6 +56,7 @@ expect() {
 }
 expect "-rwxr-xr-x ./opt/shelvix/shelvix  "
 expect "-rwxr-xr-x ./opt/shelvix/shelvix-tool  "
+expect "-rw-r--r-- ./opt/shelvix/LabelSheets.txt  "
 expect "lrwxrwxrwx ./usr/bin/shelvix -> /opt/shelvix/shelvix"
 expect "lrwxrwxrwx ./usr/bin/shelvix-tool -> /opt/shelvix/shelvix-tool"
 for file in usr/share/man/man1/shelvix.1.gz usr/share/man/man1/shelvix-tool.1.gz \
@@ -184,6 +185,8 @@ grep -q "Application Error" "$work/shelvix.err" && fail "$(cat "$work/shelvix.er
 
 step "shelvix-tool demo and render with the installed tool"
 cmp -s "$work/demo/shelvix" "$folder/shelvix" || fail "the demo holds no copy of the installed shelvix"
+cmp -s "$work/demo/LabelSheets.txt" "$folder/LabelSheets.txt" \
+  || fail "the demo holds no copy of the installed label sheets"
 shelvix-tool render "$work/demo" --out "$work/labels.pdf" > /dev/null
 pdftotext "$work/labels.pdf" - | grep -q . || fail "the rendered PDF holds no text"
 shelvix-tool render "$folder" --out "$work/store.pdf" > /dev/null || fail "render of $folder"
@@ -199,7 +202,8 @@ while IFS= read -r path; do
   # A dependency apt-get installed is another package's, and stays.
   dpkg-query -S "$path" > /dev/null 2>&1 || fail "left after the purge: $path"
 done < "$work/left"
-[ ! -e "$folder/shelvix" ] && [ ! -e "$folder/shelvix-tool" ] || fail "the programs were left"
+[ ! -e "$folder/shelvix" ] && [ ! -e "$folder/shelvix-tool" ] && [ ! -e "$folder/LabelSheets.txt" ] \
+  || fail "the programs or their label sheets were left"
 [ -f "$folder/Aliases.ini" ] && [ -f "$folder/Labels/Shelvix.DB" ] \
   || fail "the purge removed the store's settings"
 step "done"

@@ -141,6 +141,17 @@ TEST_F(FileExport, SpreadsheetHasALabelARow)
     EXPECT_FALSE(sheet.contains(QStringLiteral("<v>") + labels[0].scanCode));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("labels.xlsx.part"))));
 
+    // Copies of each label are rows of their own: 22 labels twice over 3 pages.
+    const QString copies = dir.filePath(QStringLiteral("copies.xlsx"));
+    ASSERT_EQ(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, copies, {}, {},
+                                   LabelPrintOptions{1, 2, false}),
+              3);
+    const QString copiesSheet = test::ExternalTool::run(
+        QStringLiteral("unzip"),
+        {QStringLiteral("-p"), copies, QStringLiteral("xl/worksheets/sheet1.xml")}, &ok);
+    EXPECT_TRUE(copiesSheet.contains(QStringLiteral("<row r=\"45\"")));
+    EXPECT_FALSE(copiesSheet.contains(QStringLiteral("<row r=\"46\"")));
+
     double value = 0;
     EXPECT_TRUE(XlsxDevice::looksNumeric(QStringLiteral("12.5"), value));
     EXPECT_TRUE(XlsxDevice::looksNumeric(QStringLiteral("0"), value));

@@ -16,16 +16,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace shelvix::report {
 
@@ -257,6 +261,127 @@ TEST_F(ReportRun, PrinterDeviceShowsThePrintDialogWhichCanPrintToAFile)
     });
     report.print();
     EXPECT_FALSE(QFile::exists(other));
+}
+
+// Start label, copies of each label and the outline, chosen in the print dialog, reach the PDF:
+// the first four slots of page 1 stay empty and each item prints twice, one after the other.
+TEST_F(ReportRun, PrintDialogLabelOptionsShapeThePrintedPages)
+{
+    const QString pdf = dir.filePath(QStringLiteral("options.pdf"));
+    report.setAllowPrintToFile(true);
+    int pagesOffered = 0;
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& print = dynamic_cast<PrintDialog&>(dialog);
+        print.setPrintToFile(ExportFormat::Pdf, pdf);
+        auto* startAt = dialog.findChild<QSpinBox*>(QStringLiteral("startAt"));
+        auto* copiesEach = dialog.findChild<QSpinBox*>(QStringLiteral("copiesEach"));
+        auto* outline = dialog.findChild<QCheckBox*>(QStringLiteral("outline"));
+        auto* toPage = dialog.findChild<QSpinBox*>(QStringLiteral("toPage"));
+        EXPECT_TRUE(startAt && copiesEach && outline && toPage);
+        if (!startAt || !copiesEach || !outline || !toPage)
+            return QDialog::Rejected;
+        EXPECT_EQ(startAt->maximum(), 21);
+        EXPECT_EQ(toPage->maximum(), 2); // 22 labels
+        startAt->setValue(5);
+        copiesEach->setValue(2);
+        outline->setChecked(true);
+        pagesOffered = toPage->maximum(); // 4 empty slots and 44 labels
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::PrinterDevice);
+    report.print();
+    EXPECT_EQ(pagesOffered, 3);
+    EXPECT_EQ(pdfPages(pdf), 3);
+    EXPECT_EQ(report.labelOptions(), (LabelPrintOptions{5, 2, true})); // kept for the next job
+
+    // "ITEM nn" words as (page, slot, nn), the slot from the word's place on the 3 x 7 sheet.
+    bool ok = false;
+    const QString xml = test::ExternalTool::run(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
+    ASSERT_TRUE(ok);
+    static const QRegularExpression token(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double PointsPerMm = 72.0 / 25.4;
+    std::vector<std::tuple<int, int, QString>> items;
+    int page = 0;
+    bool afterItem = false;
+    int slot = -1;
+    for (const QRegularExpressionMatch& m : token.globalMatch(xml)) {
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        if (afterItem) {
+            items.emplace_back(page, slot, m.captured(5));
+            afterItem = false;
+        }
+        if (m.captured(5) == QLatin1String("ITEM")) {
+            // The word's centre, in millimetres.
+            const double x =
+                (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 / PointsPerMm;
+            const double y =
+                (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2 / PointsPerMm;
+            const int column = x < 72.116 ? 0 : x < 137.882 ? 1 : 2;
+            slot = static_cast<int>((y - 6.35) / 36.777) * 3 + column;
+            afterItem = true;
+        }
+    }
+    std::vector<std::tuple<int, int, QString>> expected;
+    for (int label = 0; label < 44; ++label) {
+        const int at = 4 + label;
+        expected.emplace_back(at / 21 + 1, at % 21,
+                              QStringLiteral("%1").arg(label / 2 + 1, 2, 10, QLatin1Char('0')));
+    }
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, expected);
+
+    // The outline frames the empty first slot too: its left edge (6.35 mm) is drawn halfway down.
+    const QString prefix = dir.filePath(QStringLiteral("outline"));
+    test::ExternalTool::run(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix},
+                            &ok);
+    ASSERT_TRUE(ok);
+    const QImage image(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    auto darkest = [&image](double fromMm, double toMm, double atMm) {
+        const double dots = 300 / 25.4;
+        int value = 255;
+        for (int x = qRound(fromMm * dots); x <= qRound(toMm * dots); ++x)
+            value = qMin(value, qGray(image.pixel(x, qRound(atMm * dots))));
+        return value;
+    };
+    EXPECT_LT(darkest(5.85, 6.85, 6.35 + 36.777 / 2), 128);
+    EXPECT_EQ(darkest(1, 5, 6.35 + 36.777 / 2), 255); // nothing left of the sheet's labels
+
+    // The preview lays out the same pages with the options the report kept.
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+        EXPECT_EQ(preview.pageCount(), 3);
+        auto* count = preview.findChild<QLabel*>(QStringLiteral("pageCount"));
+        EXPECT_TRUE(count && count->text().trimmed() == QStringLiteral("of 3"));
+        click(preview, "lastPage");
+        EXPECT_EQ(preview.currentPage(), 3);
+
+        // Printing from the preview with other options lays the preview's pages out again.
+        ui.modals.onNext([&](QDialog& printDialog) {
+            dynamic_cast<PrintDialog&>(printDialog)
+                .setPrintToFile(ExportFormat::Pdf, dir.filePath(QStringLiteral("again.pdf")));
+            printDialog.findChild<QSpinBox*>(QStringLiteral("startAt"))->setValue(1);
+            printDialog.findChild<QSpinBox*>(QStringLiteral("copiesEach"))->setValue(1);
+            return QDialog::Accepted;
+        });
+        click(preview, "print");
+        EXPECT_EQ(preview.pageCount(), 2);
+        EXPECT_EQ(preview.currentPage(), 2);
+        EXPECT_TRUE(count && count->text().trimmed() == QStringLiteral("of 2"));
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::ScreenDevice);
+    report.print();
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("again.pdf"))), 2);
 }
 
 TEST_F(ReportRun, PrintDialogOffersEveryDeviceAndBrowsePicksTheFileAndItsDevice)

@@ -1,4 +1,5 @@
 #include "platform/ini/IniFile.h"
+#include "report/io/LabelSheetReader.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>
@@ -28,6 +29,9 @@ TEST(DemoFolderTest, laysOutAProgramFolderThatPointsIntoItself)
     ASSERT_EQ(runTool({"demo", root}), 0);
 
     EXPECT_TRUE(QFileInfo(root + "/shelvix").isExecutable());
+    // The program's label sheet catalogue goes with it, so the demo's designer offers the sheets.
+    EXPECT_EQ(report::LabelSheetReader::readProgramFolder(root).problems, QStringList());
+    EXPECT_GE(report::LabelSheetReader::readProgramFolder(root).sheets.size(), 20);
     EXPECT_EQ(platform::IniFile(root + "/Register.ini").readString("STORE", "DEFAULT_STORE", ""),
               "0001");
     const QString templateFolder =

@@ -99,6 +99,33 @@ TEST_F(RenderCommandTest, ReportsWhatIsMissing)
               "File not found: " + root + "Labels/Shelvix.DB");
 }
 
+TEST_F(RenderCommandTest, LabelOptionsShapeThePages)
+{
+    // 30 rows twice each from slot 5 of the built-in 21-label sheet: 4 + 60 slots, 4 pages.
+    const RenderCommand::Options options =
+        RenderCommand::parse({root, "--out", dir.filePath("labels.svg"), "--start-at", "5",
+                              "--copies-each", "2", "--outline"});
+    EXPECT_EQ(options.labels, (report::LabelPrintOptions{5, 2, true}));
+    EXPECT_EQ(RenderCommand::run(options, opener()), 4);
+
+    auto failure = [&](const QStringList& arguments) {
+        try {
+            RenderCommand::run(RenderCommand::parse(arguments), opener());
+        } catch (const platform::AppError& error) {
+            return error.message();
+        }
+        return QStringLiteral("no error");
+    };
+    const QString pdf = dir.filePath("x.pdf");
+    EXPECT_EQ(failure({root, "--out", pdf, "--start-at", "0"}),
+              "--start-at takes a whole number from 1 to 9999, not \"0\"");
+    EXPECT_EQ(failure({root, "--out", pdf, "--copies-each", "x"}),
+              "--copies-each takes a whole number from 1 to 999, not \"x\"");
+    EXPECT_EQ(failure({root, "--out", pdf, "--start-at", "22"}),
+              "--start-at 22: a page of " + root +
+                  "Reports/Misc/Re-Print Shelf Label 02.rtm holds 21 labels");
+}
+
 TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
 {
     QFile::remove(root + "Labels/Shelvix.DB");

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -38,6 +39,17 @@ PageSetupPanel::PageSetupPanel(DesignDocument& document, QWidget* parent)
     setObjectName(QStringLiteral("pageSetupPanel"));
     auto* form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_sheet = new QComboBox;
+    m_sheet->setObjectName(QStringLiteral("labelSheet"));
+    m_sheet->setToolTip(QStringLiteral("A label sheet sets the paper, margins, columns and the "
+                                       "label's size at once"));
+    m_sheetProblems = new QLabel;
+    m_sheetProblems->setObjectName(QStringLiteral("labelSheetProblems"));
+    m_sheetProblems->setWordWrap(true);
+    m_sheetProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_sheetProblems->hide();
+    form->addRow(QStringLiteral("Label sheet"), m_sheet);
+    form->addRow(m_sheetProblems);
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("paper"));
     for (QPageSize::PageSizeId id : Papers)
@@ -83,6 +95,13 @@ PageSetupPanel::PageSetupPanel(DesignDocument& document, QWidget* parent)
         }
         apply();
     });
+    connect(m_sheet, &QComboBox::activated, this, [this](int index) {
+        const int sheet = m_sheet->itemData(index).toInt();
+        if (sheet >= 0 && sheet < m_sheets.size())
+            chooseSheet(m_sheets[sheet]);
+        else
+            refresh();
+    });
     connect(m_orientation, &QComboBox::activated, this, &PageSetupPanel::apply);
     connect(m_columns, &QSpinBox::valueChanged, this, [this](int count) {
         PageDesign design = m_document.pageDesign();
@@ -120,6 +139,33 @@ QList<Micrometres> PageSetupPanel::evenColumns(const PageSetup& page, int count,
     for (int i = 0; i < count; ++i)
         edges << page.marginLeft + static_cast<Micrometres>(std::lround(i * (width + gap)));
     return edges;
+}
+
+void PageSetupPanel::setLabelSheets(const LabelSheetCatalogue& catalogue)
+{
+    m_sheets = catalogue.sheets;
+    const QSignalBlocker blocker(m_sheet);
+    m_sheet->clear();
+    m_sheet->addItem(QStringLiteral("(none: the page as set below)"), -1);
+    for (int i = 0; i < m_sheets.size(); ++i)
+        m_sheet->addItem(m_sheets[i].name, i);
+    m_sheetProblems->setText(catalogue.problems.join(QLatin1Char('\n')));
+    m_sheetProblems->setVisible(!catalogue.problems.isEmpty());
+    refresh();
+}
+
+PageDesign PageSetupPanel::withSheet(PageDesign design, const LabelSheet& sheet)
+{
+    design.page = sheet.pageSetup(design.page);
+    design.columns = sheet.columnSetup(design.columns);
+    design.bandHeight = sheet.detailHeight();
+    return design;
+}
+
+void PageSetupPanel::chooseSheet(const LabelSheet& sheet)
+{
+    m_document.setPageDesign(withSheet(m_document.pageDesign(), sheet));
+    refresh();
 }
 
 void PageSetupPanel::apply()
@@ -171,12 +217,19 @@ void PageSetupPanel::apply()
 void PageSetupPanel::refresh()
 {
     const PageDesign design = m_document.pageDesign();
-    const QList<QObject*> all{m_paper,      m_paperWidth, m_paperHeight, m_orientation,
-                              m_margins[0], m_margins[1], m_margins[2],  m_margins[3],
-                              m_columns,    m_positions,  m_columnWidth, m_bandHeight};
+    const QList<QObject*> all{m_sheet,       m_paper,      m_paperWidth, m_paperHeight,
+                              m_orientation, m_margins[0], m_margins[1], m_margins[2],
+                              m_margins[3],  m_columns,    m_positions,  m_columnWidth,
+                              m_bandHeight};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QObject* o : all)
         blockers.push_back(std::make_unique<QSignalBlocker>(o));
+    // The sheet the page is laid out for, if it is one of the catalogue's.
+    int sheet = 0;
+    for (int i = 0; i < m_sheets.size() && sheet == 0; ++i)
+        if (withSheet(design, m_sheets[i]) == design)
+            sheet = i + 1;
+    m_sheet->setCurrentIndex(sheet);
     int paper = m_paper->count() - 1;
     for (int i = 0; i + 1 < m_paper->count(); ++i)
         if (m_paper->itemText(i).compare(design.page.paperName, Qt::CaseInsensitive) == 0)

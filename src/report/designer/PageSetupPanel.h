@@ -1,11 +1,13 @@
 #pragma once
 
 #include "report/designer/PageDesign.h"
+#include "report/io/LabelSheetReader.h"
 
 #include <QWidget>
 
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -13,8 +15,9 @@ namespace shelvix::report {
 
 class DesignDocument;
 
-// Page setup: paper size and orientation, margins, the columns (count, left edges, width) and the
-// label's height (the detail band). Each change is one undo step.
+// Page setup: a label sheet from the catalogue, paper size and orientation, margins, the columns
+// (count, left edges, width) and the label's height (the detail band). Each change is one undo
+// step; so is choosing a sheet, which sets all of them at once.
 class PageSetupPanel : public QWidget
 {
     Q_OBJECT
@@ -24,6 +27,12 @@ public:
 
     void refresh();
 
+    // The sheets offered; the catalogue's problems (lines it skipped) show below the list.
+    void setLabelSheets(const LabelSheetCatalogue& catalogue);
+    // Lays the page out for the sheet: paper, orientation, margins, columns, label width and
+    // height, as one undo step.
+    void chooseSheet(const LabelSheet& sheet);
+
     // Column edges spread evenly between the margins (the default for a new column count).
     static QList<Micrometres> evenColumns(const PageSetup& page, int count, Micrometres width);
 
@@ -31,7 +40,13 @@ private:
     QDoubleSpinBox* millimetres(const QString& name);
     void apply();
 
+    // The page design with the sheet laid on it, the rest of design kept.
+    static PageDesign withSheet(PageDesign design, const LabelSheet& sheet);
+
     DesignDocument& m_document;
+    QList<LabelSheet> m_sheets;
+    QComboBox* m_sheet = nullptr;
+    QLabel* m_sheetProblems = nullptr;
     QComboBox* m_paper = nullptr;
     QDoubleSpinBox* m_paperWidth = nullptr;
     QDoubleSpinBox* m_paperHeight = nullptr;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -68,6 +69,9 @@ ReportDesigner::ReportDesigner(Report& report, platform::MessageService& message
 
     m_properties = new PropertyPanel(*m_document, fieldNames(report.dataPipeline()));
     m_pageSetup = new PageSetupPanel(*m_document);
+    // The label sheets shipped in the program folder, and the store's own beside them.
+    m_pageSetup->setLabelSheets(
+        LabelSheetReader::readProgramFolder(QCoreApplication::applicationDirPath()));
     auto* tabs = new QTabWidget;
     auto* propertyScroll = new QScrollArea;
     propertyScroll->setWidget(m_properties);

@@ -43,6 +43,7 @@ public:
     DesignDocument& document() { return *m_document; }
     DesignCanvas& canvas() { return *m_canvas; }
     LivePreview& livePreview() { return *m_preview; }
+    PageSetupPanel& pageSetup() { return *m_pageSetup; }
 
     // Writes the layout to the report's template file; false (after an error box) on failure.
     bool save();

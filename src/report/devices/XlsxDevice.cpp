@@ -83,9 +83,11 @@ void XlsxDevice::addPage(const Page& page)
                           object.kind == DrawObject::Kind::CheckMark;
         if (!cell)
             continue;
-        if (object.record != m_record) {
+        // Each copy of a label (copies of each label) gets a row of its own.
+        if (object.record != m_record || object.copy != m_copy) {
             flushRow();
             m_record = object.record;
+            m_copy = object.copy;
             m_cells = QStringList(m_elements.size(), QString());
         }
         QString& text = m_cells[object.element];

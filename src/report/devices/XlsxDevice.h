@@ -40,6 +40,7 @@ private:
     lxw_worksheet* m_sheet = nullptr;
     quint32 m_row = 0;
     qint64 m_record = -1;
+    int m_copy = 0; // the copy of the current label's row
     QStringList m_cells;
 };
 

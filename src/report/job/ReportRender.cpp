@@ -11,9 +11,9 @@ namespace shelvix::report {
 namespace ReportRender {
 
 int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const Progress& progress,
-        int fromPage, int toPage)
+        int fromPage, int toPage, const LabelPrintOptions& labels)
 {
-    PageBuilder builder(layout, pipeline);
+    PageBuilder builder(layout, pipeline, labels);
     const int pageCount = builder.pageCount();
     const int first = qBound(1, fromPage, pageCount);
     const int last = toPage <= 0 ? pageCount : qBound(first, toPage, pageCount);
@@ -38,21 +38,23 @@ int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const 
 }
 
 int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& fileName,
-           const ExportOptions& options, const Progress& progress)
+           const ExportOptions& options, const Progress& progress, const LabelPrintOptions& labels)
 {
     const std::optional<ExportFormat> format = ExportFormats::fromFileName(fileName);
     if (!format)
         throw platform::AppError(QStringLiteral("No export format for the file name %1 (use %2)")
                                      .arg(fileName, ExportFormats::extensionList()));
-    return toFile(layout, pipeline, fileName, *format, options, progress);
+    return toFile(layout, pipeline, fileName, *format, options, progress, labels);
 }
 
 int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& fileName,
-           ExportFormat format, const ExportOptions& options, const Progress& progress)
+           ExportFormat format, const ExportOptions& options, const Progress& progress,
+           const LabelPrintOptions& labels)
 {
     std::unique_ptr<PageSink> sink = FileDevices::create(format, fileName, layout, options);
     return run(layout, pipeline,
-               sink ? *sink : throw platform::AppError(QStringLiteral("No device")), progress);
+               sink ? *sink : throw platform::AppError(QStringLiteral("No device")), progress, 1, 0,
+               labels);
 }
 
 } // namespace ReportRender

@@ -35,6 +35,7 @@ struct DrawObject
     qint16 style = -1;   // text style, for Text
     qint16 element = -1; // the element's position in its band
     qint64 record = -1;  // the pipeline row (from 0) that the label shows, -1 outside detail
+    qint32 copy = 0;     // which copy of the row's label (copies of each label), from 0
     QRect box;
     QRgb colour = 0xff000000;
     Micrometres pen = 0;

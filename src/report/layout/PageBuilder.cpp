@@ -17,9 +17,11 @@ constexpr double DigitLineEms = 1.15;
 
 } // namespace
 
-PageBuilder::PageBuilder(const ReportLayout& layout, DBPipeline& pipeline)
+PageBuilder::PageBuilder(const ReportLayout& layout, DBPipeline& pipeline,
+                         const LabelPrintOptions& options)
     : m_layout(layout), m_pipeline(pipeline),
-      m_pictures(std::make_shared<PictureStore>(PictureStore::defaultImagesFolder()))
+      m_pictures(std::make_shared<PictureStore>(PictureStore::defaultImagesFolder())),
+      m_options(options)
 {
     auto styles = std::make_shared<std::vector<TextStyle>>();
     for (int i = 0; i < 5; ++i)
@@ -34,6 +36,9 @@ PageBuilder::PageBuilder(const ReportLayout& layout, DBPipeline& pipeline)
         m_layout.band(BandKind::ColumnHeader).height -
         m_layout.band(BandKind::ColumnFooter).height - m_layout.band(BandKind::Footer).height;
     m_rowsPerColumn = detail > 0 ? qMax(1, available / detail) : 1;
+    m_options.copiesEach = qBound(1, m_options.copiesEach, LabelPrintOptions::MaxCopiesEach);
+    m_options.startAt = qBound(1, m_options.startAt, labelsPerPage());
+    m_emptySlots = m_options.startAt - 1;
 }
 
 int PageBuilder::addStyle(std::vector<TextStyle>& styles, const FontSettings& font, QRgb colour,
@@ -105,6 +110,8 @@ void PageBuilder::restart()
 {
     m_started = false;
     m_nextPage = 0;
+    m_record = 0;
+    m_copy = 0;
 }
 
 bool PageBuilder::started()
@@ -128,8 +135,30 @@ int PageBuilder::pageCount()
         restart();
     }
     const qint64 perPage = labelsPerPage();
-    m_pageCount = rows == 0 ? 1 : static_cast<int>((rows + perPage - 1) / perPage);
+    const qint64 slotCount = m_emptySlots + rows * m_options.copiesEach;
+    m_pageCount = rows == 0 ? 1 : static_cast<int>((slotCount + perPage - 1) / perPage);
     return m_pageCount;
+}
+
+bool PageBuilder::holdsLabel(int slot) const
+{
+    return (m_nextPage > 0 || slot >= m_emptySlots) && !m_pipeline.eof();
+}
+
+void PageBuilder::labelDone()
+{
+    if (++m_copy < m_options.copiesEach)
+        return;
+    m_copy = 0;
+    ++m_record;
+    m_pipeline.next();
+}
+
+Micrometres PageBuilder::columnLeft(int column) const
+{
+    const ColumnSetup& columns = m_layout.columns;
+    return column < columns.positions.size() ? columns.positions[column]
+                                             : m_layout.page.marginLeft + column * columns.width;
 }
 
 bool PageBuilder::skipNext()
@@ -137,10 +166,26 @@ bool PageBuilder::skipNext()
     started();
     if (m_pipeline.eof() && m_nextPage > 0)
         return false;
-    for (int i = 0; i < labelsPerPage() && !m_pipeline.eof(); ++i)
-        m_pipeline.next();
+    for (int slot = 0; slot < labelsPerPage() && !m_pipeline.eof(); ++slot)
+        if (holdsLabel(slot))
+            labelDone();
     ++m_nextPage;
     return true;
+}
+
+void PageBuilder::placeOutline(Micrometres detailTop, Page& page) const
+{
+    // Every slot of the page, the empty ones included, so a test print shows the whole sheet.
+    const Micrometres detailHeight = m_layout.band(BandKind::Detail).height;
+    for (int row = 0; row < m_rowsPerColumn; ++row)
+        for (int column = 0; column < m_columns; ++column) {
+            DrawObject frame;
+            frame.kind = DrawObject::Kind::Frame;
+            frame.pen = LabelPrintOptions::OutlinePen;
+            frame.box = QRect(columnLeft(column), detailTop + row * detailHeight,
+                              m_layout.columns.width, detailHeight);
+            page.objects.push_back(frame);
+        }
 }
 
 bool PageBuilder::buildNext(Page& page)
@@ -158,7 +203,7 @@ bool PageBuilder::buildNext(Page& page)
     page.styles = m_styles;
     page.pictures = m_pictures;
     page.recordCount = 0;
-    page.firstRecord = static_cast<qint64>(m_nextPage) * labelsPerPage();
+    page.firstRecord = m_record;
 
     const Micrometres left = setup.marginLeft;
     const Micrometres header = m_layout.band(BandKind::Header).height;
@@ -166,25 +211,27 @@ bool PageBuilder::buildNext(Page& page)
     const Micrometres detailHeight = m_layout.band(BandKind::Detail).height;
     const Micrometres detailTop = setup.marginTop + header + columnHeader;
     const ColumnSetup& columns = m_layout.columns;
-    auto columnLeft = [&](int column) {
-        return column < columns.positions.size() ? columns.positions[column]
-                                                 : left + column * columns.width;
-    };
 
     placeBand(m_bands[static_cast<int>(BandKind::Header)], left, setup.marginTop, -1, page);
     for (int c = 0; c < m_columns; ++c)
         placeBand(m_bands[static_cast<int>(BandKind::ColumnHeader)], columnLeft(c),
                   setup.marginTop + header, -1, page);
 
+    if (m_options.outline)
+        placeOutline(detailTop, page);
     for (int slot = 0; slot < labelsPerPage() && !m_pipeline.eof(); ++slot) {
+        if (!holdsLabel(slot))
+            continue;
         const bool across = columns.traversal == ColumnTraversal::LeftToRight;
         const int column = across ? slot % m_columns : slot / m_rowsPerColumn;
         const int row = across ? slot / m_columns : slot % m_rowsPerColumn;
-        const qint64 record = page.firstRecord + slot;
+        const size_t first = page.objects.size();
         placeBand(m_bands[static_cast<int>(BandKind::Detail)], columnLeft(column),
-                  detailTop + row * detailHeight, record, page);
+                  detailTop + row * detailHeight, m_record, page);
+        for (size_t i = first; i < page.objects.size(); ++i)
+            page.objects[i].copy = m_copy;
         ++page.recordCount;
-        m_pipeline.next();
+        labelDone();
     }
 
     const Micrometres columnFooterTop = detailTop + m_rowsPerColumn * detailHeight;

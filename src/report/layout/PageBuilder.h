@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/layout/LabelPrintOptions.h"
 #include "report/layout/Page.h"
 #include "report/layout/PictureStore.h"
 #include "report/layout/TextFitter.h"
@@ -16,10 +17,13 @@ class DBPipeline;
 // Lays out a report: the layout times the pipeline's rows into pages of drawing objects, one page
 // at a time, so that no job holds all its pages. Detail bands fill the columns of a band row
 // left to right before the next row starts (or each column top to bottom, as the layout says).
+// The label options leave the first slots of the first page empty, repeat each row, and frame
+// every slot.
 class PageBuilder
 {
 public:
-    PageBuilder(const ReportLayout& layout, DBPipeline& pipeline);
+    PageBuilder(const ReportLayout& layout, DBPipeline& pipeline,
+                const LabelPrintOptions& options = {});
 
     int labelsPerPage() const { return m_rowsPerColumn * m_columns; }
     // The number of pages the job makes; reads the rows once when the source cannot count them.
@@ -80,6 +84,13 @@ private:
                        Page& page) const;
     TextFitter::Request fitRequest(const ReportElement& element) const;
     bool started();
+    // Whether slot (from 0, on the page being laid out) takes the next label: not one of the
+    // empty slots before the start label, and rows are left.
+    bool holdsLabel(int slot) const;
+    // One label of the current row is out: the next copy, or the next row after the last copy.
+    void labelDone();
+    void placeOutline(Micrometres detailTop, Page& page) const;
+    Micrometres columnLeft(int column) const;
 
     ReportLayout m_layout;
     DBPipeline& m_pipeline;
@@ -89,7 +100,11 @@ private:
     CompiledBand m_bands[5];
     int m_columns = 1;
     int m_rowsPerColumn = 1;
+    LabelPrintOptions m_options;
+    int m_emptySlots = 0; // on the first page, before the start label
     int m_nextPage = 0;
+    qint64 m_record = 0; // the pipeline row (from 0) that the next label shows
+    int m_copy = 0;      // copies of that row already laid out
     bool m_started = false;
     int m_pageCount = -1;
 };

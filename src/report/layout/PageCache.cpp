@@ -2,9 +2,18 @@
 
 namespace shelvix::report {
 
-PageCache::PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit)
-    : m_builder(layout, pipeline), m_limit(cacheLimit)
+PageCache::PageCache(const ReportLayout& layout, DBPipeline& pipeline, int cacheLimit,
+                     const LabelPrintOptions& labels)
+    : m_layout(layout), m_pipeline(pipeline),
+      m_builder(std::make_unique<PageBuilder>(m_layout, m_pipeline, labels)), m_limit(cacheLimit)
 {
+}
+
+void PageCache::setLabelOptions(const LabelPrintOptions& labels)
+{
+    m_builder = std::make_unique<PageBuilder>(m_layout, m_pipeline, labels);
+    m_pages.clear();
+    m_recent.clear();
 }
 
 std::shared_ptr<const Page> PageCache::page(int index)
@@ -16,13 +25,13 @@ std::shared_ptr<const Page> PageCache::page(int index)
         m_recent.append(index);
         return found->second;
     }
-    if (index < m_builder.nextPageIndex())
-        m_builder.restart();
-    while (m_builder.nextPageIndex() < index)
-        if (!m_builder.skipNext())
+    if (index < m_builder->nextPageIndex())
+        m_builder->restart();
+    while (m_builder->nextPageIndex() < index)
+        if (!m_builder->skipNext())
             return nullptr;
     auto page = std::make_shared<Page>();
-    if (!m_builder.buildNext(*page))
+    if (!m_builder->buildNext(*page))
         return nullptr;
     remember(index, page);
     return page;

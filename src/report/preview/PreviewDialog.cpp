@@ -157,6 +157,18 @@ QToolButton* PreviewDialog::addTool(QToolBar* bar, const QString& name, const QS
     return b;
 }
 
+void PreviewDialog::pagesChanged()
+{
+    m_pageCount = qMax(1, m_pages.pageCount());
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(1, m_pageCount);
+    }
+    m_countLabel->setText(QStringLiteral(" of %1 ").arg(m_pageCount));
+    m_page = qMin(m_page, m_pageCount);
+    redraw();
+}
+
 void PreviewDialog::showPage(int number)
 {
     const int page = qBound(1, number, m_pageCount);

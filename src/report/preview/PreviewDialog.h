@@ -37,6 +37,8 @@ public:
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_page; } // from 1
     void showPage(int number);
+    // The cache lays its pages out anew (other label options): count them again and redraw.
+    void pagesChanged();
     ZoomMode zoomMode() const { return m_mode; }
     double zoomPercent() const { return m_zoom; }
     void setZoom(ZoomMode mode, double percent = 100);

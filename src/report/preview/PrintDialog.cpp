@@ -39,13 +39,28 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     m_allPages->setChecked(true);
     m_range = new QRadioButton(QStringLiteral("Pages from"), this);
     m_from = new QSpinBox(this);
+    m_from->setObjectName(QStringLiteral("fromPage"));
     m_from->setRange(1, m_pageCount);
     m_to = new QSpinBox(this);
+    m_to->setObjectName(QStringLiteral("toPage"));
     m_to->setRange(1, m_pageCount);
     m_to->setValue(m_pageCount);
     m_copies = new QSpinBox(this);
     m_copies->setObjectName(QStringLiteral("copies"));
     m_copies->setRange(1, 999);
+
+    m_startAt = new QSpinBox(this);
+    m_startAt->setObjectName(QStringLiteral("startAt"));
+    m_startAt->setRange(1, 1);
+    m_startAt->setToolTip(QStringLiteral("The first label slot to print on the first sheet, for "
+                                         "a sheet with labels already used"));
+    m_copiesEach = new QSpinBox(this);
+    m_copiesEach->setObjectName(QStringLiteral("copiesEach"));
+    m_copiesEach->setRange(1, LabelPrintOptions::MaxCopiesEach);
+    m_copiesEach->setToolTip(QStringLiteral("How many labels each row of the list prints, one "
+                                            "after the other"));
+    m_outline = new QCheckBox(QStringLiteral("Outline labels (test print)"), this);
+    m_outline->setObjectName(QStringLiteral("outline"));
 
     m_toFile = new QCheckBox(QStringLiteral("Print to file"), this);
     m_toFile->setObjectName(QStringLiteral("printToFile"));
@@ -75,6 +90,12 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     rangeRow->addWidget(m_to);
     pagesLayout->addLayout(rangeRow);
 
+    auto* labels = new QGroupBox(QStringLiteral("Labels"), this);
+    auto* labelsForm = new QFormLayout(labels);
+    labelsForm->addRow(QStringLiteral("Start at label"), m_startAt);
+    labelsForm->addRow(QStringLiteral("Copies of each label"), m_copiesEach);
+    labelsForm->addRow(m_outline);
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Printer"), m_printer);
     form->addRow(QStringLiteral("Copies"), m_copies);
@@ -93,6 +114,7 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(pages);
+    layout->addWidget(labels);
     layout->addWidget(buttons);
 
     connect(m_toFile, &QCheckBox::toggled, this, [this] {
@@ -103,6 +125,8 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     connect(m_browse, &QPushButton::clicked, this, [this] { browse(); });
     connect(m_fileName, &QLineEdit::editingFinished, this, [this] { takeFormatFromFileName(); });
     connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
+    connect(m_startAt, &QSpinBox::valueChanged, this, [this] { countPages(); });
+    connect(m_copiesEach, &QSpinBox::valueChanged, this, [this] { countPages(); });
     updateState();
 }
 
@@ -181,6 +205,7 @@ PrintSettings PrintDialog::settings() const
         s.toPage = qMax(m_from->value(), m_to->value());
     }
     s.copies = m_copies->value();
+    s.labels = labelOptions();
     s.printToFile = m_toFile->isChecked();
     s.fileFormat = static_cast<ExportFormat>(m_format->currentData().toInt());
     s.fileName = m_fileName->text().trimmed();
@@ -206,6 +231,44 @@ void PrintDialog::setPageRange(int from, int to)
 void PrintDialog::setCopies(int copies)
 {
     m_copies->setValue(copies);
+}
+
+LabelPrintOptions PrintDialog::labelOptions() const
+{
+    LabelPrintOptions options;
+    options.startAt = m_startAt->value();
+    options.copiesEach = m_copiesEach->value();
+    options.outline = m_outline->isChecked();
+    return options;
+}
+
+void PrintDialog::setLabelOptions(const LabelPrintOptions& options, int labelsPerPage)
+{
+    m_startAt->setRange(1, qMax(1, labelsPerPage));
+    m_startAt->setValue(options.startAt);
+    m_copiesEach->setValue(options.copiesEach);
+    m_outline->setChecked(options.outline);
+    countPages();
+}
+
+void PrintDialog::setPageCounter(std::function<int(const LabelPrintOptions&)> counter)
+{
+    m_pageCounter = std::move(counter);
+    countPages();
+}
+
+void PrintDialog::countPages()
+{
+    if (!m_pageCounter)
+        return;
+    // The range keeps its values where they still fit; "to" follows the last page when it was on
+    // it.
+    const bool toLast = m_to->value() == m_pageCount;
+    m_pageCount = qMax(1, m_pageCounter(labelOptions()));
+    m_from->setRange(1, m_pageCount);
+    m_to->setRange(1, m_pageCount);
+    if (toLast)
+        m_to->setValue(m_pageCount);
 }
 
 } // namespace shelvix::report

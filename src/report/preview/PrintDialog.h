@@ -4,6 +4,7 @@
 #include "report/preview/PrintSettings.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,9 @@ namespace shelvix::report {
 // The engine's print dialog, shown before anything prints: the system's printers, the pages,
 // the copies, and printing to a file in each export format, offered by name and extension. Browse
 // opens a file chooser filtered to the chosen format (through the modal runner, so tests answer
-// it); choosing or typing a file whose extension names a format chooses that format.
+// it); choosing or typing a file whose extension names a format chooses that format. The label
+// options (start label, copies of each label, outline) shape the pages, so the page range follows
+// the page count they give.
 class PrintDialog : public QDialog
 {
     Q_OBJECT
@@ -32,6 +35,10 @@ public:
     void setPrintToFile(ExportFormat format, const QString& fileName);
     void setPageRange(int from, int to);
     void setCopies(int copies);
+    // The label options shown; the start label goes up to labelsPerPage.
+    void setLabelOptions(const LabelPrintOptions& options, int labelsPerPage);
+    // Counts the pages of the job for label options; without it the count stays as constructed.
+    void setPageCounter(std::function<int(const LabelPrintOptions&)> counter);
     // The runner of the file chooser; without one it is shown for real.
     void setModalRunner(platform::ModalRunner& modals) { m_modals = &modals; }
 
@@ -40,6 +47,8 @@ private:
     void suggestFileName();
     void browse();
     void takeFormatFromFileName();
+    LabelPrintOptions labelOptions() const;
+    void countPages();
 
     int m_pageCount;
     QComboBox* m_printer;
@@ -48,6 +57,10 @@ private:
     QSpinBox* m_from;
     QSpinBox* m_to;
     QSpinBox* m_copies;
+    QSpinBox* m_startAt;
+    QSpinBox* m_copiesEach;
+    QCheckBox* m_outline;
+    std::function<int(const LabelPrintOptions&)> m_pageCounter;
     QCheckBox* m_toFile;
     QComboBox* m_format;
     QLineEdit* m_fileName;

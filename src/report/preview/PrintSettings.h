@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/devices/ExportFormat.h"
+#include "report/layout/LabelPrintOptions.h"
 
 #include <QString>
 
@@ -12,7 +13,8 @@ struct PrintSettings
     QString printerName;
     int fromPage = 1;
     int toPage = 0; // 0: to the last page
-    int copies = 1;
+    int copies = 1; // of the whole job, by the printer
+    LabelPrintOptions labels;
     bool printToFile = false;
     ExportFormat fileFormat = ExportFormat::Pdf;
     QString fileName;

@@ -63,6 +63,7 @@ void Report::print()
             throw platform::AppError(
                 QStringLiteral("No export format for the file name %1").arg(m_textFileName));
         settings.fileFormat = *format;
+        settings.labels = m_labelOptions;
         printWith(settings);
     } else
         throw platform::AppError(QStringLiteral("Unknown device type %1").arg(device));
@@ -70,7 +71,7 @@ void Report::print()
 
 void Report::preview()
 {
-    PageCache pages(m_layout, pipeline(), cachePages() ? 200 : 1);
+    PageCache pages(m_layout, pipeline(), cachePages() ? 200 : 1, m_labelOptions);
     PreviewDialog dialog(pages, m_layout.settings.previewZoom);
     const PreviewPreferences remembered = PreviewPreferences::load(m_previewPreferences);
     if (remembered.zoom)
@@ -104,20 +105,33 @@ void Report::preview()
 
 bool Report::printWithDialog(bool toFile)
 {
-    int pageCount = 1;
-    {
-        PageBuilder counter(m_layout, pipeline());
-        pageCount = counter.pageCount();
-    }
-    if (m_previewPages)
-        m_previewPages->pipelineMoved();
-    PrintDialog dialog(pageCount, allowPrintToFile() || toFile, m_layout.page.printerName);
+    // Counting reads the rows when the source cannot count them: the preview reads from the
+    // first row again for its next page.
+    auto countPages = [this](const LabelPrintOptions& labels) {
+        PageBuilder counter(m_layout, pipeline(), labels);
+        const int pages = counter.pageCount();
+        if (m_previewPages)
+            m_previewPages->pipelineMoved();
+        return pages;
+    };
+    const int labelsPerPage = PageBuilder(m_layout, pipeline()).labelsPerPage();
+    PrintDialog dialog(countPages(m_labelOptions), allowPrintToFile() || toFile,
+                       m_layout.page.printerName);
     dialog.setModalRunner(m_modals);
+    dialog.setLabelOptions(m_labelOptions, labelsPerPage);
+    dialog.setPageCounter(countPages);
     if (toFile)
         dialog.setPrintToFile(ExportFormat::Pdf, QString());
     if (m_modals.exec(dialog) != QDialog::Accepted)
         return false;
-    printWith(dialog.settings());
+    const PrintSettings settings = dialog.settings();
+    if (settings.labels != m_labelOptions && m_previewPages && m_previewWindow) {
+        // The preview shows the pages as they are printed now.
+        m_previewPages->setLabelOptions(settings.labels);
+        m_previewWindow->pagesChanged();
+    }
+    m_labelOptions = settings.labels;
+    printWith(settings);
     return true;
 }
 
@@ -160,7 +174,7 @@ bool Report::runWithProgress(PageSink& sink, const PrintSettings& settings)
             [&progress](int done, int total) {
                 return !progress || progress->advance(done, total);
             },
-            settings.fromPage, settings.toPage);
+            settings.fromPage, settings.toPage, settings.labels);
         return true;
     } catch (const JobCancelled& stopped) {
         const QString where =

@@ -68,6 +68,12 @@ public:
 
     ExportOptions& exportOptions() { return m_exportOptions; }
 
+    // How the labels fill the sheets (start label, copies of each label, outline): the preview
+    // shows them, the print dialog starts from them, and what it chooses is kept for the next
+    // job. The "File" device uses them as they are.
+    void setLabelOptions(const LabelPrintOptions& options) { m_labelOptions = options; }
+    const LabelPrintOptions& labelOptions() const { return m_labelOptions; }
+
     // Where the preview keeps the zoom the operator last chose (default: preview.ini in the
     // user's configuration folder). The preview opens at it; the template's zoom applies until
     // the operator first chooses one.
@@ -97,7 +103,7 @@ private:
     platform::ModalRunner& m_modals;
     platform::MessageService& m_messages;
     QString m_applicationTitle;
-    QWidget* m_previewWindow = nullptr;
+    PreviewDialog* m_previewWindow = nullptr;
     QString m_previewPreferences;
     ReportLayout m_layout;
     DBPipeline* m_pipeline = nullptr;
@@ -105,6 +111,7 @@ private:
     QString m_templateFileName;
     QString m_textFileName;
     ExportOptions m_exportOptions;
+    LabelPrintOptions m_labelOptions;
     PageCache* m_previewPages = nullptr;
 };
 

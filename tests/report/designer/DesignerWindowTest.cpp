@@ -4,8 +4,10 @@
 #include "report/designer/DesignDocument.h"
 #include "report/designer/DesignerPreferences.h"
 #include "report/designer/LivePreview.h"
+#include "report/designer/PageSetupPanel.h"
 #include "report/designer/PropertyPanel.h"
 #include "report/designer/ReportDesigner.h"
+#include "report/io/LabelSheetReader.h"
 #include "report/io/TemplateReader.h"
 #include "report/io/TemplateWriter.h"
 #include "report/preview/Report.h"
@@ -20,7 +22,9 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -388,6 +392,48 @@ TEST_F(DesignerWindow, PageSetupSpreadsNewColumnsAsOneStep)
     designer->document().undoStack().undo();
     designer->document().undoStack().undo();
     EXPECT_EQ(designer->document().layout(), report.layout());
+}
+
+TEST_F(DesignerWindow, ChoosingALabelSheetIsOneStepThatUndoesWhole)
+{
+    designer->pageSetup().setLabelSheets(LabelSheetReader::parse(
+        "A4 3 x 7 | A4 | 3 | 7 | 63.5 | 38.1 | 15.15 | 7.25 | 2.54 | 0\n"
+        "Letter 3 x 4 | Letter | 3 | 4 | 2in | 2in | 0.5in | 0.625in | 0.625in | 0.5in\n"
+        "Broken | A4 | 3\n",
+        "LabelSheets.txt"));
+    auto* sheets = designer->findChild<QComboBox*>("labelSheet");
+    auto* problems = designer->findChild<QLabel*>("labelSheetProblems");
+    ASSERT_TRUE(sheets && problems);
+    ASSERT_EQ(sheets->count(), 3); // "none" and the two good sheets
+    EXPECT_EQ(problems->text(), "Label sheets LabelSheets.txt, line 3: 10 fields separated by "
+                                "\"|\" expected, found 3");
+    EXPECT_EQ(sheets->currentIndex(), 0);
+
+    const ReportLayout before = designer->document().layout();
+    sheets->setCurrentIndex(2);
+    emit sheets->activated(2);
+    const ReportLayout& after = designer->document().layout();
+    EXPECT_EQ(after.page.paperName, QPageSize::name(QPageSize::Letter));
+    EXPECT_EQ(after.page.orientation, Orientation::Portrait);
+    EXPECT_EQ(QSize(after.page.paperWidth, after.page.paperHeight), QSize(215900, 279400));
+    EXPECT_EQ(after.page.marginTop, 12700);
+    EXPECT_EQ(after.page.marginLeft, 15875);
+    // Four rows of 2 in labels and 0.5 in gaps: the bottom margin leaves room for four pitches.
+    EXPECT_EQ(after.page.marginBottom, 279400 - 12700 - 4 * 63500);
+    EXPECT_EQ(after.columns.count, 3);
+    EXPECT_EQ(after.columns.positions, (QList<Micrometres>{15875, 82550, 149225}));
+    EXPECT_EQ(after.columns.width, 50800);
+    EXPECT_EQ(after.band(BandKind::Detail).height, 63500); // label height and the gap below it
+    EXPECT_EQ(after.band(BandKind::Detail).elements, before.band(BandKind::Detail).elements);
+    EXPECT_EQ(designer->document().undoStack().count(), 1);
+    EXPECT_EQ(sheets->currentIndex(), 2);
+
+    designer->document().undoStack().undo();
+    EXPECT_EQ(designer->document().layout(), before);
+    EXPECT_EQ(sheets->currentIndex(), 0);
+    designer->document().undoStack().redo();
+    EXPECT_EQ(designer->document().layout().page.paperName, QPageSize::name(QPageSize::Letter));
+    EXPECT_EQ(sheets->currentIndex(), 2);
 }
 
 TEST_F(DesignerWindow, RubberBandSelectsWhatItTouches)
