@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -34,10 +35,16 @@ public:
     // Shows the selection's first element (after a change or a new selection).
     void refresh();
 
+    // The value of a field on the first label the designer previews, or nothing without rows.
+    // A barcode whose data cannot be encoded shows why under its settings (barcodeProblem).
+    using BarcodeData = std::function<std::optional<QString>(const QString& field)>;
+    void setBarcodeData(BarcodeData data);
+
 private:
     QDoubleSpinBox* millimetres(const QString& name, double maximum);
     void edit(const QString& text, const std::function<void(ReportElement&)>& change);
     void fillColours(QComboBox* box);
+    void showBarcode(const ReportElement& e);
 
     DesignDocument& m_document;
     QStringList m_fieldNames;
@@ -65,6 +72,8 @@ private:
     QDoubleSpinBox* m_moduleWidth = nullptr;
     QSpinBox* m_ratio = nullptr;
     QCheckBox* m_digits = nullptr;
+    QLabel* m_barcodeProblem = nullptr;
+    BarcodeData m_barcodeData;
 
     QGroupBox* m_shape = nullptr;
     QDoubleSpinBox* m_pen = nullptr;

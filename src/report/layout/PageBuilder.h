@@ -1,9 +1,12 @@
 #pragma once
 
+#include "report/barcode/BarcodeEncoder.h"
 #include "report/layout/Page.h"
 #include "report/model/ReportLayout.h"
 
+#include <QHashFunctions>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace shelvix::report {
@@ -55,6 +58,7 @@ private:
                    Page& page) const;
     void placeBarcode(const CompiledElement& compiled, const QRect& box, const QString& data,
                       qint64 record, Page& page) const;
+    const BarcodeEncoding& encoded(const BarcodeSettings& settings, const QString& data) const;
     bool started();
 
     ReportLayout m_layout;
@@ -66,6 +70,7 @@ private:
     int m_nextPage = 0;
     bool m_started = false;
     int m_pageCount = -1;
+    mutable std::unordered_map<QString, BarcodeEncoding> m_barcodes;
 };
 
 } // namespace shelvix::report
