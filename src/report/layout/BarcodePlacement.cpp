@@ -1,6 +1,7 @@
 #include "report/layout/BarcodePlacement.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace shelvix::report {
 
@@ -43,11 +44,29 @@ void place(const BarcodeSymbol& symbol, const Target& target, std::vector<DrawOb
     const size_t firstBar = objects.size();
 
     if (symbol.matrix) {
+        // zint gives each row's runs; a run that continues one of the same columns in the row
+        // above extends that rectangle downwards, so a 2-D symbol costs fewer rectangles.
         const double top = box.top() + (box.height() - module * symbol.height) / 2;
-        for (const BarcodeSymbol::Bar& b : symbol.bars)
-            addBar(objects, target.prototype, qRound(left + b.x * module),
-                   qRound(top + b.y * module), qRound(left + (b.x + b.width) * module),
-                   qRound(top + (b.y + b.height) * module), firstBar);
+        std::unordered_map<quint64, size_t> above; // by left and right edge: the last rectangle
+        for (const BarcodeSymbol::Bar& b : symbol.bars) {
+            const int x0 = qRound(left + b.x * module);
+            const int x1 = qRound(left + (b.x + b.width) * module);
+            const int y0 = qRound(top + b.y * module);
+            const int y1 = qRound(top + (b.y + b.height) * module);
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            const quint64 columns = (quint64(quint32(x0)) << 32) | quint32(x1);
+            const auto found = above.find(columns);
+            if (found != above.end() && objects[found->second].box.bottom() + 1 == y0) {
+                objects[found->second].box.setBottom(y1 - 1);
+                continue;
+            }
+            DrawObject bar = target.prototype;
+            bar.kind = DrawObject::Kind::Fill;
+            bar.box = QRect(x0, y0, x1 - x0, y1 - y0);
+            above[columns] = objects.size();
+            objects.push_back(std::move(bar));
+        }
         return;
     }
 

@@ -15,7 +15,7 @@ namespace shelvix::report {
 // does not fit the box, and the symbol is centred, so the quiet zones stay clear inside the box.
 // Linear bars take the box's height less a line of digits (at least a third of the box); matrix
 // symbols keep square modules and are centred both ways. Dark modules that touch along a row
-// become one rectangle.
+// become one rectangle, and a 2-D symbol's runs that continue straight down merge too.
 namespace BarcodePlacement {
 
 struct Target
