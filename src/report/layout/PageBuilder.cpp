@@ -10,7 +10,7 @@ namespace shelvix::report {
 namespace {
 
 // Encodings a job keeps for repeated codes.
-constexpr size_t MaxCachedBarcodes = 4096;
+constexpr size_t MaxCachedBarcodes = 256;
 // Height of a line of digits in ems (ascent plus descent of the usual sans fonts, rounded up).
 constexpr double DigitLineEms = 1.15;
 
