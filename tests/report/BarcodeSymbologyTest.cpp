@@ -85,7 +85,7 @@ struct Job
 
 QString programPath(const QString& program)
 {
-    const QString path = QStandardPaths::findExecutable(program);
+    QString path = QStandardPaths::findExecutable(program);
     EXPECT_FALSE(path.isEmpty()) << program.toStdString()
                                  << " is not installed: run scripts/install-deps";
     return path;
