@@ -31,6 +31,9 @@ ZintSymbol::ZintSymbol(int zintId, int inputMode) : m_symbol(ZBarcode_Create())
     // inside the element's box.
     m_symbol->output_options |= BARCODE_QUIET_ZONES;
     m_symbol->show_hrt = 1;
+    // QR Code keeps zint's own mask selection (all eight masks scored, the lowest penalty
+    // kept): most of a QR symbol's encoding time, but the pattern scanners read best. A fixed
+    // mask (option_3) would encode four times as fast.
 }
 
 bool ZintSymbol::encode(const QByteArray& data)
