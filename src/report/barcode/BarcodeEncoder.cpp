@@ -4,6 +4,7 @@
 #include "report/barcode/Symbology.h"
 #include "report/barcode/ZintSymbol.h"
 
+#include <algorithm>
 #include <zint.h>
 
 namespace shelvix::report {

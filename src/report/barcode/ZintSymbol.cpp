@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
+#include <new>
 #include <zint.h>
 
 namespace shelvix::report {
