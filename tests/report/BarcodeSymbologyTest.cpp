@@ -372,24 +372,42 @@ TEST(SymbologyPlacement, QrModulesAreSquareAndRowsMerged)
 
 TEST(SymbologyPlacement, DigitsFollowTheHumanReadableSwitch)
 {
-    for (bool digits : {true, false}) {
-        Job job(QStringLiteral("EAN-8"), QStringLiteral("96385074"));
-        job.layout.band(BandKind::Detail).elements[1].barcode.humanReadable = digits;
-        const Page page = layOut(job);
+    struct Digits
+    {
+        const char* symbology;
+        const char* data;
         QStringList texts;
-        for (const DrawObject* t : barcodeObjects(page, DrawObject::Kind::Text))
-            texts << t->text;
-        EXPECT_EQ(texts, digits ? QStringList({QStringLiteral("9638"), QStringLiteral("5074")})
-                                : QStringList());
-        const QRect bars = boundsOf(barcodeObjects(page, DrawObject::Kind::Fill));
-        const QRect box = LinearBox.translated(Margin, Margin);
-        // Without digits the bars take the whole box.
-        if (digits) {
-            EXPECT_LT(bars.bottom(), box.bottom() - 2000);
-        } else {
-            EXPECT_EQ(bars.bottom(), box.bottom());
+    };
+    // EAN and UPC digits sit between the guard bars; a single line (GS1 DataBar's element
+    // string, wider than its symbol in the element's font) may use the box's whole width.
+    const Digits cases[] = {
+        {"EAN-8", "96385074", {QStringLiteral("9638"), QStringLiteral("5074")}},
+        {"GS1 DataBar", "09501101530003", {QStringLiteral("(01)09501101530003")}},
+    };
+    const QRect box = LinearBox.translated(Margin, Margin);
+    for (const Digits& c : cases)
+        for (bool digits : {true, false}) {
+            SCOPED_TRACE(std::string(c.symbology) + (digits ? " with digits" : " without"));
+            Job job(QString::fromUtf8(c.symbology), QString::fromUtf8(c.data));
+            job.layout.band(BandKind::Detail).elements[1].barcode.humanReadable = digits;
+            const Page page = layOut(job);
+            QStringList texts;
+            for (const DrawObject* t : barcodeObjects(page, DrawObject::Kind::Text)) {
+                texts << t->text;
+                if (c.texts.size() == 1) {
+                    EXPECT_EQ(t->box.left(), box.left());
+                    EXPECT_EQ(t->box.right(), box.right());
+                }
+            }
+            EXPECT_EQ(texts, digits ? c.texts : QStringList());
+            const QRect bars = boundsOf(barcodeObjects(page, DrawObject::Kind::Fill));
+            // Without digits the bars take the whole box.
+            if (digits) {
+                EXPECT_LT(bars.bottom(), box.bottom() - 2000);
+            } else {
+                EXPECT_EQ(bars.bottom(), box.bottom());
+            }
         }
-    }
 }
 
 TEST(SymbologyTemplate, EveryNameReadsBackAndAnUnknownOneIsALineError)

@@ -87,6 +87,13 @@ void place(const BarcodeSymbol& symbol, const Target& target, std::vector<DrawOb
         run.style = target.digitStyle;
         run.box = QRect(qRound(left + t.x * module), box.top() + barHeight,
                         qRound(t.width * module), digitHeight);
+        // A symbol's only text line (all but EAN and UPC, whose digits sit between the guard
+        // bars) is centred under it and may use the box's whole width: in the element's font a
+        // GS1 element string is often wider than the symbol.
+        if (symbol.texts.size() == 1) {
+            run.box.setLeft(box.left());
+            run.box.setRight(box.right());
+        }
         run.text = t.text;
         objects.push_back(std::move(run));
     }
