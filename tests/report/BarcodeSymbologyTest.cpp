@@ -320,7 +320,7 @@ Page layOut(Job& job)
 
 // Every symbology's sample, placed in a box far too narrow for its module width: the module
 // shrinks, the quiet zones stay clear inside the box, the bars take the element's colour, and
-// matrix symbols stay square and centred.
+// matrix symbols are centred both ways.
 TEST(SymbologyPlacement, ShrinksToTheBoxKeepingQuietZonesAndColour)
 {
     const QRect narrow(5000, 10000, 30000, 20000);
