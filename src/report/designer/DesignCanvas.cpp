@@ -1,5 +1,6 @@
 #include "report/designer/DesignCanvas.h"
 
+#include "report/barcode/Symbology.h"
 #include "report/data/DBPipeline.h"
 #include "report/data/MemoryDataSource.h"
 #include "report/designer/DesignDocument.h"
@@ -20,8 +21,12 @@ namespace shelvix::report {
 
 namespace {
 
-// A valid EAN-13, so that barcodes show bars while they are designed.
-const QString SampleCode = QStringLiteral("5012345678900");
+// Data each symbology encodes, so that barcodes show their symbol while they are designed.
+QString sampleCode(const ReportElement& barcode)
+{
+    const Symbology* symbology = Symbology::find(barcode.barcode.symbology);
+    return symbology ? symbology->sample : QString();
+}
 constexpr double HandleSize = 6;
 
 // The label alone as a one-label page: paper the size of the label, no margins, one column.
@@ -158,6 +163,7 @@ void DesignCanvas::rebuildPage()
     const ReportLayout label = labelOnly(m_document.layout());
     QList<DataField> fields;
     QStringList values;
+    QList<bool> sampled; // the field feeds a barcode and shows its sample code
     for (const ReportElement& e : m_document.elements()) {
         if (e.fieldName.isEmpty())
             continue;
@@ -177,10 +183,12 @@ void DesignCanvas::rebuildPage()
                                         [&](const DataField& f) { return f.name == e.fieldName; });
         if (known == fields.end()) {
             fields.append({e.fieldName, DataFieldType::Text, 40});
-            values << (barcode ? SampleCode : shownFieldName(e));
-        } else if (barcode)
-            values[known - fields.begin()] = SampleCode;
-        else if (values[known - fields.begin()] != SampleCode) {
+            values << (barcode ? sampleCode(e) : shownFieldName(e));
+            sampled << barcode;
+        } else if (barcode) {
+            values[known - fields.begin()] = sampleCode(e);
+            sampled[known - fields.begin()] = true;
+        } else if (!sampled[known - fields.begin()]) {
             // A field in several boxes shows the name that reads in the narrowest.
             const QString shown = shownFieldName(e);
             if (shown.size() < values[known - fields.begin()].size())

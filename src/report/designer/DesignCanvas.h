@@ -31,6 +31,8 @@ public:
     double fitZoom(const QSize& viewport) const;
     // The field name the canvas shows for a field text element, as it fits the box.
     QString shownFieldName(const ReportElement& element) const;
+    // The label as drawn: field texts show their names, barcodes their symbology's sample code.
+    const Page& page() const { return m_page; }
 
     bool gridVisible() const { return m_gridVisible; }
     void setGridVisible(bool on);

@@ -1,5 +1,7 @@
 #include "report/designer/PropertyPanel.h"
 
+#include "report/barcode/BarcodeEncoder.h"
+#include "report/barcode/Symbology.h"
 #include "report/designer/DesignDocument.h"
 
 #include <QCheckBox>
@@ -212,7 +214,8 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
     m_barcodeField->setObjectName(QStringLiteral("barcodeField"));
     m_barcodeField->addItems(m_fieldNames);
     m_symbology = new QComboBox;
-    m_symbology->addItem(QStringLiteral("EAN-13"));
+    m_symbology->setObjectName(QStringLiteral("symbology"));
+    m_symbology->addItems(Symbology::names());
     m_moduleWidth = new QDoubleSpinBox;
     m_moduleWidth->setObjectName(QStringLiteral("moduleWidth"));
     m_moduleWidth->setRange(0.1, 2);
@@ -222,14 +225,27 @@ PropertyPanel::PropertyPanel(DesignDocument& document, QStringList fieldNames, Q
     m_ratio->setObjectName(QStringLiteral("ratio"));
     m_ratio->setRange(0, 1000000);
     m_ratio->setToolTip(QStringLiteral("Wide-to-narrow ratio as the template stores it "
-                                       "(76200 is 3:1); EAN-13 has no wide bars"));
+                                       "(76200 is 3:1); each symbology prints its own ratio"));
     m_digits = new QCheckBox(QStringLiteral("Print the digits"));
     form->addRow(QStringLiteral("Field"), m_barcodeField);
     form->addRow(QStringLiteral("Symbology"), m_symbology);
     form->addRow(QStringLiteral("Module (mm)"), m_moduleWidth);
     form->addRow(QStringLiteral("Ratio"), m_ratio);
     form->addRow(QString(), m_digits);
+    // Why the barcode prints as an empty box, when its data cannot be encoded.
+    m_barcodeProblem = new QLabel;
+    m_barcodeProblem->setObjectName(QStringLiteral("barcodeProblem"));
+    m_barcodeProblem->setWordWrap(true);
+    m_barcodeProblem->setStyleSheet(QStringLiteral("color: #c00000"));
+    m_barcodeProblem->hide();
+    form->addRow(m_barcodeProblem);
     layout->addWidget(m_barcode);
+    connect(m_symbology, &QComboBox::activated, this, [this] {
+        edit(QStringLiteral("Symbology"), [v = m_symbology->currentText()](ReportElement& e) {
+            if (e.kind == ElementKind::Barcode)
+                e.barcode.symbology = v;
+        });
+    });
     connect(m_barcodeField, &QComboBox::activated, this, [this] {
         edit(QStringLiteral("Barcode field"),
              [v = m_barcodeField->currentText()](ReportElement& e) {
@@ -687,8 +703,39 @@ void PropertyPanel::refresh()
     m_moduleWidth->setValue(e.barcode.barWidth / 1000.0);
     m_ratio->setValue(e.barcode.wideToNarrowRatio);
     m_digits->setChecked(e.barcode.humanReadable);
+    showBarcode(e);
 
     refreshElementKinds(e);
+}
+
+void PropertyPanel::setBarcodeData(BarcodeData data)
+{
+    m_barcodeData = std::move(data);
+    refresh();
+}
+
+void PropertyPanel::showBarcode(const ReportElement& e)
+{
+    const QSignalBlocker blocker(m_symbology);
+    if (m_symbology->findText(e.barcode.symbology) < 0)
+        m_symbology->addItem(e.barcode.symbology);
+    m_symbology->setCurrentText(e.barcode.symbology);
+
+    QString problem;
+    if (e.kind == ElementKind::Barcode) {
+        // The data the first label shows, or the designer's sample when there are no rows.
+        std::optional<QString> data = m_barcodeData ? m_barcodeData(e.fieldName) : std::nullopt;
+        const Symbology* symbology = Symbology::find(e.barcode.symbology);
+        if (!data && symbology)
+            data = symbology->sample;
+        const BarcodeEncoding encoding =
+            BarcodeEncoder::encode(e.barcode, data.value_or(QString()));
+        if (!encoding)
+            problem = QStringLiteral("Prints as an empty box: %1 (data \"%2\")")
+                          .arg(encoding.problem, data.value_or(QString()));
+    }
+    m_barcodeProblem->setText(problem);
+    m_barcodeProblem->setVisible(!problem.isEmpty());
 }
 
 } // namespace shelvix::report

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,11 @@ public:
     // empty result leaves the picture as it is.
     std::function<QString()> choosePictureFile;
 
+    // The value of a field on the first label the designer previews, or nothing without rows.
+    // A barcode whose data cannot be encoded shows why under its settings (barcodeProblem).
+    using BarcodeData = std::function<std::optional<QString>(const QString& field)>;
+    void setBarcodeData(BarcodeData data);
+
 private:
     void buildTextLayoutRows(QFormLayout* form);
     void buildShapeGroup(QVBoxLayout* layout);
@@ -56,6 +62,7 @@ private:
     QDoubleSpinBox* millimetres(const QString& name, double maximum);
     void edit(const QString& text, const std::function<void(ReportElement&)>& change);
     void fillColours(QComboBox* box);
+    void showBarcode(const ReportElement& e);
 
     DesignDocument& m_document;
     QStringList m_fieldNames;
@@ -89,6 +96,8 @@ private:
     QDoubleSpinBox* m_moduleWidth = nullptr;
     QSpinBox* m_ratio = nullptr;
     QCheckBox* m_digits = nullptr;
+    QLabel* m_barcodeProblem = nullptr;
+    BarcodeData m_barcodeData;
 
     QGroupBox* m_shape = nullptr;
     QDoubleSpinBox* m_pen = nullptr;

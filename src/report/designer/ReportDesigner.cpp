@@ -68,6 +68,15 @@ ReportDesigner::ReportDesigner(Report& report, platform::MessageService& message
     m_scroll->setBackgroundRole(QPalette::Dark);
 
     m_properties = new PropertyPanel(*m_document, fieldNames(report.dataPipeline()));
+    if (DBPipeline* pipeline = report.dataPipeline())
+        m_properties->setBarcodeData([pipeline](const QString& field) -> std::optional<QString> {
+            // The live preview's first label: the first row of the label list.
+            pipeline->first();
+            const int index = pipeline->indexOf(field);
+            if (pipeline->eof() || index < 0)
+                return std::nullopt;
+            return pipeline->value(index);
+        });
     m_pageSetup = new PageSetupPanel(*m_document);
     // The label sheets shipped in the program folder, and the store's own beside them.
     m_pageSetup->setLabelSheets(

@@ -1,6 +1,7 @@
 #include "report/io/TemplateReader.h"
 
 #include "platform/errors/AppError.h"
+#include "report/barcode/Symbology.h"
 #include "report/io/TemplateError.h"
 #include "report/io/TemplateFormat.h"
 
@@ -391,7 +392,7 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
     } else if (key == QLatin1String("symbology")) {
         requireKind(key, {ElementKind::Barcode});
         e.barcode.symbology = one();
-        if (e.barcode.symbology != QLatin1String("EAN-13"))
+        if (!Symbology::find(e.barcode.symbology))
             fail(QStringLiteral("unknown barcode symbology \"%1\"").arg(e.barcode.symbology));
     } else if (key == QLatin1String("bar-width")) {
         requireKind(key, {ElementKind::Barcode});

@@ -1,7 +1,7 @@
 #include "report/layout/PageBuilder.h"
 
-#include "report/barcode/Ean13Encoder.h"
 #include "report/data/DBPipeline.h"
+#include "report/layout/BarcodePlacement.h"
 
 #include <cmath>
 
@@ -9,9 +9,8 @@ namespace shelvix::report {
 
 namespace {
 
-// Modules left of the symbol for the leading digit, and right of it as a quiet zone.
-constexpr int LeadingModules = 9;
-constexpr int TrailingModules = 2;
+// Encodings a job keeps for repeated codes.
+constexpr size_t MaxCachedBarcodes = 256;
 // Height of a line of digits in ems (ascent plus descent of the usual sans fonts, rounded up).
 constexpr double DigitLineEms = 1.15;
 
@@ -433,65 +432,37 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
     marker.text = data;
     page.objects.push_back(marker);
 
-    const std::optional<Ean13Symbol> symbol =
-        e.barcode.symbology == QLatin1String("EAN-13") ? Ean13Encoder::encode(data) : std::nullopt;
-    if (!symbol)
+    const BarcodeEncoding& encoding = encoded(e.barcode, data);
+    if (!encoding)
         return; // no bars: the box stays empty and the rest of the label prints
 
-    double module = qMax(1, e.barcode.barWidth);
-    const int totalModules = LeadingModules + Ean13Symbol::ModuleCount + TrailingModules;
-    if (module * totalModules > box.width())
-        module = double(box.width()) / totalModules;
-    const double symbolLeft =
-        box.left() + (box.width() - module * totalModules) / 2 + LeadingModules * module;
+    BarcodePlacement::Target target;
+    target.box = box;
+    target.moduleWidth = e.barcode.barWidth;
+    target.digitHeight = e.barcode.humanReadable
+                             ? qRound(e.font.pointSize * Units::MicrometresPerPoint * DigitLineEms)
+                             : 0;
+    target.prototype.element = marker.element;
+    target.prototype.record = record;
+    target.prototype.colour = marker.colour;
+    target.digitStyle = static_cast<qint16>(compiled.digitStyle);
+    BarcodePlacement::place(*encoding.symbol, target, page.objects);
+}
 
-    const Micrometres digitHeight =
-        e.barcode.humanReadable
-            ? qRound(e.font.pointSize * Units::MicrometresPerPoint * DigitLineEms)
-            : 0;
-    const Micrometres barHeight = qMax(box.height() / 3, box.height() - digitHeight);
-    const Micrometres guardHeight = qMin(box.height(), barHeight + digitHeight / 2);
-
-    const std::array<bool, Ean13Symbol::ModuleCount>& dark = symbol->dark;
-    for (int m = 0; m < Ean13Symbol::ModuleCount;) {
-        if (!dark[m]) {
-            ++m;
-            continue;
-        }
-        int end = m;
-        while (end < Ean13Symbol::ModuleCount && dark[end])
-            ++end;
-        const int x0 = qRound(symbolLeft + m * module);
-        const int x1 = qRound(symbolLeft + end * module);
-        DrawObject bar;
-        bar.kind = DrawObject::Kind::Fill;
-        bar.element = marker.element;
-        bar.record = record;
-        bar.colour = marker.colour;
-        bar.box = QRect(x0, box.top(), x1 - x0, Ean13Symbol::isGuard(m) ? guardHeight : barHeight);
-        page.objects.push_back(bar);
-        m = end;
-    }
-
-    if (!e.barcode.humanReadable)
-        return;
-    const int digitTop = box.top() + barHeight;
-    auto digits = [&](double fromModule, double modules, const QString& text) {
-        DrawObject run;
-        run.kind = DrawObject::Kind::Text;
-        run.style = static_cast<qint16>(compiled.digitStyle);
-        run.element = marker.element;
-        run.record = record;
-        run.colour = marker.colour;
-        run.box = QRect(qRound(symbolLeft + fromModule * module), digitTop,
-                        qRound(modules * module), digitHeight);
-        run.text = text;
-        page.objects.push_back(std::move(run));
-    };
-    const QString& all = symbol->digits;
-    digits(-LeadingModules, LeadingModules - 1, all.left(1));
-    digits(3, 42, all.mid(1, 6));
-    digits(50, 42, all.mid(7, 6));
+const BarcodeEncoding& PageBuilder::encoded(const BarcodeSettings& settings,
+                                            const QString& data) const
+{
+    // Labels often repeat a code (several labels of one item, one code on every label), and a
+    // 2-D symbol costs far more to encode than to place: the job keeps its recent encodings.
+    QString key = settings.symbology;
+    key += QChar(0);
+    key += data;
+    auto found = m_barcodes.find(key);
+    if (found != m_barcodes.end())
+        return found->second;
+    if (m_barcodes.size() >= MaxCachedBarcodes)
+        m_barcodes.clear();
+    return m_barcodes.emplace(std::move(key), BarcodeEncoder::encode(settings, data)).first->second;
 }
 
 } // namespace shelvix::report

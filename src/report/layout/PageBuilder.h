@@ -1,13 +1,16 @@
 #pragma once
 
+#include "report/barcode/BarcodeEncoder.h"
 #include "report/layout/LabelPrintOptions.h"
 #include "report/layout/Page.h"
 #include "report/layout/PictureStore.h"
 #include "report/layout/TextFitter.h"
 #include "report/model/ReportLayout.h"
 
+#include <QHashFunctions>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace shelvix::report {
@@ -83,6 +86,7 @@ private:
     void placeCheckBox(const ReportElement& element, const DrawObject& object, const QString& value,
                        Page& page) const;
     TextFitter::Request fitRequest(const ReportElement& element) const;
+    const BarcodeEncoding& encoded(const BarcodeSettings& settings, const QString& data) const;
     bool started();
     // Whether slot (from 0, on the page being laid out) takes the next label: not one of the
     // empty slots before the start label, and rows are left.
@@ -107,6 +111,7 @@ private:
     int m_copy = 0;      // copies of that row already laid out
     bool m_started = false;
     int m_pageCount = -1;
+    mutable std::unordered_map<QString, BarcodeEncoding> m_barcodes;
 };
 
 } // namespace shelvix::report

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -114,9 +115,37 @@ void paint(QPainter& painter, const Page& page, double dpi)
     int currentStyle = -1;
     QPaintDevice* device = painter.device();
 
+    // Vector devices (PDF, and the printer through its PDF engine) take runs of fills at once;
+    // raster devices keep fillRect, whose pixel rounding the image exports rely on.
+    const bool batchFills =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    QList<QRectF> fills;
+    QRgb fillColour = 0;
+    auto flushFills = [&] {
+        if (fills.isEmpty())
+            return;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgb(fillColour));
+        painter.drawRects(fills.constData(), static_cast<int>(fills.size()));
+        fills.clear();
+        currentStyle = -1; // the text pen is set again before the next text
+    };
+
     for (const DrawObject& object : page.objects) {
+        if (object.kind != DrawObject::Kind::Fill)
+            flushFills();
         switch (object.kind) {
         case DrawObject::Kind::Fill:
+            if (batchFills) {
+                // Bars and 2-D modules come in runs of one colour: one colour change and one
+                // fill for the run keep a PDF's page stream small (fillRect would set and reset
+                // the pen and brush around every rectangle).
+                if (!fills.isEmpty() && fillColour != object.colour)
+                    flushFills();
+                fillColour = object.colour;
+                fills.append(scaled(object.box, scale));
+                continue;
+            }
             painter.fillRect(scaled(object.box, scale), QColor::fromRgb(object.colour));
             break;
         case DrawObject::Kind::Frame:
@@ -189,6 +218,7 @@ void paint(QPainter& painter, const Page& page, double dpi)
             break;
         }
     }
+    flushFills();
     painter.restore();
 }
 

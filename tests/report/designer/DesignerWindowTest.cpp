@@ -1,3 +1,4 @@
+#include "report/barcode/Symbology.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
 #include "report/designer/DesignCanvas.h"
@@ -358,6 +359,48 @@ TEST_F(DesignerWindow, FieldNamesReadFromTheirStartInNarrowBoxes)
         << price.toStdString();
     // A name that fits shows whole.
     EXPECT_EQ(designer->canvas().shownFieldName(element("ppDBText2")), QStringLiteral("NAME"));
+}
+
+// The symbology box offers every symbology; the canvas draws each with its sample code, and when
+// the first label's data cannot be encoded the panel says why.
+TEST_F(DesignerWindow, BarcodeSymbologiesAndRefusedDataShowInThePanel)
+{
+    designer->document().setSelection({"ppDBBarCode1"});
+    auto* symbology = designer->findChild<QComboBox*>("symbology");
+    auto* problem = designer->findChild<QLabel*>("barcodeProblem");
+    ASSERT_NE(symbology, nullptr);
+    ASSERT_NE(problem, nullptr);
+    QStringList offered;
+    for (int i = 0; i < symbology->count(); ++i)
+        offered << symbology->itemText(i);
+    EXPECT_EQ(offered, Symbology::names());
+    EXPECT_EQ(symbology->currentText(), QStringLiteral("EAN-13"));
+    EXPECT_TRUE(problem->isHidden());
+
+    for (const QString& name : Symbology::names()) {
+        SCOPED_TRACE(name.toStdString());
+        symbology->setCurrentText(name);
+        emit symbology->activated(symbology->currentIndex());
+        EXPECT_EQ(element("ppDBBarCode1").barcode.symbology, name);
+        int bars = 0;
+        for (const DrawObject& o : designer->canvas().page().objects)
+            bars += o.kind == DrawObject::Kind::Fill && o.element == 2;
+        EXPECT_GT(bars, 10);
+        // The label list's scan codes are 13 digits: too long for EAN-8, UPC-A and UPC-E, odd
+        // for Interleaved 2 of 5, and without the application identifiers GS1-128 needs.
+        const bool refused = name == QLatin1String("EAN-8") || name == QLatin1String("UPC-A") ||
+                             name == QLatin1String("UPC-E") ||
+                             name == QLatin1String("Interleaved 2 of 5") ||
+                             name == QLatin1String("GS1-128");
+        EXPECT_EQ(problem->isHidden(), !refused) << problem->text().toStdString();
+    }
+    symbology->setCurrentText(QStringLiteral("EAN-8"));
+    emit symbology->activated(symbology->currentIndex());
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("EAN-8 needs 7 or 8 digits")))
+        << problem->text().toStdString();
+    designer->document().undoStack().undo();
+    EXPECT_EQ(symbology->currentText(), QStringLiteral("PDF417")); // one step back
+    EXPECT_TRUE(problem->isHidden());
 }
 
 TEST_F(DesignerWindow, CtrlWheelZoomsAndLeavesFit)
