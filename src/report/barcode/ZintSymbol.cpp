@@ -12,6 +12,20 @@ namespace {
 
 // zint's vector output draws one module (X) as two units at scale 1.
 constexpr double UnitsPerModule = 2.0;
+// The quiet zone around a QR Code, in modules.
+constexpr int QrQuietZone = 4;
+
+// QR Code symbols are read straight from zint's module matrix: the vector output adds nothing
+// to a grid of square modules but a fifth of the encoding time.
+bool readsMatrix(const zint_symbol& symbol)
+{
+    return symbol.symbology == BARCODE_QRCODE;
+}
+
+bool isSet(const zint_symbol& symbol, int row, int column)
+{
+    return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1;
+}
 
 } // namespace
 
@@ -42,10 +56,10 @@ bool ZintSymbol::encode(const QByteArray& data)
     int result =
         ZBarcode_Encode(m_symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
                         static_cast<int>(data.size()));
-    if (result < ZINT_ERROR)
+    if (result < ZINT_ERROR && !readsMatrix(*m_symbol))
         result = ZBarcode_Buffer_Vector(m_symbol.get(), 0);
-    if (result >= ZINT_ERROR || !m_symbol->vector) {
-        static const QRegularExpression number(QStringLiteral("^(Error|Warning) \\d+: "));
+    if (result >= ZINT_ERROR || (!m_symbol->vector && !readsMatrix(*m_symbol))) {
+        thread_local const QRegularExpression number(QStringLiteral("^(Error|Warning) \\d+: "));
         m_error = QString::fromUtf8(m_symbol->errtxt).remove(number);
         if (m_error.isEmpty())
             m_error = QStringLiteral("the data cannot be encoded");
@@ -56,6 +70,8 @@ bool ZintSymbol::encode(const QByteArray& data)
 
 BarcodeSymbol ZintSymbol::toSymbol(bool matrix, bool guards) const
 {
+    if (readsMatrix(*m_symbol))
+        return fromMatrix(QrQuietZone);
     const zint_vector& vector = *m_symbol->vector;
     BarcodeSymbol symbol;
     symbol.matrix = matrix;
@@ -107,6 +123,34 @@ BarcodeSymbol ZintSymbol::toSymbol(bool matrix, bool guards) const
                 reinterpret_cast<const char*>(s->text),
                 static_cast<qsizetype>(std::strlen(reinterpret_cast<const char*>(s->text))));
             symbol.texts.push_back(std::move(text));
+        }
+    return symbol;
+}
+
+BarcodeSymbol ZintSymbol::fromMatrix(int quietZone) const
+{
+    const zint_symbol& z = *m_symbol;
+    BarcodeSymbol symbol;
+    symbol.matrix = true;
+    symbol.width = z.width + 2 * quietZone;
+    symbol.height = z.rows + 2 * quietZone;
+    // Dark modules side by side in a row are one bar.
+    for (int row = 0; row < z.rows; ++row)
+        for (int column = 0; column < z.width;) {
+            if (!isSet(z, row, column)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < z.width && isSet(z, row, end))
+                ++end;
+            BarcodeSymbol::Bar bar;
+            bar.x = column + quietZone;
+            bar.y = row + quietZone;
+            bar.width = end - column;
+            bar.height = 1;
+            symbol.bars.push_back(bar);
+            column = end;
         }
     return symbol;
 }

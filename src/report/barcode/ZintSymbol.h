@@ -34,6 +34,8 @@ public:
     BarcodeSymbol toSymbol(bool matrix, bool guards) const;
 
 private:
+    BarcodeSymbol fromMatrix(int quietZone) const;
+
     struct Deleter
     {
         void operator()(zint_symbol* symbol) const;

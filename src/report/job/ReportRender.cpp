@@ -23,16 +23,29 @@ int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const 
     builder.restart();
     while (builder.nextPageIndex() < first - 1)
         builder.skipNext();
-    Page page;
+    // Two pages in flight: while one page is written, the next one's barcodes are encoded on
+    // the thread pool.
+    Page pages[2];
+    int current = 0;
+    bool written = true;
     int done = 0;
-    while (builder.nextPageIndex() < last && builder.buildNext(page)) {
+    auto write = [&](const Page& page) {
         sink.addPage(page);
         ++done;
         if (progress && !progress(done, total)) {
             sink.cancel();
             throw JobCancelled(done, total);
         }
+    };
+    while (builder.nextPageIndex() < last && builder.startNext(pages[current])) {
+        if (!written)
+            write(pages[1 - current]);
+        builder.complete(pages[current]);
+        written = false;
+        current = 1 - current;
     }
+    if (!written)
+        write(pages[1 - current]);
     sink.finish();
     return done;
 }

@@ -3,7 +3,9 @@
 #include "report/data/DBPipeline.h"
 #include "report/layout/BarcodePlacement.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
+#include <iterator>
 
 namespace shelvix::report {
 
@@ -76,8 +78,10 @@ PageBuilder::CompiledBand PageBuilder::compile(const ReportBand& band,
                         size,
                         addStyle(styles, sized, element.colour.resolved(), element.alignment));
                 }
+            c.fitting = fitRequest(element);
+            TextFitter::prepare(c.fitting);
             if (c.setText && element.kind != ElementKind::FieldText)
-                c.captionLines = m_fitter.fit(fitRequest(element), element.caption);
+                c.captionLines = m_fitter.fit(c.fitting, element.caption);
         }
         if (element.kind == ElementKind::Barcode)
             c.digitStyle =
@@ -187,7 +191,21 @@ void PageBuilder::placeOutline(Micrometres detailTop, Page& page) const
         }
 }
 
+PageBuilder::~PageBuilder()
+{
+    for (PendingBarcode& pending : m_pendingBarcodes)
+        pending.encoding.waitForFinished();
+}
+
 bool PageBuilder::buildNext(Page& page)
+{
+    if (!startNext(page))
+        return false;
+    complete(page);
+    return true;
+}
+
+bool PageBuilder::startNext(Page& page)
 {
     started();
     // A job without rows still makes one (blank) page; otherwise pages end with the rows.
@@ -199,6 +217,9 @@ bool PageBuilder::buildNext(Page& page)
     page.width = setup.pageWidth();
     page.height = setup.pageHeight();
     page.objects.clear();
+    for (PendingBarcode& pending : m_pendingBarcodes) // a page started and never completed
+        pending.encoding.waitForFinished();
+    m_pendingBarcodes.clear();
     page.styles = m_styles;
     page.pictures = m_pictures;
     page.recordCount = 0;
@@ -308,9 +329,8 @@ void PageBuilder::placeText(const CompiledElement& compiled, const DrawObject& o
         page.objects.push_back(std::move(run));
         return;
     }
-    const ReportElement& e = *compiled.element;
     const TextFitter::Result fitted =
-        compiled.captionLines ? *compiled.captionLines : m_fitter.fit(fitRequest(e), text);
+        compiled.captionLines ? *compiled.captionLines : m_fitter.fit(compiled.fitting, text);
     for (const auto& [size, style] : compiled.sizeStyles)
         if (size == fitted.pointSize)
             run.style = static_cast<qint16>(style);
@@ -432,10 +452,6 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
     marker.text = data;
     page.objects.push_back(marker);
 
-    const BarcodeEncoding& encoding = encoded(e.barcode, data);
-    if (!encoding)
-        return; // no bars: the box stays empty and the rest of the label prints
-
     BarcodePlacement::Target target;
     target.box = box;
     target.moduleWidth = e.barcode.barWidth;
@@ -446,23 +462,62 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
     target.prototype.record = record;
     target.prototype.colour = marker.colour;
     target.digitStyle = static_cast<qint16>(compiled.digitStyle);
-    BarcodePlacement::place(*encoding.symbol, target, page.objects);
+
+    QString key = cacheKey(e.barcode, data);
+    if (auto found = m_barcodes.find(key); found != m_barcodes.end()) {
+        if (found->second)
+            BarcodePlacement::place(*found->second.symbol, target, page.objects);
+        return; // a refused code: the box stays empty and the rest of the label prints
+    }
+    // A new code is encoded on the thread pool while the page's other labels are laid out (and,
+    // in a job, while the page before is written); its bars join the page, in their place, when
+    // the page is completed.
+    PendingBarcode pending;
+    pending.position = page.objects.size();
+    pending.target = target;
+    pending.key = std::move(key);
+    pending.encoding = QtConcurrent::run(
+        [settings = e.barcode, data] { return BarcodeEncoder::encode(settings, data); });
+    m_pendingBarcodes.push_back(std::move(pending));
 }
 
-const BarcodeEncoding& PageBuilder::encoded(const BarcodeSettings& settings,
-                                            const QString& data) const
+QString PageBuilder::cacheKey(const BarcodeSettings& settings, const QString& data)
 {
-    // Labels often repeat a code (several labels of one item, one code on every label), and a
-    // 2-D symbol costs far more to encode than to place: the job keeps its recent encodings.
     QString key = settings.symbology;
     key += QChar(0);
     key += data;
-    auto found = m_barcodes.find(key);
-    if (found != m_barcodes.end())
-        return found->second;
-    if (m_barcodes.size() >= MaxCachedBarcodes)
-        m_barcodes.clear();
-    return m_barcodes.emplace(std::move(key), BarcodeEncoder::encode(settings, data)).first->second;
+    return key;
+}
+
+void PageBuilder::complete(Page& page)
+{
+    if (m_pendingBarcodes.empty())
+        return;
+    std::vector<DrawObject> merged;
+    merged.reserve(page.objects.size() + m_pendingBarcodes.size() * 64);
+    size_t next = 0;
+    for (PendingBarcode& pending : m_pendingBarcodes) {
+        std::move(page.objects.begin() + static_cast<std::ptrdiff_t>(next),
+                  page.objects.begin() + static_cast<std::ptrdiff_t>(pending.position),
+                  std::back_inserter(merged));
+        next = pending.position;
+        const BarcodeEncoding encoding = pending.encoding.result();
+        if (m_barcodes.size() >= MaxCachedBarcodes)
+            m_barcodes.clear();
+        m_barcodes.emplace(pending.key, encoding);
+        if (!encoding)
+            continue; // a refused code: the box stays empty and the rest of the label prints
+        // The bars belong to the copy of the label their marker (just before them) belongs to.
+        const qint32 copy = merged.empty() ? 0 : merged.back().copy;
+        const size_t first = merged.size();
+        BarcodePlacement::place(*encoding.symbol, pending.target, merged);
+        for (size_t i = first; i < merged.size(); ++i)
+            merged[i].copy = copy;
+    }
+    std::move(page.objects.begin() + static_cast<std::ptrdiff_t>(next), page.objects.end(),
+              std::back_inserter(merged));
+    page.objects.swap(merged);
+    m_pendingBarcodes.clear();
 }
 
 } // namespace shelvix::report

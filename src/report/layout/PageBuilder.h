@@ -1,12 +1,14 @@
 #pragma once
 
 #include "report/barcode/BarcodeEncoder.h"
+#include "report/layout/BarcodePlacement.h"
 #include "report/layout/LabelPrintOptions.h"
 #include "report/layout/Page.h"
 #include "report/layout/PictureStore.h"
 #include "report/layout/TextFitter.h"
 #include "report/model/ReportLayout.h"
 
+#include <QFuture>
 #include <QHashFunctions>
 #include <memory>
 #include <optional>
@@ -36,8 +38,15 @@ public:
     void restart();
     // The index (from 0) of the page that buildNext() makes next.
     int nextPageIndex() const { return m_nextPage; }
+    ~PageBuilder();
+
     // Lays out the next page; false when the job has no more pages.
     bool buildNext(Page& page);
+    // The same in two steps, so a job can write one page while the next one's barcodes are
+    // encoded: startNext lays the page out with its new codes still being encoded, complete
+    // waits for them and adds their bars. A started page is completed before the next starts.
+    bool startNext(Page& page);
+    void complete(Page& page);
     // Passes over the next page's rows without laying them out.
     bool skipNext();
 
@@ -62,6 +71,7 @@ private:
         int style = -1;
         int digitStyle = -1;  // barcode digits, centred
         bool setText = false; // wrapped, fitted or several paragraphs: laid out by the fitter
+        TextFitter::Request fitting;
         std::vector<std::pair<double, int>> sizeStyles; // shrink-to-fit sizes and their styles
         std::optional<TextFitter::Result> captionLines; // a caption's lines, set once
     };
@@ -86,7 +96,15 @@ private:
     void placeCheckBox(const ReportElement& element, const DrawObject& object, const QString& value,
                        Page& page) const;
     TextFitter::Request fitRequest(const ReportElement& element) const;
-    const BarcodeEncoding& encoded(const BarcodeSettings& settings, const QString& data) const;
+    struct PendingBarcode
+    {
+        size_t position = 0; // where its bars go among the page's objects
+        BarcodePlacement::Target target;
+        QString key;
+        QFuture<BarcodeEncoding> encoding;
+    };
+    static QString cacheKey(const BarcodeSettings& settings, const QString& data);
+
     bool started();
     // Whether slot (from 0, on the page being laid out) takes the next label: not one of the
     // empty slots before the start label, and rows are left.
@@ -112,6 +130,7 @@ private:
     bool m_started = false;
     int m_pageCount = -1;
     mutable std::unordered_map<QString, BarcodeEncoding> m_barcodes;
+    mutable std::vector<PendingBarcode> m_pendingBarcodes; // codes of the page being laid out
 };
 
 } // namespace shelvix::report
