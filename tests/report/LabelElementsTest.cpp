@@ -365,6 +365,47 @@ TEST(LabelElements, ShapesFillTheirOutline)
     }
 }
 
+// A page's new codes are encoded on the thread pool: complete() puts each code's bars right
+// after its marker, before the label's next element, whatever order the encodings finish in.
+TEST(LabelElements, BarcodesEncodedOnThePoolLandInTheirPlace)
+{
+    ReportElement qr =
+        element(ElementKind::Barcode, QStringLiteral("ppDBBarCode1"), QRect(0, 0, 20000, 20000));
+    qr.fieldName = QStringLiteral("NAME");
+    qr.barcode.symbology = QStringLiteral("QR Code");
+    ReportElement after =
+        element(ElementKind::Caption, QStringLiteral("ppLabel1"), QRect(0, 21000, 20000, 5000));
+    after.caption = QStringLiteral("after");
+    QList<QStringList> values;
+    for (int i = 0; i < 21; ++i)
+        values.append({QStringLiteral("code %1").arg(i), QString()});
+    values[7][0] = QStringLiteral("code 0"); // a repeat, and an empty code QR refuses
+    values[9][0] = QString();
+    Rows rows(values);
+    PageBuilder builder(labelWith({qr, after}), rows.pipeline);
+    Page page;
+    ASSERT_TRUE(builder.startNext(page));
+    builder.complete(page);
+    int labels = 0;
+    for (size_t i = 0; i < page.objects.size(); ++i) {
+        const DrawObject& marker = page.objects[i];
+        if (marker.kind != DrawObject::Kind::Barcode)
+            continue;
+        ++labels;
+        size_t j = i + 1;
+        while (j < page.objects.size() && page.objects[j].kind == DrawObject::Kind::Fill) {
+            EXPECT_EQ(page.objects[j].record, marker.record);
+            EXPECT_TRUE(marker.box.contains(page.objects[j].box));
+            ++j;
+        }
+        EXPECT_EQ(j - i - 1 > 20, marker.record != 9) << "bars of label " << marker.record;
+        ASSERT_LT(j, page.objects.size());
+        EXPECT_EQ(page.objects[j].text, QStringLiteral("after"));
+        EXPECT_EQ(page.objects[j].record, marker.record);
+    }
+    EXPECT_EQ(labels, 21);
+}
+
 TEST(LabelElements, HtmlWritesEachPictureOnceAndSvgKeepsDrawingsVector)
 {
     ReportElement raster =
