@@ -1,5 +1,6 @@
 #include "report/layout/PageBuilder.h"
 
+#include "report/barcode/Symbology.h"
 #include "report/data/DBPipeline.h"
 #include "report/layout/BarcodePlacement.h"
 
@@ -469,9 +470,20 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
             BarcodePlacement::place(*found->second.symbol, target, page.objects);
         return; // a refused code: the box stays empty and the rest of the label prints
     }
-    // A new code is encoded on the thread pool while the page's other labels are laid out (and,
-    // in a job, while the page before is written); its bars join the page, in their place, when
-    // the page is completed.
+    // Linear codes cost less to encode than a hand-over to another thread: encoded here.
+    const Symbology* symbology = Symbology::find(e.barcode.symbology);
+    if (!symbology || symbology->shape != Symbology::Shape::Matrix) {
+        const BarcodeEncoding encoding = BarcodeEncoder::encode(e.barcode, data);
+        if (m_barcodes.size() >= MaxCachedBarcodes)
+            m_barcodes.clear();
+        m_barcodes.emplace(std::move(key), encoding);
+        if (encoding)
+            BarcodePlacement::place(*encoding.symbol, target, page.objects);
+        return;
+    }
+    // A new 2-D code is encoded on the thread pool while the page's other labels are laid out
+    // (and, in a job, while the page before is written); its bars join the page, in their place,
+    // when the page is completed.
     PendingBarcode pending;
     pending.position = page.objects.size();
     pending.target = target;
