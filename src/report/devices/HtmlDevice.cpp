@@ -132,7 +132,7 @@ QString HtmlDevice::pictureFile(const Page& page, const DrawObject& object)
     if (auto known = m_pictureFiles.constFind(object.picture); known != m_pictureFiles.constEnd())
         return *known;
     const QFileInfo page1(m_fileName);
-    const QString name =
+    QString name =
         QStringLiteral("%1-picture%2.%3")
             .arg(page1.completeBaseName())
             .arg(object.picture + 1)

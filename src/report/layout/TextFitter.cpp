@@ -188,7 +188,7 @@ TextFitter::Result TextFitter::fit(const Request& request, const QString& text)
         return *found;
     if (m_recent.size() >= MaxRecentTexts)
         m_recent.clear();
-    const Result result = fitUncached(request, text);
+    Result result = fitUncached(request, text);
     m_recent.insert(cacheKey, result);
     return result;
 }

@@ -147,11 +147,11 @@ TEST_F(DesignerWindow, CreatesEditsUndoesAndSavesEveryElementKind)
 
     const QString picture = add("addPicture");
     EXPECT_EQ(picture, QStringLiteral("ppImage1"));
-    const QString logo = dir.filePath("logo.png");
+    QString logo = dir.filePath("logo.png");
     QImage image(30, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(logo));
-    panel->choosePictureFile = [&] { return logo; };
+    panel->choosePictureFile = [&logo] { return logo; };
     panel->findChild<QPushButton*>(QStringLiteral("browsePicture"))->click();
     tick("embedPicture");
     choose("pictureFit", 2);
