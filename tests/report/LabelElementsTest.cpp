@@ -123,8 +123,9 @@ constexpr int LabelTop = 6350;
 
 TEST(LabelElements, ShrinkToFitPrintsALongNameWholeInsideItsBox)
 {
-    const QString name = QStringLiteral("Organic Wholegrain Spelt Crackers with Rosemary Sea Salt");
-    ASSERT_GE(name.size(), 55);
+    const QString name =
+        QStringLiteral("Organic Wholegrain Spelt Crackers with Rosemary and Sea Salt");
+    ASSERT_EQ(name.size(), 60);
     ReportElement text = element(ElementKind::FieldText, QStringLiteral("ppDBText1"),
                                  QRect(2000, 2000, 45000, 9000));
     text.fieldName = QStringLiteral("NAME");
