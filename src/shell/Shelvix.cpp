@@ -21,8 +21,9 @@ QString applicationTitle()
 
 void setApplicationIdentity()
 {
+    // No display name: the window system would add it to every window's title, and each title
+    // is the window's own caption. Task bars group the windows by the desktop entry.
     QApplication::setApplicationName(QStringLiteral("Shelvix"));
-    QApplication::setApplicationDisplayName(applicationTitle());
     QGuiApplication::setDesktopFileName(QStringLiteral("shelvix"));
     QApplication::setWindowIcon(ShellIcons::programIcon());
 }
@@ -46,8 +47,7 @@ int runShelvix(int argc, char** argv)
     });
 
     auto splash = std::make_unique<TdlgSplashScreen>();
-    splash->show();
-    QApplication::processEvents();
+    splash->showPainted();
 
     try {
         mainWindow = std::make_unique<TfrmMainMenu>(ui, QApplication::applicationDirPath());

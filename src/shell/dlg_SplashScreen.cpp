@@ -3,8 +3,12 @@
 #include "shell/ShellIcons.h"
 #include "shell/WindowFont.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
+#include <QWindow>
 
 namespace shelvix {
 
@@ -35,6 +39,17 @@ TdlgSplashScreen::TdlgSplashScreen(QWidget* parent)
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->setGeometry(64, 24, 240, 16); // room for the caption in either window font
+}
+
+void TdlgSplashScreen::showPainted(int maxWaitMs)
+{
+    show();
+    const QDeadlineTimer deadline(maxWaitMs);
+    while (!deadline.hasExpired() && !(windowHandle() && windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Painted now, not when the event loop next runs: that is after the load.
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace shelvix

@@ -14,6 +14,11 @@ class TdlgSplashScreen : public QDialog
 public:
     explicit TdlgSplashScreen(QWidget* parent = nullptr);
 
+    // Shows the window and paints it before returning: the load that follows keeps the event
+    // loop busy, and a window system that exposes the window later (X11) would otherwise leave
+    // it an empty box for the whole load. Waits at most maxWaitMs for the window to be exposed.
+    void showPainted(int maxWaitMs = 2000);
+
     QLabel* Image1;
     QFrame* Bevel1;
     QLabel* Label1;

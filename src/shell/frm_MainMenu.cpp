@@ -109,8 +109,10 @@ void TfrmMainMenu::createControls()
     Label1 = place(new QLabel(QStringLiteral("Label Format : "), client), "Label1", 8, 12);
     ComboBox1 = place(new platform::DropDownBox(client), "ComboBox1", 104, 8, 97, 21);
     Label2 = place(new QLabel(client), "Label2", 208, 12, 153, 13);
-    Label5 = place(new QLabel(QStringLiteral("Scan Code : "), client), "Label5", 600, 12);
-    ComboBox3 = place(new platform::DropDownBox(client), "ComboBox3", 672, 8, 105, 21);
+    // The code-kind box is 16 pixels wider than the original form's, to the left, with its
+    // caption: "Multiple Barcode" shows whole in the shipped fonts.
+    Label5 = place(new QLabel(QStringLiteral("Scan Code : "), client), "Label5", 584, 12);
+    ComboBox3 = place(new platform::DropDownBox(client), "ComboBox3", 656, 8, 121, 21);
     ComboBox3->addItems({QStringLiteral("PLU Code"), QStringLiteral("ALU Code"),
                          QStringLiteral("Barcode"), QStringLiteral("Multiple Barcode")});
     Label4 = place(new QLabel(QStringLiteral("Price Level : "), client), "Label4", 784, 12);

@@ -266,6 +266,33 @@ TEST_F(LabelTableTest, TableWithFurtherFieldsOpensAndKeepsThem)
     EXPECT_EQ(field(table, "NAME").asString(), QStringLiteral("n"));
 }
 
+// A table written by another program with wider text fields (SCANCODE A40): texts are still cut
+// to the declared widths, as they are in our own files.
+TEST_F(LabelTableTest, TextIsCutToTheDeclaredWidthInAWiderField)
+{
+    QFile::remove(path());
+    std::vector<platform::ParadoxHeader::NewField> fields;
+    for (const auto& f : LabelTableLayout::fields()) {
+        if (f.kind == LabelTableLayout::Kind::Text)
+            fields.push_back({QLatin1String(f.name), platform::ParadoxFieldType::Alpha, 40});
+        else if (f.kind == LabelTableLayout::Kind::Number)
+            fields.push_back({QLatin1String(f.name), platform::ParadoxFieldType::Number, 8});
+    }
+    platform::ParadoxTable::create(path(), fields);
+    LabelTable table;
+    openFiltered(table, QStringLiteral("0001"), 1);
+    table.append();
+    field(table, "SCANCODE").setAsString(QStringLiteral("12345678901234567890123456"));
+    field(table, "LOCCODE").setAsString(QStringLiteral("0001"));
+    field(table, "FORMAT").setAsString(QStringLiteral("1"));
+    EXPECT_EQ(field(table, "SCANCODE").asString(), QStringLiteral("12345678901234567890"));
+    table.post();
+    table.close();
+    openFiltered(table, QStringLiteral("0001"), 1);
+    ASSERT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(field(table, "SCANCODE").asString(), QStringLiteral("12345678901234567890"));
+}
+
 } // namespace
 
 namespace {

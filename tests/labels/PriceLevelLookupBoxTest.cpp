@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,6 +89,22 @@ TEST_F(PriceLevelLookupBoxTest, TheListShowsThreeTitledColumnsUnderTheBox)
     box->hidePopup();
 }
 
+// A box near the screen's right edge (the main window centred on a narrow screen): the list
+// moves left to stay on the screen.
+TEST_F(PriceLevelLookupBoxTest, TheListStaysOnTheScreen)
+{
+    const QRect screen = box->screen()->availableGeometry();
+    window.move(screen.right() - 200, screen.top() + 50);
+    QApplication::processEvents();
+    box->showPopup();
+    const QWidget* popup = box->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LE(popup->geometry().right(), screen.right());
+    EXPECT_GE(popup->geometry().left(), screen.left());
+    EXPECT_GE(popup->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+    box->hidePopup();
+}
+
 class PriceLevelLookupBoxLoadTest : public ::testing::TestWithParam<test::PosTestDatabase::Backend>
 {
 };
@@ -104,6 +121,15 @@ TEST_P(PriceLevelLookupBoxLoadTest, LoadsTheLevelsOfTheTableInCodeOrder)
     EXPECT_EQ(box.itemText(0), QStringLiteral("1"));
     EXPECT_EQ(box.itemText(3), QStringLiteral("STAFF"));
     EXPECT_EQ(box.text(), QStringLiteral("1"));
+
+    // A chain's long list of levels is read whole.
+    QStringList rows;
+    for (int i = 0; i < 1200; ++i)
+        rows << QStringLiteral("('L%1', 'Level %1', '')").arg(i, 4, 10, QLatin1Char('0'));
+    db.exec(QStringLiteral("INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC, M_ODESC) VALUES ") +
+            rows.join(QStringLiteral(", ")));
+    box.loadFrom(data.tblPriceLevel);
+    EXPECT_EQ(box.count(), 1204);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PriceLevelLookupBoxLoadTest,

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -457,6 +458,36 @@ TEST_F(ReportRun, PrintingFromThePreviewLeavesItsPagesRight)
               (std::vector<QString>{QStringLiteral("PreviewForm"), QStringLiteral("PrintDialog")}));
     EXPECT_TRUE(QFile::exists(png));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("exported-2.png"))));
+}
+
+// A template with its outline visible shows the report and its pages beside the page; the
+// built-in layout keeps the pane hidden.
+TEST_F(ReportRun, TheOutlinePaneListsThePagesAndShowsTheOneClicked)
+{
+    for (const bool visible : {false, true}) {
+        ReportLayout layout = BuiltInLabelLayout::create();
+        layout.settings.outlineVisible = visible;
+        report.setLayout(layout);
+        ui.modals.onNext([&](QDialog& dialog) {
+            auto& preview = dynamic_cast<PreviewDialog&>(dialog);
+            auto* outline = preview.findChild<QTreeWidget*>(QStringLiteral("outline"));
+            EXPECT_NE(outline, nullptr);
+            if (!outline)
+                return int(QDialog::Accepted);
+            EXPECT_EQ(outline->isVisibleTo(&preview), visible);
+            if (!visible)
+                return int(QDialog::Accepted);
+            EXPECT_EQ(outline->topLevelItemCount(), 1);
+            QTreeWidgetItem* root = outline->topLevelItem(0);
+            EXPECT_EQ(root->text(0), layout.page.jobName);
+            EXPECT_EQ(root->childCount(), 2);
+            emit outline->itemClicked(root->child(1), 0);
+            EXPECT_EQ(preview.currentPage(), 2);
+            return int(QDialog::Accepted);
+        });
+        report.setDeviceType(Report::ScreenDevice);
+        report.print();
+    }
 }
 
 TEST_F(ReportRun, FileDeviceWritesTheTextFileName)

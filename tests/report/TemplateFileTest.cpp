@@ -193,6 +193,15 @@ TEST(TemplateFile, EveryElementKindSurvivesARoundTrip)
     picture.picture.source = PictureSource::Field;
     picture.fieldName = QStringLiteral("IMAGE");
     elements.append(picture);
+    // A picture switched between its sources keeps the other source's settings through a save.
+    picture.name = QStringLiteral("ppImage4");
+    picture.picture.fileName = QStringLiteral("logo.png");
+    picture.picture.embedded = true;
+    picture.picture.data = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    elements.append(picture);
+    picture.name = QStringLiteral("ppImage5");
+    picture.picture.source = PictureSource::File;
+    elements.append(picture);
 
     const QByteArray text = TemplateWriter::toText(layout);
     const ReportLayout read = TemplateReader::parse(text, QStringLiteral("x.rtm"));

@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 namespace shelvix {
@@ -72,6 +74,21 @@ QStringList cutCaptions(QWidget& window)
             check(*button, button->text(), button->width(), besideText(*button));
     for (const QGroupBox* box : window.findChildren<QGroupBox*>())
         check(*box, box->title(), box->width(), 16);
+    // A closed drop-down list shows its chosen entry in its edit field: every entry must fit
+    // there, as any of them may be the chosen one.
+    for (const QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (box->isEditable())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const int room =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        for (int i = 0; i < box->count(); ++i)
+            check(*box, box->itemText(i), room, box->itemIcon(i).isNull() ? 4 : 22);
+    }
     return cut;
 }
 

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace shelvix {
@@ -144,6 +146,72 @@ TEST_F(LabelPrintTest, withReportDesignerTickedPreviewAndPrintOpenTheDesigner)
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>({"dlgLabelDoc", "ReportDesigner",
                                                        "dlgLabelDoc", "ReportDesigner"}));
     EXPECT_TRUE(ui.messages.shown().empty());
+}
+
+// Print and Export from the preview's own toolbar that fail show the standard error box, close
+// the preview and the label print dialog, and leave the label list as it was.
+TEST_F(LabelPrintTest, aFailedPrintOrExportFromThePreviewShowsTheErrorBoxAndGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* tool;
+        std::function<void(report::PrintDialog&)> choose;
+        const char* says;
+    };
+    const QString missingFolder = folder + "no such folder/labels.pdf";
+    const std::vector<Case> cases = {
+        {"a folder that does not exist", "export",
+         [&](report::PrintDialog& d) {
+             d.setPrintToFile(report::ExportFormat::Pdf, missingFolder);
+         },
+         "no such folder"},
+        {"an empty file name", "export",
+         [](report::PrintDialog& d) { d.setPrintToFile(report::ExportFormat::Pdf, QString()); },
+         "No file name given"},
+        {"a printer queue that refuses the job", "print",
+         [](report::PrintDialog& d) {
+             auto* printer = d.findChild<QComboBox*>("printer");
+             printer->addItem("no-such-queue");
+             printer->setCurrentText("no-such-queue");
+         },
+         "Unable to print to no-such-queue"},
+        {"no printer at all", "print",
+         [](report::PrintDialog& d) { d.findChild<QComboBox*>("printer")->clear(); }, ""},
+    };
+    TfrmMainMenu window(ui.services, dir.path());
+    const int rows = window.tblLabel->recordCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t shownBefore = ui.modals.shown().size();
+        ui.messages.clear();
+        clickInLabelDialog(&TdlgLabelDoc::BitBtn1);
+        bool previewClosedByTheFailure = false;
+        ui.modals.onNext([&](QDialog& shown) {
+            auto& preview = dynamic_cast<report::PreviewDialog&>(shown);
+            auto* tool = preview.findChild<QToolButton*>(c.tool);
+            tool->click();
+            previewClosedByTheFailure = preview.result() == QDialog::Rejected;
+            return preview.result();
+        });
+        ui.modals.onNext([&](QDialog& shown) {
+            c.choose(dynamic_cast<report::PrintDialog&>(shown));
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+
+        EXPECT_EQ(std::vector<QString>(ui.modals.shown().begin() + long(shownBefore),
+                                       ui.modals.shown().end()),
+                  std::vector<QString>({"dlgLabelDoc", "PreviewForm", "PrintDialog"}));
+        ASSERT_EQ(ui.messages.shown().size(), 1u);
+        const auto& box = ui.messages.shown().front();
+        EXPECT_EQ(box.icon, platform::MessageService::Icon::Error);
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.says))) << box.text.toStdString();
+        EXPECT_TRUE(previewClosedByTheFailure);
+        EXPECT_EQ(dlgLabelDoc, nullptr) << "back in the main window";
+        EXPECT_EQ(window.tblLabel->recordCount(), rows);
+    }
+    EXPECT_FALSE(QFile::exists(missingFolder));
 }
 
 // Every caption of every window shows whole, in each font the program ships with.

@@ -234,6 +234,18 @@ TEST_F(MainMenuTest, closingTheListWithoutAChoiceWritesTheSamePositionAgain)
     EXPECT_EQ(storedLabelPosition(), 0);
 }
 
+// With no format named the box is empty; opening it still stores "no format" (-1).
+TEST_F(MainMenuTest, clickingTheEmptyFormatBoxStoresNoFormat)
+{
+    QFile::remove(folder + "Shelvix.ini");
+    auto& w = open();
+    ASSERT_EQ(w.ComboBox1->count(), 0);
+    QFile::remove(folder + "Handix.ini");
+    QTest::mouseClick(w.ComboBox1, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return storedLabelPosition() != -99; }));
+    EXPECT_EQ(storedLabelPosition(), -1);
+}
+
 TEST_F(MainMenuTest, typingIntoTheDropDownBoxesChangesNothing)
 {
     const QByteArray before = test::TestFiles::read(folder + "Handix.ini");
@@ -395,7 +407,7 @@ TEST_F(MainMenuTest, hasEveryControlInItsPlace)
     };
     const Place places[] = {
         {w.ComboBox1, {104, 8, 97, 21}},     {w.Label2, {208, 12, 153, 13}},
-        {w.ComboBox3, {672, 8, 105, 21}},    {w.wwDBLookupCombo1, {848, 8, 105, 21}},
+        {w.ComboBox3, {656, 8, 121, 21}},    {w.wwDBLookupCombo1, {848, 8, 105, 21}},
         {w.Edit1, {104, 40, 241, 21}},       {w.ComboBox2, {664, 40, 113, 21}},
         {w.ComboBox4, {848, 40, 105, 21}},   {w.wwDBGrid1, {0, 72, 969, 441}},
         {w.DBNavigator1, {8, 520, 240, 25}}, {w.BitBtn4, {656, 520, 75, 25}},

@@ -127,6 +127,7 @@ TEST_F(StartupTest, anUnreachableMariaDbServerEndsTheStartWithCodeOne)
     test::TestFiles::write(aliases,
                            "[QuarvoApp]\nDRIVER=MYSQL\nDATABASE=pos\nHOST=127.0.0.1\nPORT=1\n"
                            "PASSWORD=secret-word\nCONNECT TIMEOUT=2\n");
+    QFile::setPermissions(aliases, QFile::ReadOwner | QFile::WriteOwner);
     auto process = start();
     ASSERT_TRUE(finished(*process));
     EXPECT_EQ(process->exitCode(), 1);
@@ -136,17 +137,17 @@ TEST_F(StartupTest, anUnreachableMariaDbServerEndsTheStartWithCodeOne)
     EXPECT_FALSE(said.contains("secret-word"));
 }
 
-// The desktop names the program by its application title on the task bar, and ties its windows
-// to the desktop entry "shelvix".
-TEST(ApplicationIdentity, namesTheProgramByItsTitle)
+// The desktop ties the program's windows to the desktop entry "shelvix" (which names it by its
+// title on the task bar); no display name is set, so each window's title is its caption alone.
+TEST(ApplicationIdentity, tiesTheWindowsToTheDesktopEntryAndAddsNothingToTheirTitles)
 {
     const QString name = QCoreApplication::applicationName();
     setApplicationIdentity();
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quarvo POS Shelf Label Utility");
     EXPECT_EQ(QGuiApplication::desktopFileName(), "shelvix");
     EXPECT_EQ(QCoreApplication::applicationName(), "Shelvix");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+        << "a display name of its own would be added to every window title";
     QCoreApplication::setApplicationName(name);
-    QGuiApplication::setApplicationDisplayName(QString());
     QGuiApplication::setDesktopFileName(QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/DatabaseAlias.h"
 #include "platform/ini/IniFile.h"
+#include "support/TestFiles.h"
 #include "tool/PosDatabaseMaker.h"
 
 #include <QCoreApplication>
@@ -214,6 +215,9 @@ void PosTestDatabase::writeAlias(const QMap<QString, QString>& changes)
     }
     const QString file = m_folder.filePath(QLatin1String(platform::DatabaseAlias::FileName));
     QFile::remove(file);
+    // Private from the start, as the program wants a file that holds a password.
+    test::TestFiles::write(file, QByteArray());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     platform::IniFile aliases(file);
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         aliases.writeString(QStringLiteral("QuarvoApp"), it.key(), it.value());

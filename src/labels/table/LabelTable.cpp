@@ -617,13 +617,17 @@ void LabelTable::setFieldValue(int index, const QVariant& value)
     if (!m_calculating && !m_filling && !editing())
         throw notEditing();
 
-    // Text is cut to what the field holds, without splitting a character.
+    // Text is cut to the field's declared width (a file written by another program may hold a
+    // wider field), then to what the file's field holds, without splitting a character.
     QVariant stored = value;
     if (stored.isValid() && field.kind() != LabelField::Kind::Number) {
         QString text = stored.toString();
-        if (field.calculated()) {
+        if (field.size() > 0 && text.size() > field.size()) {
             text.truncate(field.size());
-        } else {
+            if (!text.isEmpty() && text.back().isHighSurrogate())
+                text.chop(1);
+        }
+        if (!field.calculated()) {
             const platform::ParadoxField& physical =
                 m_file->fields()[size_t(m_physical[size_t(index)])];
             text = m_file->codec().decode(m_file->codec().encode(text, physical.size));

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -58,8 +59,7 @@ int PriceLevelLookupBox::columnWidth(int characters) const
 void PriceLevelLookupBox::loadFrom(platform::SqlTable& priceLevels)
 {
     setLevels(priceLevels.readRows(
-        {QStringLiteral("M_CODE"), QStringLiteral("M_DESC"), QStringLiteral("M_ODESC")},
-        MaxLevels));
+        {QStringLiteral("M_CODE"), QStringLiteral("M_DESC"), QStringLiteral("M_ODESC")}));
 }
 
 void PriceLevelLookupBox::setLevels(const QList<QStringList>& rows)
@@ -106,11 +106,17 @@ void PriceLevelLookupBox::showPopup()
     if (m_model->rowCount() > maxVisibleItems())
         width += m_view->verticalScrollBar()->sizeHint().width();
     QComboBox::showPopup();
-    // The list opens left-aligned under the box, as wide as its three columns.
+    // The list opens left-aligned under the box, as wide as its three columns, moved left as
+    // far as it must to stay on the screen.
     QWidget* popup = m_view->window();
     if (popup && popup != window()) {
         const QPoint below = mapToGlobal(QPoint(0, height()));
-        popup->setGeometry(below.x(), below.y(), width, popup->height());
+        int left = below.x();
+        if (const QScreen* where = screen()) {
+            const QRect room = where->availableGeometry();
+            left = qMax(room.left(), qMin(left, room.right() + 1 - width));
+        }
+        popup->setGeometry(left, below.y(), width, popup->height());
     }
 }
 

@@ -21,12 +21,10 @@ class PriceLevelLookupBox : public QComboBox
 {
     Q_OBJECT
 public:
-    // The most levels the list holds; price-level tables are short.
-    static constexpr int MaxLevels = 1000;
-
     explicit PriceLevelLookupBox(QWidget* parent = nullptr);
 
-    // Fills the list from the table's M_CODE, M_DESC and M_ODESC, in the table's order.
+    // Fills the list from the table's M_CODE, M_DESC and M_ODESC, every level, in the table's
+    // order.
     void loadFrom(platform::SqlTable& priceLevels);
     // Fills the list with rows of code, name and other name.
     void setLevels(const QList<QStringList>& rows);

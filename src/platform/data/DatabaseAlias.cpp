@@ -5,7 +5,9 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace shelvix::platform {
 
@@ -25,6 +27,22 @@ QString DatabaseAlias::qtDriverName(const QString& driver)
     return QString();
 }
 
+void DatabaseAlias::refuseOpenToOthers(const QString& fileName)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return; // unreadable: reading it gives the error that names it
+    const unsigned mode = status.st_mode & 07777;
+    if ((mode & (S_IROTH | S_IWOTH)) == 0)
+        return;
+    const QString octal = QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0'));
+    throw DatabaseError(
+        QStringLiteral("The alias file %1 holds the POS database password and every user of this "
+                       "computer can read or change it (mode %2). Make it private with: chmod "
+                       "600 %1 (or chmod 640 %1 with the operators' group as its group)")
+            .arg(fileName, octal));
+}
+
 DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& aliasName)
 {
     DatabaseAlias alias;
@@ -34,6 +52,8 @@ DatabaseAlias DatabaseAlias::load(const QString& programFolder, const QString& a
         throw DatabaseError(
             QStringLiteral("Unknown database alias %1: the alias file %2 does not exist")
                 .arg(aliasName, alias.fileName));
+
+    refuseOpenToOthers(alias.fileName);
 
     const IniFile file(alias.fileName);
     const auto read = [&](const char* key) {

@@ -37,10 +37,15 @@ struct DatabaseAlias
 
     // Reads the alias from the alias file in programFolder. Throws DatabaseError when the file
     // is missing, it has no such alias, or the alias names a driver this program does not know.
+    // The file holds the password: one that others (users outside its owner and group) may read
+    // or write is refused, with the chmod that mends it.
     static DatabaseAlias load(const QString& programFolder, const QString& aliasName);
 
     // The Qt driver name for a DRIVER value, or empty when it is not one we know.
     static QString qtDriverName(const QString& driver);
+
+private:
+    static void refuseOpenToOthers(const QString& fileName);
 };
 
 } // namespace shelvix::platform

@@ -1,5 +1,6 @@
 #include "platform/data/SqlConnection.h"
 
+#include "platform/data/PasswordMask.h"
 #include "platform/errors/AppError.h"
 
 #include <QAtomicInt>
@@ -188,9 +189,7 @@ QString SqlConnection::describe(const QSqlError& error) const
 
 QString SqlConnection::masked(QString text) const
 {
-    if (m_alias && !m_alias->password.isEmpty())
-        text.replace(m_alias->password, QStringLiteral("********"));
-    return text;
+    return m_alias ? PasswordMask::masked(text, m_alias->password) : text;
 }
 
 } // namespace shelvix::platform

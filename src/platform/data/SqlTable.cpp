@@ -484,13 +484,14 @@ QList<QStringList> SqlTable::readRows(const QStringList& fields, int maxRows)
         indexes.append(bindingIndex(b.name));
         columns.append(b.column);
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
-                            .arg(columns.join(QStringLiteral(", ")), m_serverTableName,
-                                 orderClause(), m_connection.dialect().limit(maxRows));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2%3%4")
+            .arg(columns.join(QStringLiteral(", ")), m_serverTableName, orderClause(),
+                 maxRows < 0 ? QString() : m_connection.dialect().limit(maxRows));
     QList<QStringList> rows;
     m_connection.select(m_componentName, sql, {}, [&](QSqlQuery& query) {
         rows.clear();
-        while (rows.size() < maxRows && query.next()) {
+        while ((maxRows < 0 || rows.size() < maxRows) && query.next()) {
             QStringList row;
             for (int i = 0; i < indexes.size(); ++i)
                 row.append(FieldValue::toText(query.value(i), m_bindings.at(indexes.at(i)).type));

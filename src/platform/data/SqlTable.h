@@ -81,9 +81,10 @@ public:
     // The fields the table opened with (declared names, else the server's names).
     QStringList fieldNames() const;
 
-    // The first rows of the table, in its order, as text, at most maxRows: for short lists such
-    // as the price levels.
-    QList<QStringList> readRows(const QStringList& fields, int maxRows);
+    // The rows of the table, in its order, as text: all of them (AllRows), or the first maxRows.
+    // For short lists such as the price levels.
+    static constexpr int AllRows = -1;
+    QList<QStringList> readRows(const QStringList& fields, int maxRows = AllRows);
 
     void releaseStatements() override;
 

@@ -12,6 +12,17 @@ void DropDownBox::choose(int position)
     setCurrentIndex(position >= 0 && position < count() ? position : -1);
 }
 
+void DropDownBox::showPopup()
+{
+    if (count() == 0) {
+        // An empty box opens no list, but the operator did open and close it: the close
+        // handler runs as it does for any list.
+        QMetaObject::invokeMethod(this, &DropDownBox::closedUp, Qt::QueuedConnection);
+        return;
+    }
+    QComboBox::showPopup();
+}
+
 void DropDownBox::hidePopup()
 {
     const bool wasOpen = view() && view()->isVisible();

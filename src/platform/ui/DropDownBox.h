@@ -9,7 +9,8 @@ namespace shelvix::platform {
 // - activated (from QComboBox) is the operator's change: it is emitted for a choice made with the
 //   mouse or the arrow keys, never for a choice made by the program;
 // - closedUp is emitted after the box's list has closed, whether or not a new entry was chosen,
-//   and after the change that the closing list made;
+//   and after the change that the closing list made; an empty box, which shows no list, emits
+//   it when the operator opens it;
 // - a key-press handler sees each typed character first and may replace it by none (a null
 //   character), which discards the key.
 class DropDownBox : public QComboBox
@@ -25,6 +26,7 @@ public:
     // Runs no change handler.
     void choose(int position);
 
+    void showPopup() override;
     void hidePopup() override;
 
 signals:

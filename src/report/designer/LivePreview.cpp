@@ -6,6 +6,7 @@
 #include "report/render/PagePainter.h"
 
 #include <QPainter>
+#include <exception>
 
 namespace shelvix::report {
 
@@ -50,14 +51,23 @@ void LivePreview::refresh()
     const ReportBand& detail = layout.band(BandKind::Detail);
     const bool fits =
         detail.height > 0 && layout.columns.width > 0 && setup.printableHeight() >= detail.height;
+    QString problem =
+        fits ? QString() : QStringLiteral("The label does not fit the page's printable height");
     if (m_pipeline && fits) {
-        PageBuilder builder(layout, *m_pipeline);
-        Page page;
-        if (builder.buildNext(page)) {
-            PagePainter::paint(painter, page, dpi);
-            m_labels = page.recordCount;
+        // A label list that cannot be read shows as the preview's message: this runs from the
+        // document's signals, where no error may pass.
+        try {
+            PageBuilder builder(layout, *m_pipeline);
+            Page page;
+            if (builder.buildNext(page)) {
+                PagePainter::paint(painter, page, dpi);
+                m_labels = page.recordCount;
+            }
+            m_pipeline->first();
+        } catch (const std::exception& error) {
+            m_labels = 0;
+            problem = QString::fromUtf8(error.what());
         }
-        m_pipeline->first();
     }
 
     // Margins dashed, each column's labels outlined.
@@ -80,13 +90,12 @@ void LivePreview::refresh()
                                         layout.columns.width * fit, detail.height * fit));
         }
     }
-    if (!fits) {
+    if (!problem.isEmpty()) {
         QFont font = painter.font();
         font.setPixelSize(static_cast<int>(12 * Oversample));
         painter.setFont(font);
         painter.setPen(Qt::darkRed);
-        painter.drawText(printable, Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("The label does not fit the page's printable height"));
+        painter.drawText(printable, Qt::AlignCenter | Qt::TextWordWrap, problem);
     }
     painter.end();
     m_image = m_image.scaled(m_image.size() / Oversample, Qt::IgnoreAspectRatio,

@@ -170,7 +170,8 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
             action->setToolTip(
                 QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         }
-        connect(action, &QAction::triggered, this, std::move(run));
+        connect(action, &QAction::triggered, this,
+                [this, run = std::move(run)] { runGuarded(run); });
         return action;
     };
     DesignDocument& doc = *m_document;
@@ -352,6 +353,16 @@ void ReportDesigner::updateTitle()
     setWindowTitle(file.isEmpty() ? Caption + QStringLiteral("[*]")
                                   : QStringLiteral("%1 - %2[*]").arg(Caption, file));
     setWindowModified(m_document->isModified());
+}
+
+void ReportDesigner::runGuarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        m_messages.show({platform::MessageService::Icon::Error, Caption,
+                         QString::fromUtf8(error.what()), platform::MessageService::Buttons::Ok});
+    }
 }
 
 bool ReportDesigner::save()

@@ -66,6 +66,9 @@ protected:
 
 private:
     void buildToolBars(QVBoxLayout* top, QHBoxLayout* body);
+    // Runs a toolbar or keyboard command so that no error reaches the event loop: an error is
+    // shown in a box and the designer goes on.
+    void runGuarded(const std::function<void()>& command);
     void savePreferences();
     // In fit mode, fits the label to the canvas area's present size.
     void refit();

@@ -41,7 +41,15 @@ void writeElement(QTextStream& out, const ReportElement& e)
         << TemplateFormat::quote(e.name) << '\n';
     if (e.kind == ElementKind::Caption || e.kind == ElementKind::Memo)
         out << "    caption " << TemplateFormat::quote(e.caption) << '\n';
-    if (e.usesField())
+    // A picture keeps both its sources' settings; the reader takes the source from the last
+    // one written, so a picture with both writes its field where its source says (below).
+    const PictureSettings& p = e.picture;
+    const bool pictureFileKept = !p.fileName.isEmpty() || p.embedded;
+    const bool pictureFromBoth =
+        e.kind == ElementKind::Picture && pictureFileKept && p.source == PictureSource::Field;
+    if (e.kind == ElementKind::Picture && p.source == PictureSource::File && !e.fieldName.isEmpty())
+        out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
+    else if (e.usesField() && !pictureFromBoth)
         out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
     out << "    box " << e.left << ' ' << e.top << ' ' << e.width << ' ' << e.height << '\n';
     out << "    font " << TemplateFormat::quote(e.font.family) << ' ' << number(e.font.pointSize);
@@ -72,13 +80,14 @@ void writeElement(QTextStream& out, const ReportElement& e)
     if (e.kind == ElementKind::CheckBox)
         out << "    check-style " << TemplateFormat::checkStyleWord(e.checkStyle) << '\n';
     if (e.kind == ElementKind::Picture) {
-        const PictureSettings& p = e.picture;
         out << "    picture-fit " << TemplateFormat::pictureFitWord(p.fit) << '\n';
-        if (p.source == PictureSource::File) {
+        if (p.source == PictureSource::File || pictureFileKept) {
             out << "    picture-file " << TemplateFormat::quote(p.fileName) << '\n';
             if (p.embedded)
                 out << "    picture-data " << p.data.toBase64() << '\n';
         }
+        if (pictureFromBoth)
+            out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
     }
     if (e.kind == ElementKind::Barcode) {
         const BarcodeSettings& b = e.barcode;

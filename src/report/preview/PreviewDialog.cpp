@@ -13,11 +13,14 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <exception>
 
 namespace shelvix::report {
 
@@ -128,7 +131,22 @@ PreviewDialog::PreviewDialog(PageCache& pages, int zoomPercent, QWidget* parent)
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->viewport()->installEventFilter(this);
-    layout->addWidget(m_scroll, 1);
+    // The outline pane, hidden unless the report asks for it: the report and its pages.
+    m_outline = new QTreeWidget(this);
+    m_outline->setObjectName(QStringLiteral("outline"));
+    m_outline->setHeaderHidden(true);
+    m_outline->hide();
+    connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int page = item->data(0, Qt::UserRole).toInt();
+        if (page > 0)
+            showPage(page);
+    });
+    auto* panes = new QSplitter(this);
+    panes->addWidget(m_outline);
+    panes->addWidget(m_scroll);
+    panes->setStretchFactor(1, 1);
+    panes->setSizes({160, 740});
+    layout->addWidget(panes, 1);
     // What the pages could not show, such as a missing picture file, named under the page.
     m_problems = new QLabel(this);
     m_problems->setObjectName(QStringLiteral("previewProblems"));
@@ -157,6 +175,26 @@ QToolButton* PreviewDialog::addTool(QToolBar* bar, const QString& name, const QS
     return b;
 }
 
+void PreviewDialog::showOutline(const QString& reportName)
+{
+    m_outlineName = reportName;
+    m_outline->show();
+    fillOutline();
+}
+
+void PreviewDialog::fillOutline()
+{
+    if (m_outline->isHidden())
+        return;
+    m_outline->clear();
+    auto* report = new QTreeWidgetItem(m_outline, {m_outlineName});
+    for (int page = 1; page <= m_pageCount; ++page) {
+        auto* node = new QTreeWidgetItem(report, {QStringLiteral("Page %1").arg(page)});
+        node->setData(0, Qt::UserRole, page);
+    }
+    report->setExpanded(true);
+}
+
 void PreviewDialog::pagesChanged()
 {
     m_pageCount = qMax(1, m_pages.pageCount());
@@ -166,6 +204,7 @@ void PreviewDialog::pagesChanged()
     }
     m_countLabel->setText(QStringLiteral(" of %1 ").arg(m_pageCount));
     m_page = qMin(m_page, m_pageCount);
+    fillOutline();
     redraw();
 }
 
@@ -243,6 +282,19 @@ void PreviewDialog::showZoomInBox()
 }
 
 void PreviewDialog::redraw()
+{
+    // Every tool, key and resize of the window lands here: a page that cannot be laid out (the
+    // label list cannot be read) is named under the page instead of leaving through the event
+    // loop.
+    try {
+        drawPage();
+    } catch (const std::exception& error) {
+        m_problems->setText(QString::fromUtf8(error.what()));
+        m_problems->setVisible(true);
+    }
+}
+
+void PreviewDialog::drawPage()
 {
     const std::shared_ptr<const Page> page = m_pages.page(m_page - 1);
     if (!page)

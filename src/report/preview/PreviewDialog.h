@@ -14,6 +14,7 @@ class QScrollArea;
 class QSpinBox;
 class QToolBar;
 class QToolButton;
+class QTreeWidget;
 
 namespace shelvix::report {
 
@@ -39,6 +40,9 @@ public:
     void showPage(int number);
     // The cache lays its pages out anew (other label options): count them again and redraw.
     void pagesChanged();
+    // Shows the outline pane beside the page: a node for the report and one per page; clicking
+    // a page's node shows that page.
+    void showOutline(const QString& reportName);
     ZoomMode zoomMode() const { return m_mode; }
     double zoomPercent() const { return m_zoom; }
     void setZoom(ZoomMode mode, double percent = 100);
@@ -64,6 +68,8 @@ private:
     void chooseZoom(ZoomMode mode, double percent = 100);
     void zoomBoxEntered();
     void redraw();
+    void drawPage();
+    void fillOutline();
     void showZoomInBox();
 
     PageCache& m_pages;
@@ -78,6 +84,8 @@ private:
     QLabel* m_countLabel = nullptr;
     QLabel* m_problems = nullptr;
     QComboBox* m_zoomBox = nullptr;
+    QTreeWidget* m_outline = nullptr;
+    QString m_outlineName;
 };
 
 } // namespace shelvix::report

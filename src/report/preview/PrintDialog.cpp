@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace shelvix::report {
 
@@ -264,7 +265,13 @@ void PrintDialog::countPages()
     // The range keeps its values where they still fit; "to" follows the last page when it was on
     // it.
     const bool toLast = m_to->value() == m_pageCount;
-    m_pageCount = qMax(1, m_pageCounter(labelOptions()));
+    try {
+        m_pageCount = qMax(1, m_pageCounter(labelOptions()));
+    } catch (const std::exception&) {
+        // The label list could not be read again (a spin box's signal runs this): the range keeps
+        // the count it had, and the print itself reports the error if it persists.
+        return;
+    }
     m_from->setRange(1, m_pageCount);
     m_to->setRange(1, m_pageCount);
     if (toLast)

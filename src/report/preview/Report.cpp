@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QPrinterInfo>
+#include <exception>
+#include <functional>
 
 namespace shelvix::report {
 
@@ -73,6 +75,8 @@ void Report::preview()
 {
     PageCache pages(m_layout, pipeline(), cachePages() ? 200 : 1, m_labelOptions);
     PreviewDialog dialog(pages, m_layout.settings.previewZoom);
+    if (m_layout.settings.outlineEnabled && m_layout.settings.outlineVisible)
+        dialog.showOutline(m_layout.page.jobName);
     const PreviewPreferences remembered = PreviewPreferences::load(m_previewPreferences);
     if (remembered.zoom)
         dialog.setZoom(*remembered.zoom, remembered.percent);
@@ -88,8 +92,21 @@ void Report::preview()
     };
     m_previewPages = &pages;
     m_previewWindow = &dialog;
-    dialog.onPrint = [this] { printWithDialog(false); };
-    dialog.onExport = [this] { printWithDialog(true); };
+    // The preview's Print and Export run inside its event loop, where no exception may pass: a
+    // failure closes the preview and leaves from here, as a failure of a direct print does.
+    std::exception_ptr failure;
+    const auto guarded = [&dialog, &failure](const std::function<void()>& run) {
+        return [&dialog, &failure, run] {
+            try {
+                run();
+            } catch (...) {
+                failure = std::current_exception();
+                dialog.reject();
+            }
+        };
+    };
+    dialog.onPrint = guarded([this] { printWithDialog(false); });
+    dialog.onExport = guarded([this] { printWithDialog(true); });
     if (onPreviewFormCreate)
         onPreviewFormCreate(dialog);
     try {
@@ -101,6 +118,8 @@ void Report::preview()
     }
     m_previewPages = nullptr;
     m_previewWindow = nullptr;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool Report::printWithDialog(bool toFile)

@@ -3,8 +3,10 @@
 #include "platform/errors/AppError.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace shelvix::platform {
 
@@ -15,7 +17,9 @@ class DatabaseAliasTest : public ::testing::Test
 protected:
     void give(const QByteArray& text)
     {
-        test::TestFiles::write(dir.filePath(QStringLiteral("Aliases.ini")), text);
+        const QString file = dir.filePath(QStringLiteral("Aliases.ini"));
+        test::TestFiles::write(file, text);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     }
     QString loadError()
     {
@@ -53,6 +57,28 @@ TEST_F(DatabaseAliasTest, ASqliteFileIsFoundInTheProgramFolder)
     EXPECT_EQ(alias.driver, QStringLiteral("QSQLITE"));
     EXPECT_EQ(alias.database, dir.filePath(QStringLiteral("data/pos.sqlite")));
     EXPECT_EQ(alias.connectTimeout, DatabaseAlias::DefaultConnectTimeout);
+}
+
+// The alias file holds the password: the owner and the operators' group may read it, others not.
+TEST_F(DatabaseAliasTest, AnAliasFileThatOthersCanReadOrWriteIsRefused)
+{
+    give("[QuarvoApp]\nDRIVER=SQLITE\nDATABASE=pos.sqlite\nPASSWORD=s3cret\n");
+    const QString file = dir.filePath(QStringLiteral("Aliases.ini"));
+    const QByteArray path = QFile::encodeName(file);
+    for (const mode_t mode : {0600, 0640, 0660, 0400}) {
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        EXPECT_EQ(loadError(), QStringLiteral("<no error>")) << std::oct << mode;
+    }
+    for (const mode_t mode : {0644, 0606, 0602, 0666}) {
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        const QString error = loadError();
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("(mode %1)").arg(mode, 4, 8, QLatin1Char('0'))))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("chmod 600 ") + file)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("chmod 640"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("s3cret")));
+    }
 }
 
 TEST_F(DatabaseAliasTest, BadAliasesAreClearErrors)

@@ -83,6 +83,17 @@ TEST_F(DropDownBoxTest, closingTheListWithoutAChoiceIsACloseUpOnly)
     EXPECT_EQ(box.currentIndex(), 1);
 }
 
+TEST(DropDownBoxEmptyTest, clickingAnEmptyBoxIsACloseUp)
+{
+    DropDownBox box;
+    box.show();
+    QSignalSpy closed(&box, &DropDownBox::closedUp);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return closed.count() >= 1; }));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(box.currentIndex(), -1);
+}
+
 } // namespace
 
 } // namespace shelvix::platform
