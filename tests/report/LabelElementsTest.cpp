@@ -328,13 +328,18 @@ TEST(LabelElements, PdfScalesFinePicturesDownToThePixelsPerInch)
         const QList<QStringList> images = pdfImages(pdf);
         ASSERT_EQ(images.size(), 21) << c.scale;
         QSet<QString> objects;
+        QSet<QString> sizes;
+        QSet<int> ppi;
         for (const QStringList& image : images) {
             ASSERT_GE(image.size(), 14);
-            EXPECT_EQ(image[3] + QLatin1Char(' ') + image[4], QLatin1String(c.size)) << c.scale;
-            EXPECT_NEAR(image[12].toInt(), c.ppi, 2) << c.scale;
             objects.insert(image[10]);
+            sizes.insert(image[3] + QLatin1Char(' ') + image[4]);
+            ppi.insert(image[12].toInt());
         }
         EXPECT_EQ(objects.size(), 1) << "the picture is embedded once, scaled or not";
+        EXPECT_EQ(sizes, QSet<QString>{QString::fromLatin1(c.size)}) << c.scale;
+        ASSERT_EQ(ppi.size(), 1);
+        EXPECT_NEAR(*ppi.begin(), c.ppi, 2) << c.scale;
         const QImage page = rasterised(pdf, 100);
         EXPECT_TRUE(isRed(colourAt(page, 100, LabelLeft + 9500, LabelTop + 7000))) << c.scale;
     }
