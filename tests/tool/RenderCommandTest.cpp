@@ -162,7 +162,7 @@ TEST_F(RenderCommandTest, DeviceChoosesTheExcelFormAmongThoseOfTheExtension)
     // The sheet as written, read with unzip: the page grid has no heading row, the list has.
     auto sheet = [](const QString& xlsx) {
         bool ok = false;
-        const QString xml =
+        QString xml =
             test::ExternalTool::run("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"}, &ok);
         EXPECT_TRUE(ok) << xlsx.toStdString();
         return xml;

@@ -41,8 +41,7 @@ QImage PdfDevice::scaledPicture(const PagePicture& picture, const QRect& box)
     const QPair<qint64, QSize> key(picture.image.cacheKey(), size);
     if (auto found = m_scaled.constFind(key); found != m_scaled.constEnd())
         return *found;
-    const QImage scaled =
-        picture.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = picture.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_scaled.insert(key, scaled);
     return scaled;
 }
