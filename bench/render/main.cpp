@@ -17,9 +17,9 @@
 using namespace shelvix;
 
 // render_bench engine|ceiling CSV OUT [DPI|grid|elements]
-//   engine:  the built-in label layout through the report engine to OUT (format by extension;
-//            "grid" writes an .xlsx in the page-grid form; "elements" lays out the label with a
-//            logo picture, shapes, a fitted name and a QR code instead)
+//   engine:  the built-in label layout through the report engine to OUT (format by extension,
+//            an .xlsx in the page-grid form; "elements" lays out the label with a logo picture,
+//            shapes, a fitted name and a QR code instead)
 //   ceiling: the same texts and bars drawn straight onto a QPdfWriter (OUT must be .pdf)
 //   Prints: mode, labels, pages, seconds, peak resident MiB.
 // render_bench folder CSV DIR: lays out a program folder whose label table holds the CSV's labels
@@ -59,8 +59,6 @@ int main(int argc, char** argv)
             report::ReportLayout layout = report::BuiltInLabelLayout::create();
             if (args.size() > 3 && args[3] == QLatin1String("elements"))
                 layout = bench::elementsLayout();
-            else if (args.size() > 3 && args[3] == QLatin1String("grid"))
-                options.excel.form = report::ExportOptions::Excel::Form::PageGrid;
             else if (args.size() > 3)
                 options.graphic.pixelsPerInch = args[3].toInt();
             pages = report::ReportRender::toFile(layout, pipeline, args[2], options);

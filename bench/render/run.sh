@@ -84,9 +84,8 @@ big_count() { case $1 in wk1) echo "$WK1_BIG" ;; wq1) echo "$WQ1_BIG" ;; *) echo
 "$here/peer/gen_csv.sh" "$WQ1_BIG" "$out/items-$WQ1_BIG.csv"
 device_jobs="pdf rtf wk1 wq1 xlsx-grid"
 device() { # device NAME COUNT
-  local ext=${1%-grid} extra=()
-  [ "$1" = xlsx-grid ] && extra=(grid)
-  measure "dev-$1-$2" "$bench" engine "$out/items-$2.csv" "$out/devices.$ext" "${extra[@]}"
+  local ext=${1%-grid} # .xlsx is the page grid
+  measure "dev-$1-$2" "$bench" engine "$out/items-$2.csv" "$out/devices.$ext"
 }
 echo "== export devices, $N labels, $RUNS runs"
 for r in $(seq 1 "$RUNS"); do

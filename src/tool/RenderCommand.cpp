@@ -22,8 +22,8 @@ namespace RenderCommand {
 QString usage()
 {
     return QStringLiteral(
-        "usage: shelvix-tool render DIR --out FILE [--template FILE] [--store CODE] "
-        "[--format N] [--start-at N] [--copies-each K] [--outline]");
+        "usage: shelvix-tool render DIR --out FILE [--device NAME] [--template FILE] "
+        "[--store CODE] [--format N] [--start-at N] [--copies-each K] [--outline]");
 }
 
 Options parse(const QStringList& arguments)
@@ -39,7 +39,13 @@ Options parse(const QStringList& arguments)
         };
         if (argument == QLatin1String("--out"))
             options.outFile = value();
-        else if (argument == QLatin1String("--template"))
+        else if (argument == QLatin1String("--device")) {
+            const QString name = value();
+            options.device = report::ExportFormats::fromName(name);
+            if (!options.device)
+                throw platform::AppError(QStringLiteral("--device takes %1, not \"%2\"")
+                                             .arg(report::ExportFormats::nameList(), name));
+        } else if (argument == QLatin1String("--template"))
             options.templateFile = value();
         else if (argument == QLatin1String("--store"))
             options.storeCode = value();
@@ -88,9 +94,18 @@ int run(const Options& options, const LabelSliceOpener& open,
     const QString folder = QDir(options.programFolder).absolutePath() + QLatin1Char('/');
     if (!QFileInfo(folder).isDir())
         throw platform::FileNotFoundError::fileNotFound(options.programFolder);
-    if (!report::ExportFormats::fromFileName(options.outFile))
+    const std::optional<report::ExportFormat> named =
+        report::ExportFormats::fromFileName(options.outFile);
+    if (!named)
         throw platform::AppError(QStringLiteral("No export format for the file name %1 (use %2)")
                                      .arg(options.outFile, report::ExportFormats::extensionList()));
+    // The extension names the device unless --device chooses another that writes it.
+    const report::ExportFormat device = options.device.value_or(*named);
+    if (report::ExportFormats::extension(device) != report::ExportFormats::extension(*named))
+        throw platform::AppError(QStringLiteral("--device %1 writes .%2 files, not %3")
+                                     .arg(report::ExportFormats::name(device),
+                                          report::ExportFormats::extension(device),
+                                          options.outFile));
 
     const platform::IniFile general(folder + QStringLiteral("Handix.ini"));
     const QString store =
@@ -130,7 +145,7 @@ int run(const Options& options, const LabelSliceOpener& open,
                                      .arg(QString::number(options.labels.startAt), templateFile,
                                           QString::number(labelsPerPage)));
     return report::ReportRender::toFile(
-        layout, pipeline, options.outFile, report::ExportOptions{},
+        layout, pipeline, options.outFile, device, report::ExportOptions{},
         [&progress](int done, int total) {
             if (progress)
                 progress(done, total);

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "report/data/ReportDataSource.h"
+#include "report/devices/ExportFormat.h"
 #include "report/layout/LabelPrintOptions.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace shelvix;
 
 class QTextStream;
 
-// shelvix-tool render DIR --out FILE [--template FILE] [--store CODE] [--format N]
-//                    [--start-at N] [--copies-each K] [--outline]
+// shelvix-tool render DIR --out FILE [--device NAME] [--template FILE] [--store CODE]
+//                    [--format N] [--start-at N] [--copies-each K] [--outline]
 // Renders a program folder's label slice (by default its default store and current label
-// format, with the format's default template) to the file format that FILE's extension names.
+// format, with the format's default template) to the file format that FILE's extension names, or
+// that --device names among those writing that extension (xlsx-rows: the Excel workbook with a
+// label a row instead of the page grid).
 namespace RenderCommand {
 
 // Opens the rows of one store and label format of the label table, in the table's order.
@@ -26,9 +30,10 @@ struct Options
 {
     QString programFolder;
     QString outFile;
-    QString templateFile; // empty: the label format's default template
-    QString storeCode;    // empty: the program folder's default store
-    int labelFormat = 0;  // 0: the program folder's current label format
+    QString templateFile;                       // empty: the label format's default template
+    QString storeCode;                          // empty: the program folder's default store
+    std::optional<report::ExportFormat> device; // none: the one FILE's extension names
+    int labelFormat = 0;                        // 0: the program folder's current label format
     report::LabelPrintOptions labels;
 };
 

@@ -71,8 +71,8 @@ std::vector<ToolCommand> toolCommands()
          QStringLiteral("import Shelf.TXT into the label table of the program folder DIR"),
          importShelfFile},
         {QStringLiteral("render"),
-         QStringLiteral("DIR --out FILE [--template FILE] [--store CODE] [--format N] "
-                        "[--start-at N] [--copies-each K] [--outline]"),
+         QStringLiteral("DIR --out FILE [--device NAME] [--template FILE] [--store CODE] "
+                        "[--format N] [--start-at N] [--copies-each K] [--outline]"),
          QStringLiteral(
              "render a program folder's labels to the file format FILE's extension names"),
          [](const QStringList& arguments) {

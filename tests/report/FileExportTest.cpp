@@ -1,6 +1,7 @@
 #include "platform/errors/AppError.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
+#include "report/devices/ExportFormat.h"
 #include "report/devices/RawPrintQueue.h"
 #include "report/devices/RtfText.h"
 #include "report/devices/TextDevice.h"
@@ -125,7 +126,10 @@ TEST_F(FileExport, XhtmlIsWellFormedAndCanBeOneFile)
 
 TEST_F(FileExport, SpreadsheetHasALabelARow)
 {
-    ASSERT_EQ(render(QStringLiteral("labels.xlsx")), 2);
+    ASSERT_EQ(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline,
+                                   dir.filePath(QStringLiteral("labels.xlsx")),
+                                   ExportFormat::XlsxRows),
+              2);
     bool ok = false;
     const QString sheet =
         test::ExternalTool::run(QStringLiteral("unzip"),
@@ -143,8 +147,8 @@ TEST_F(FileExport, SpreadsheetHasALabelARow)
 
     // Copies of each label are rows of their own: 22 labels twice over 3 pages.
     const QString copies = dir.filePath(QStringLiteral("copies.xlsx"));
-    ASSERT_EQ(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, copies, {}, {},
-                                   LabelPrintOptions{1, 2, false}),
+    ASSERT_EQ(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, copies,
+                                   ExportFormat::XlsxRows, {}, {}, LabelPrintOptions{1, 2, false}),
               3);
     const QString copiesSheet = test::ExternalTool::run(
         QStringLiteral("unzip"),
@@ -157,6 +161,66 @@ TEST_F(FileExport, SpreadsheetHasALabelARow)
     EXPECT_TRUE(XlsxDevice::looksNumeric(QStringLiteral("0"), value));
     for (const char* text : {"012", ".50", "12.50", "9551234567890", "1e5", " 3", ""})
         EXPECT_FALSE(XlsxDevice::looksNumeric(QString::fromLatin1(text), value)) << text;
+}
+
+TEST(ExportFormatNames, EachDeviceHasANameAndAnExtensionNamesOne)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<ExportFormat> format;
+    } cases[] = {
+        {"xlsx", ExportFormat::Xlsx},
+        {"xlsx-grid", ExportFormat::Xlsx},
+        {"XLSX-Rows", ExportFormat::XlsxRows},
+        {"jpeg", ExportFormat::Jpeg},
+        {"prn", ExportFormat::Text},
+        {"wk1", ExportFormat::Lotus},
+        {"doc", std::nullopt},
+        {"", std::nullopt},
+        {"a.pdf", std::nullopt},
+        {"rows", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportFormats::fromName(QString::fromLatin1(c.name)), c.format) << c.name;
+
+    // An .xlsx file is the page grid; every device is reached by its own name, and the menus
+    // tell the two Excel forms apart.
+    EXPECT_EQ(ExportFormats::fromFileName(QStringLiteral("labels.XLSX")), ExportFormat::Xlsx);
+    QStringList filters;
+    for (ExportFormat format : ExportFormats::all()) {
+        EXPECT_EQ(ExportFormats::fromName(ExportFormats::name(format)), format)
+            << ExportFormats::name(format).toStdString();
+        filters.append(ExportFormats::fileFilter(format));
+    }
+    filters.removeDuplicates();
+    EXPECT_EQ(filters.size(), ExportFormats::all().size());
+    EXPECT_EQ(ExportFormats::extensionList().count(QStringLiteral(".xlsx")), 1);
+}
+
+TEST(ExportText, ExcelRowHeadingsAreFieldsAndCaptionsEachOnce)
+{
+    auto element = [](ElementKind kind, const char* name, const char* content) {
+        ReportElement e;
+        e.kind = kind;
+        e.name = QString::fromLatin1(name);
+        (kind == ElementKind::Caption || kind == ElementKind::Memo ? e.caption : e.fieldName) =
+            QString::fromLatin1(content);
+        return e;
+    };
+    using K = ElementKind;
+    const QList<ReportElement> columns{
+        element(K::FieldText, "ppDBText3", "SCANCODE"),
+        element(K::Caption, "ppLabel3", "RM"),
+        element(K::Caption, "ppLabel9", "SCANCODE 2"),
+        element(K::Barcode, "ppDBBarCode1", "SCANCODE"),
+        element(K::CheckBox, "ppDBCheckBox1", "SCANCODE"),
+        element(K::Memo, "ppMemo1", "Offer\nends Friday"),
+        element(K::Caption, "ppLabel5", ""),
+    };
+    EXPECT_EQ(XlsxDevice::headings(columns),
+              (QStringList{"SCANCODE", "RM", "SCANCODE 2", "SCANCODE 3", "SCANCODE 4", "Offer",
+                           "ppLabel5"}));
 }
 
 TEST_F(FileExport, TextPlacesEachTextOnTheCharacterGrid)

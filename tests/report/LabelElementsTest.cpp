@@ -286,6 +286,65 @@ TEST(LabelElements, PicturesArePlacedAndARasterPictureIsEmbeddedOnce)
     EXPECT_TRUE(isRed(colourAt(page, 100, LabelLeft + 30000 + 500, LabelTop + 2000 + 500)));
 }
 
+// pdfimages -list: one line per image drawn, from the third line; columns as the tool names them.
+QList<QStringList> pdfImages(const QString& pdf)
+{
+    bool ok = false;
+    const QStringList lines =
+        test::ExternalTool::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, &ok)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .mid(2);
+    EXPECT_TRUE(ok);
+    QList<QStringList> images;
+    for (const QString& line : lines)
+        images.append(line.simplified().split(QLatin1Char(' ')));
+    return images;
+}
+
+TEST(LabelElements, PdfScalesFinePicturesDownToThePixelsPerInch)
+{
+    // 1,500 x 1,500 pixels stretched over 15 x 10 mm: 2,540 pixels an inch across.
+    ReportElement logo =
+        element(ElementKind::Picture, QStringLiteral("ppImage1"), QRect(2000, 2000, 15000, 10000));
+    logo.picture.embedded = true;
+    logo.picture.fileName = QStringLiteral("logo.png");
+    logo.picture.data = png(Qt::red, QSize(1500, 1500));
+    logo.picture.fit = PictureFit::Stretch;
+    const QList<QStringList> values(21, {QStringLiteral("x"), QStringLiteral("0")});
+    QTemporaryDir dir;
+    const struct
+    {
+        bool scale;
+        const char* size; // width, height in pixels
+        int ppi;
+    } cases[] = {{true, "57 38", 96}, {false, "1500 1500", 2540}};
+    for (const auto& c : cases) {
+        ExportOptions options;
+        options.pdf.scaleImages = c.scale;
+        Rows rows(values);
+        const QString pdf = dir.filePath(QStringLiteral("scaled-%1.pdf").arg(c.scale));
+        ReportRender::toFile(labelWith({logo}), rows.pipeline, pdf, options);
+        // Columns: page num type width height color comp bpc enc interp object ID x-ppi y-ppi.
+        const QList<QStringList> images = pdfImages(pdf);
+        ASSERT_EQ(images.size(), 21) << c.scale;
+        QSet<QString> objects;
+        QSet<QString> sizes;
+        QSet<int> ppi;
+        for (const QStringList& image : images) {
+            ASSERT_GE(image.size(), 14);
+            objects.insert(image[10]);
+            sizes.insert(image[3] + QLatin1Char(' ') + image[4]);
+            ppi.insert(image[12].toInt());
+        }
+        EXPECT_EQ(objects.size(), 1) << "the picture is embedded once, scaled or not";
+        EXPECT_EQ(sizes, QSet<QString>{QString::fromLatin1(c.size)}) << c.scale;
+        ASSERT_EQ(ppi.size(), 1);
+        EXPECT_NEAR(*ppi.begin(), c.ppi, 2) << c.scale;
+        const QImage page = rasterised(pdf, 100);
+        EXPECT_TRUE(isRed(colourAt(page, 100, LabelLeft + 9500, LabelTop + 7000))) << c.scale;
+    }
+}
+
 TEST(LabelElements, MissingAndForeignPicturesDrawNothingAndSayWhy)
 {
     QTemporaryDir images;
@@ -419,20 +478,59 @@ TEST(LabelElements, HtmlWritesEachPictureOnceAndSvgKeepsDrawingsVector)
     vector.left = 12000;
     vector.picture.fileName = QStringLiteral("burst.svg");
     vector.picture.data = RedSvg;
+    // A photo of more than 256 colours, as JPEG.
+    ReportElement photo = raster;
+    photo.name = QStringLiteral("ppImage3");
+    photo.left = 24000;
+    photo.picture.fileName = QStringLiteral("photo.jpg");
+    {
+        QImage gradient(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                gradient.setPixel(x, y, qRgb(x * 4, y * 4, 128));
+        QBuffer buffer(&photo.picture.data);
+        buffer.open(QIODevice::WriteOnly);
+        gradient.save(&buffer, "JPEG");
+    }
     QList<QStringList> values(6, {QStringLiteral("x"), QString()});
     QTemporaryDir dir;
     {
         Rows rows(values);
-        ReportRender::toFile(labelWith({raster, vector}), rows.pipeline,
+        ReportRender::toFile(labelWith({raster, vector, photo}), rows.pipeline,
                              dir.filePath(QStringLiteral("labels.html")));
     }
     const QString html =
         QString::fromUtf8(test::TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
     EXPECT_EQ(html.count(QStringLiteral("src=\"labels-picture1.png\"")), 6);
     EXPECT_EQ(html.count(QStringLiteral("src=\"labels-picture2.svg\"")), 6);
-    EXPECT_EQ(test::TestFiles::read(dir.filePath(QStringLiteral("labels-picture1.png"))),
-              raster.picture.data);
+    EXPECT_EQ(html.count(QStringLiteral("src=\"labels-picture3.png\"")), 6);
     EXPECT_EQ(test::TestFiles::read(dir.filePath(QStringLiteral("labels-picture2.svg"))), RedSvg);
+    // PixelFormat pf8bit: raster pictures, the JPEG photo too, are palette PNGs of their size.
+    for (const char* name : {"labels-picture1.png", "labels-picture3.png"}) {
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        const QString type =
+            test::ExternalTool::run(QStringLiteral("file"), {QStringLiteral("-b"), file});
+        EXPECT_TRUE(type.startsWith(QStringLiteral("PNG image data"))) << type.toStdString();
+        EXPECT_TRUE(type.contains(QStringLiteral("8-bit colormap"))) << type.toStdString();
+    }
+    EXPECT_EQ(test::ExternalTool::run(QStringLiteral("identify"),
+                                      {QStringLiteral("-format"),
+                                       QStringLiteral("%wx%h %[pixel:p{20,10}]"),
+                                       dir.filePath(QStringLiteral("labels-picture1.png"))}),
+              QStringLiteral("40x20 srgb(255,0,0)"));
+
+    // Off, each picture's file is written as it is.
+    {
+        ExportOptions asTheyAre;
+        asTheyAre.html.eightBitPictures = false;
+        Rows rows(values);
+        ReportRender::toFile(labelWith({raster, photo}), rows.pipeline,
+                             dir.filePath(QStringLiteral("kept.html")), asTheyAre);
+    }
+    EXPECT_EQ(test::TestFiles::read(dir.filePath(QStringLiteral("kept-picture1.png"))),
+              raster.picture.data);
+    EXPECT_EQ(test::TestFiles::read(dir.filePath(QStringLiteral("kept-picture2.jpg"))),
+              photo.picture.data);
 
     {
         Rows rows(values);

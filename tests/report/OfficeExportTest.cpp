@@ -1,5 +1,6 @@
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
+#include "report/devices/ExportFormat.h"
 #include "report/job/ReportRender.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
@@ -125,22 +126,18 @@ protected:
     }
 
     QString render(const QString& name, const QList<test::LabelRows::Label>& rows,
-                   const ExportOptions& options = {})
+                   const ExportOptions& options = {},
+                   const ReportLayout& layout = BuiltInLabelLayout::create(),
+                   std::optional<ExportFormat> format = std::nullopt)
     {
         std::unique_ptr<MemoryDataSource> source = test::LabelRows::source(rows);
         DBPipeline pipeline;
         pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
         pipeline.setDataSource(source.get());
         QString file = dir.filePath(name);
-        ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, file, options);
+        ReportRender::toFile(layout, pipeline, file,
+                             format.value_or(*ExportFormats::fromFileName(name)), options);
         return file;
-    }
-
-    static ExportOptions pageGrid()
-    {
-        ExportOptions options;
-        options.excel.form = ExportOptions::Excel::Form::PageGrid;
-        return options;
     }
 
     QTemporaryDir dir;
@@ -214,7 +211,7 @@ TEST_F(OfficeExport, WorksheetsHoldTextsAndNumbersInTheirGridPlaces)
 {
     const QStringList files{render(QStringLiteral("grid-wk1.wk1"), labels),
                             render(QStringLiteral("grid-wq1.wq1"), labels),
-                            render(QStringLiteral("grid-xlsx.xlsx"), labels, pageGrid())};
+                            render(QStringLiteral("grid-xlsx.xlsx"), labels)};
     const QStringList csv =
         test::OfficeSuite::convert(files, test::OfficeSuite::csvTarget(), dir.path());
     for (int f = 0; f < files.size(); ++f) {
@@ -239,6 +236,70 @@ TEST_F(OfficeExport, WorksheetsHoldTextsAndNumbersInTheirGridPlaces)
     }
 }
 
+// The built-in label with a check box of ORDER_QTY right of the name, ticked on every second
+// label: its "X" stands in the name's row in the worksheets, the Excel page grid and the text,
+// and in a column of its own in the Excel list, whose headings name fields and captions.
+TEST_F(OfficeExport, CheckBoxesAndHeadingsInTheTextOnlyDevices)
+{
+    ReportLayout layout = BuiltInLabelLayout::create();
+    ReportElement check;
+    check.kind = ElementKind::CheckBox;
+    check.name = QStringLiteral("ppDBCheckBox1");
+    check.fieldName = QStringLiteral("ORDER_QTY");
+    check.left = 61000;
+    check.width = 3500;
+    check.height = 3500;
+    layout.band(BandKind::Detail).elements.append(check);
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i].orderQty = QString::number(i % 2);
+
+    const QStringList files{
+        render(QStringLiteral("check-wk1.wk1"), labels, {}, layout),
+        render(QStringLiteral("check-wq1.wq1"), labels, {}, layout),
+        render(QStringLiteral("check-grid.xlsx"), labels, {}, layout),
+        render(QStringLiteral("check-rows.xlsx"), labels, {}, layout, ExportFormat::XlsxRows)};
+    const QStringList csv =
+        test::OfficeSuite::convert(files, test::OfficeSuite::csvTarget(), dir.path());
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_FALSE(csv[f].isEmpty());
+        const QList<QStringList> rows = csvRows(csv[f]);
+        const std::string file = QFileInfo(files[f]).fileName().toStdString();
+        for (int i = 0; i < labels.size(); ++i) {
+            const int slot = i % 21;
+            const int top = (i / 21) * 42 + (slot / 3) * 6;
+            const int box = QList<int>{3, 7, 11}[slot % 3]; // (slot left + 61 mm) / 16.934 mm
+            EXPECT_EQ(cellAt(rows, top, box), i % 2 ? quoted(QStringLiteral("X")) : QString())
+                << file << " label " << i + 1;
+        }
+        EXPECT_EQ(rows.size(), 42 + 6) << file << ": the box adds no row";
+    }
+
+    ASSERT_FALSE(csv[3].isEmpty());
+    const QList<QStringList> rows = csvRows(csv[3]);
+    ASSERT_EQ(rows.size(), 1 + labels.size());
+    QStringList expected{"NAME", "SCANCODE", "SCANCODE 2", "UNIT", "PRICE_CENT", "PRICE_DOLLOR",
+                         "RM",   "ML",       "ORDER_QTY",  "NL",   "NORM_LEVEL", "ORDER_QTY 2"};
+    for (QString& heading : expected)
+        heading = quoted(heading);
+    EXPECT_EQ(rows[0], expected);
+    for (int i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(cellAt(rows, i + 1, 0), quoted(labels[i].name));
+        EXPECT_EQ(cellAt(rows, i + 1, 2), quoted(labels[i].scanCode));
+        EXPECT_EQ(cellAt(rows, i + 1, 11), i % 2 ? quoted(QStringLiteral("X")) : QString())
+            << "label " << i + 1;
+    }
+
+    // Dot-matrix text, 10 characters and 6 lines an inch: the box's middle (6.35 + 61 + 1.75 mm
+    // across, 6.35 + 1.75 mm down) is column 27 of line 1, the name's line.
+    const QByteArray text =
+        test::TestFiles::read(render(QStringLiteral("check.txt"), labels, {}, layout));
+    const QList<QByteArray> lines = text.split('\f').front().split('\n');
+    ASSERT_GT(lines.size(), 8);
+    EXPECT_EQ(lines[1].mid(27, 1), QByteArray(" ")) << lines[1].toStdString();
+    EXPECT_EQ(lines[1].mid(53, 1), QByteArray("X")) << lines[1].toStdString();
+    EXPECT_EQ(text.count('X'), labels.size() / 2);
+}
+
 TEST_F(OfficeExport, HostileTextsAndEmptyJobsStillOpen)
 {
     QList<test::LabelRows::Label> hostile = labels.mid(0, 5);
@@ -256,7 +317,7 @@ TEST_F(OfficeExport, HostileTextsAndEmptyJobsStillOpen)
         documents.append(render(job + QStringLiteral("-doc.rtf"), rows));
         sheets.append(render(job + QStringLiteral("-wk1.wk1"), rows));
         sheets.append(render(job + QStringLiteral("-wq1.wq1"), rows));
-        sheets.append(render(job + QStringLiteral("-xlsx.xlsx"), rows, pageGrid()));
+        sheets.append(render(job + QStringLiteral("-xlsx.xlsx"), rows));
     }
     const QStringList pdf =
         test::OfficeSuite::convert(documents, QStringLiteral("pdf"), dir.path());

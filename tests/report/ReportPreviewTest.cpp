@@ -427,6 +427,52 @@ TEST_F(ReportRun, PrintDialogOffersEveryDeviceAndBrowsePicksTheFileAndItsDevice)
     EXPECT_TRUE(QFile::exists(chosen));
 }
 
+TEST_F(ReportRun, PrintDialogOffersBothExcelFormsAndKeepsTheOneChosen)
+{
+    const QString rows = dir.filePath(QStringLiteral("rows.xlsx"));
+    const QString rowsFilter = QStringLiteral("Excel workbook, a label a row (*.xlsx)");
+    report.setAllowPrintToFile(true);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto* format = dialog.findChild<QComboBox*>(QStringLiteral("fileFormat"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        auto current = [format] {
+            return static_cast<ExportFormat>(format->currentData().toInt());
+        };
+        EXPECT_NE(format->findText(QStringLiteral("Excel workbook, page grid (*.xlsx)")), -1);
+        EXPECT_NE(format->findText(rowsFilter), -1);
+        dialog.findChild<QCheckBox*>(QStringLiteral("printToFile"))->setChecked(true);
+        // An .xlsx name typed for another device chooses the page grid.
+        fileName->setText(dir.filePath(QStringLiteral("typed.xlsx")));
+        emit fileName->editingFinished();
+        EXPECT_EQ(current(), ExportFormat::Xlsx);
+        // The one-a-row filter picked in the chooser chooses that form ...
+        dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+        EXPECT_EQ(current(), ExportFormat::XlsxRows);
+        EXPECT_EQ(fileName->text(), rows);
+        // ... and an .xlsx name typed then keeps it.
+        emit fileName->editingFinished();
+        EXPECT_EQ(current(), ExportFormat::XlsxRows);
+        return QDialog::Accepted;
+    });
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(chooser.nameFilters().front(),
+                  QStringLiteral("Excel workbook, page grid (*.xlsx)"));
+        chooser.selectNameFilter(rowsFilter);
+        chooser.selectFile(rows);
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::PrinterDevice);
+    report.print();
+    bool ok = false;
+    const QString sheet = test::ExternalTool::run(
+        QStringLiteral("unzip"),
+        {QStringLiteral("-p"), rows, QStringLiteral("xl/worksheets/sheet1.xml")}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>SCANCODE 2</t>"))) << "the heading row";
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<row r=\"23\"")));
+}
+
 TEST_F(ReportRun, PrintingFromThePreviewLeavesItsPagesRight)
 {
     const QString png = dir.filePath(QStringLiteral("exported.png"));

@@ -157,6 +157,41 @@ TEST_F(RenderCommandTest, TakesEveryExportExtension)
     }
 }
 
+TEST_F(RenderCommandTest, DeviceChoosesTheExcelFormAmongThoseOfTheExtension)
+{
+    // The sheet as written, read with unzip: the page grid has no heading row, the list has.
+    auto sheet = [](const QString& xlsx) {
+        bool ok = false;
+        QString xml =
+            test::ExternalTool::run("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"}, &ok);
+        EXPECT_TRUE(ok) << xlsx.toStdString();
+        return xml;
+    };
+    const QString grid = dir.filePath("grid.xlsx");
+    const QString rows = dir.filePath("rows.xlsx");
+    EXPECT_EQ(RenderCommand::run(RenderCommand::parse({root, "--out", grid}), opener()), 2);
+    EXPECT_EQ(RenderCommand::run(
+                  RenderCommand::parse({root, "--out", rows, "--device", "xlsx-rows"}), opener()),
+              2);
+    EXPECT_FALSE(sheet(grid).contains("<t>SCANCODE 2</t>"));
+    EXPECT_TRUE(sheet(grid).contains("<t>NAME29</t>"));
+    EXPECT_TRUE(sheet(rows).contains("<t>SCANCODE 2</t>"));
+    EXPECT_TRUE(sheet(rows).contains("<row r=\"31\""));
+
+    auto failure = [&](const QStringList& arguments) {
+        try {
+            RenderCommand::run(RenderCommand::parse(arguments), opener());
+        } catch (const platform::AppError& error) {
+            return error.message();
+        }
+        return QStringLiteral("no error");
+    };
+    EXPECT_EQ(failure({root, "--out", dir.filePath("x.pdf"), "--device", "xlsx-rows"}),
+              "--device xlsx-rows writes .xlsx files, not " + dir.filePath("x.pdf"));
+    EXPECT_TRUE(failure({root, "--out", grid, "--device", "excel"})
+                    .startsWith("--device takes pdf, png, jpg"));
+}
+
 TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)
 {
     for (int format = 1; format <= 5; ++format)

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
+#include <iterator>
 
 namespace shelvix::report {
 
@@ -15,23 +16,41 @@ struct Entry
     ExportFormat format;
     const char* extension;
     const char* name;
+    const char* deviceName; // nullptr: the extension
 };
 
 constexpr Entry Entries[] = {
-    {ExportFormat::Pdf, "pdf", "PDF document"},
-    {ExportFormat::Png, "png", "PNG image"},
-    {ExportFormat::Jpeg, "jpg", "JPEG image"},
-    {ExportFormat::Bmp, "bmp", "BMP image"},
-    {ExportFormat::Tiff, "tif", "TIFF image"},
-    {ExportFormat::Svg, "svg", "SVG drawing"},
-    {ExportFormat::Html, "html", "HTML page"},
-    {ExportFormat::Xhtml, "xhtml", "XHTML page"},
-    {ExportFormat::Rtf, "rtf", "RTF document"},
-    {ExportFormat::Lotus, "wk1", "Lotus 1-2-3 worksheet"},
-    {ExportFormat::Quattro, "wq1", "Quattro Pro worksheet"},
-    {ExportFormat::Xlsx, "xlsx", "Excel workbook"},
-    {ExportFormat::Text, "txt", "Dot-matrix text"},
+    {ExportFormat::Pdf, "pdf", "PDF document", nullptr},
+    {ExportFormat::Png, "png", "PNG image", nullptr},
+    {ExportFormat::Jpeg, "jpg", "JPEG image", nullptr},
+    {ExportFormat::Bmp, "bmp", "BMP image", nullptr},
+    {ExportFormat::Tiff, "tif", "TIFF image", nullptr},
+    {ExportFormat::Svg, "svg", "SVG drawing", nullptr},
+    {ExportFormat::Html, "html", "HTML page", nullptr},
+    {ExportFormat::Xhtml, "xhtml", "XHTML page", nullptr},
+    {ExportFormat::Rtf, "rtf", "RTF document", nullptr},
+    {ExportFormat::Lotus, "wk1", "Lotus 1-2-3 worksheet", nullptr},
+    {ExportFormat::Quattro, "wq1", "Quattro Pro worksheet", nullptr},
+    {ExportFormat::Xlsx, "xlsx", "Excel workbook, page grid", "xlsx-grid"},
+    {ExportFormat::XlsxRows, "xlsx", "Excel workbook, a label a row", "xlsx-rows"},
+    {ExportFormat::Text, "txt", "Dot-matrix text", nullptr},
 };
+
+// The table is indexed by the enumeration.
+constexpr bool inEnumOrder()
+{
+    for (int i = 0; i < static_cast<int>(std::size(Entries)); ++i)
+        if (static_cast<int>(Entries[i].format) != i)
+            return false;
+    return true;
+}
+static_assert(inEnumOrder());
+
+QString joinedForMessage(QStringList items)
+{
+    const QString last = items.takeLast();
+    return items.join(QLatin1String(", ")) + QLatin1String(" or ") + last;
+}
 
 } // namespace
 
@@ -52,6 +71,31 @@ std::optional<ExportFormat> fromFileName(const QString& fileName)
     return std::nullopt;
 }
 
+std::optional<ExportFormat> fromName(const QString& name)
+{
+    const QString wanted = name.trimmed().toLower();
+    for (const Entry& entry : Entries)
+        if (entry.deviceName && wanted == QLatin1String(entry.deviceName))
+            return entry.format;
+    if (wanted.isEmpty() || wanted.contains(QLatin1Char('.')) || wanted.contains(QLatin1Char('/')))
+        return std::nullopt;
+    return fromFileName(QStringLiteral("x.") + wanted);
+}
+
+QString name(ExportFormat format)
+{
+    const Entry& entry = Entries[static_cast<int>(format)];
+    return QString::fromLatin1(entry.deviceName ? entry.deviceName : entry.extension);
+}
+
+QString nameList()
+{
+    QStringList names;
+    for (const Entry& entry : Entries)
+        names.append(name(entry.format));
+    return joinedForMessage(names);
+}
+
 QString displayName(ExportFormat format)
 {
     return QString::fromLatin1(Entries[static_cast<int>(format)].name);
@@ -70,10 +114,12 @@ QString fileFilter(ExportFormat format)
 QString extensionList()
 {
     QStringList extensions;
-    for (const Entry& entry : Entries)
-        extensions.append(QLatin1Char('.') + QLatin1String(entry.extension));
-    const QString last = extensions.takeLast();
-    return extensions.join(QLatin1String(", ")) + QLatin1String(" or ") + last;
+    for (const Entry& entry : Entries) {
+        const QString extension = QLatin1Char('.') + QLatin1String(entry.extension);
+        if (!extensions.contains(extension))
+            extensions.append(extension);
+    }
+    return joinedForMessage(extensions);
 }
 
 bool isImage(ExportFormat format)

@@ -19,20 +19,31 @@ enum class ExportFormat
     Rtf,
     Lotus,
     Quattro,
-    Xlsx,
+    Xlsx,     // Excel workbook, page grid: texts in the cells where they stand on the page
+    XlsxRows, // Excel workbook, a heading row and then one label a row
     Text
 };
 
 namespace ExportFormats {
 
-// The format that a file name's extension names (case-insensitive), if any.
+// The format that a file name's extension names (case-insensitive), if any. Where two formats
+// share an extension (the two forms of the Excel workbook) the first in menu order is the one
+// the extension names.
 std::optional<ExportFormat> fromFileName(const QString& fileName);
-// A short name for menus and messages ("PDF", "PNG image", ...).
+// The format a device name names (case-insensitive): a format's own name ("xlsx-rows") or an
+// extension ("xlsx", "jpeg").
+std::optional<ExportFormat> fromName(const QString& name);
+// The device's name on the command line: its extension, or for a format that shares its
+// extension, a name of its own ("xlsx-grid", "xlsx-rows").
+QString name(ExportFormat format);
+// Every device name, for messages: "pdf, png, ... or txt".
+QString nameList();
+// A short name for menus and messages ("PDF document", "PNG image", ...).
 QString displayName(ExportFormat format);
 QString extension(ExportFormat format);
 // A file chooser's filter for the format: "PDF document (*.pdf)".
 QString fileFilter(ExportFormat format);
-// Every extension that names a format, for messages: ".pdf, .png, ... or .txt".
+// Every extension that names a format, each once, for messages: ".pdf, .png, ... or .txt".
 QString extensionList();
 bool isImage(ExportFormat format);
 // Every format, in menu order.

@@ -16,6 +16,9 @@ struct ExportOptions
         QString forwardLink = QStringLiteral("&gt&gt");
         bool showLinks = true;
         bool singleFileOutput = false;
+        // pf8bit: raster pictures are written as PNGs with a palette of at most 256 colours; off
+        // writes each picture's file as it is. Drawings (SVG) stay drawings.
+        bool eightBitPictures = true;
     };
     struct Graphic
     {
@@ -27,7 +30,10 @@ struct ExportOptions
     {
         bool compress = true;   // FastCompression off: full compression
         bool embedFonts = true; // AutoEmbedFonts
-        int pixelsPerInch = 96; // for pictures in the document
+        // ScaleImages: a raster picture finer than pixelsPerInch at the size it is drawn is
+        // embedded scaled down to that resolution; off embeds every picture as it is.
+        bool scaleImages = true;
+        int pixelsPerInch = 96;
     };
     struct Rtf
     {
@@ -39,14 +45,10 @@ struct ExportOptions
     {
         Micrometres colSpacing = 16934;
     };
+    // Both forms of the Excel workbook (ExportFormat::Xlsx, the page grid, and XlsxRows, a label
+    // a row); the spacing and row sizing shape the page grid.
     struct Excel
     {
-        enum class Form
-        {
-            LabelRows, // a heading row, then one row per label
-            PageGrid,  // texts placed as on the page, as in the worksheets
-        };
-        Form form = Form::LabelRows;
         Micrometres colSpacing = 16934; // page grid: as Worksheet::colSpacing
         bool rowSizing = false;         // page grid: off keeps rows at the default height
         bool autoConvertToNumber = true;

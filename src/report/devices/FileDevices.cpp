@@ -41,9 +41,8 @@ std::unique_ptr<PageSink> create(ExportFormat format, const QString& fileName,
         return std::make_unique<WorksheetDevice>(fileName, WorksheetDevice::Flavour::Quattro,
                                                  layout.page.pageWidth(), options.quattro);
     case ExportFormat::Xlsx:
-        if (options.excel.form == ExportOptions::Excel::Form::PageGrid)
-            return std::make_unique<XlsxGridDevice>(fileName, layout.page.pageWidth(),
-                                                    options.excel);
+        return std::make_unique<XlsxGridDevice>(fileName, layout.page.pageWidth(), options.excel);
+    case ExportFormat::XlsxRows:
         return std::make_unique<XlsxDevice>(fileName, layout.band(BandKind::Detail), options.excel);
     case ExportFormat::Text:
         return std::make_unique<TextDevice>(fileName, options.dotMatrix, title);

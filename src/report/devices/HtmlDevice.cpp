@@ -4,10 +4,12 @@
 #include "report/devices/PageFileNames.h"
 #include "report/layout/Page.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 
 namespace shelvix::report {
@@ -56,6 +58,18 @@ QString box(const QRect& r)
 QString colour(QRgb rgb)
 {
     return QColor::fromRgb(rgb).name(QColor::HexRgb);
+}
+
+// The picture as a PNG of at most 256 colours: its own colours when it has no more, else a
+// dithered palette; transparency is kept in the palette.
+QByteArray palettePng(const QImage& image)
+{
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !indexed.save(&buffer, "PNG"))
+        return {};
+    return bytes;
 }
 
 } // namespace
@@ -132,14 +146,20 @@ QString HtmlDevice::pictureFile(const Page& page, const DrawObject& object)
     if (auto known = m_pictureFiles.constFind(object.picture); known != m_pictureFiles.constEnd())
         return *known;
     const QFileInfo page1(m_fileName);
-    QString name =
-        QStringLiteral("%1-picture%2.%3")
-            .arg(page1.completeBaseName())
-            .arg(object.picture + 1)
-            .arg(QString::fromLatin1(picture->format == "jpeg" ? "jpg" : picture->format));
+    // pf8bit: a raster picture becomes a palette PNG; a drawing has no pixels to reduce.
+    const bool palette =
+        m_options.eightBitPictures && !picture->isVector() && !picture->image.isNull();
+    const QByteArray bytes = palette ? palettePng(picture->image) : picture->bytes;
+    const QString extension =
+        palette ? QStringLiteral("png")
+                : QString::fromLatin1(picture->format == "jpeg" ? "jpg" : picture->format);
+    QString name = QStringLiteral("%1-picture%2.%3")
+                       .arg(page1.completeBaseName())
+                       .arg(object.picture + 1)
+                       .arg(extension);
     const QString path = page1.dir().filePath(name);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(picture->bytes) != picture->bytes.size() ||
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
         !file.commit())
         throw platform::WriteError::unableToWrite(path);
     m_written << path;

@@ -15,7 +15,8 @@ namespace shelvix::report {
 // Writes a job as HTML or XHTML: a file per page with back and forward links between them
 // (labels.html, labels-2.html, ...), or all pages in one file. Texts and bars are placed at their
 // positions on the paper in millimetres, so a browser prints the page as the engine does. Each
-// picture of the job is written once beside the pages (labels-picture1.png, ...).
+// picture of the job is written once beside the pages (labels-picture1.png, ...): with PixelFormat
+// pf8bit a raster picture as a palette PNG, a drawing as its SVG file.
 class HtmlDevice : public PageSink
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace shelvix::report {
 
@@ -12,9 +13,12 @@ struct Placed
     Micrometres top;
     Micrometres height;
     int column;
-    const DrawObject* object;
+    QString text;
     TextAlignment alignment;
 };
+
+// What a ticked check box holds in its cell.
+const QString CheckMarkText = QStringLiteral("X");
 
 } // namespace
 
@@ -57,7 +61,20 @@ std::vector<GridCell> PageCellGrid::place(const Page& page)
     placed.reserve(page.objects.size() / 2);
     qint16 barcodeElement = -1;
     qint64 barcodeRecord = -1;
+    const DrawObject* previous = nullptr;
     for (const DrawObject& object : page.objects) {
+        const DrawObject* before = std::exchange(previous, &object);
+        if (object.kind == DrawObject::Kind::CheckMark) {
+            // A ticked check box: an "X" in the cell of the box it is drawn in (the frame drawn
+            // just before it), so it shares the row of the texts beside it.
+            const bool framed = before && before->kind == DrawObject::Kind::Frame &&
+                                before->element == object.element &&
+                                before->record == object.record && before->copy == object.copy;
+            const QRect box = framed ? before->box : object.box;
+            placed.push_back({box.top(), box.height(), qMax(0, box.left()) / m_colSpacing,
+                              CheckMarkText, TextAlignment::Left});
+            continue;
+        }
         if (object.kind == DrawObject::Kind::Barcode) {
             barcodeElement = object.element;
             barcodeRecord = object.record;
@@ -71,7 +88,7 @@ std::vector<GridCell> PageCellGrid::place(const Page& page)
             object.style < static_cast<int>(page.styles->size()))
             alignment = (*page.styles)[object.style].alignment;
         placed.push_back({object.box.top(), object.box.height(),
-                          qMax(0, object.box.left()) / m_colSpacing, &object, alignment});
+                          qMax(0, object.box.left()) / m_colSpacing, object.text, alignment});
     }
 
     // Lines: the distinct top edges, from the top.
@@ -99,7 +116,7 @@ std::vector<GridCell> PageCellGrid::place(const Page& page)
         GridCell cell;
         cell.row = m_firstRow + line;
         cell.column = column;
-        cell.text = p.object->text;
+        cell.text = p.text;
         cell.alignment = p.alignment;
         cell.isNumber = m_convertNumbers && looksNumeric(cell.text, cell.number);
         m_columns = qMax(m_columns, column + 1);

@@ -22,8 +22,9 @@ struct GridCell
 // Excel page-grid exports. A text's column is its left edge divided by the column spacing; its
 // row is its line on the page: the texts of a page that share a top edge share a row, lines in
 // order from the top, each page's rows after the previous page's. A barcode is one cell holding
-// its data (its digits under the bars are not cells of their own). A text whose cell is taken
-// goes to the next free cell to its right, so nothing is lost.
+// its data (its digits under the bars are not cells of their own); a ticked check box is an "X"
+// in the cell of its box, an unticked one no cell. Lines, shapes and pictures have no cells. A
+// text whose cell is taken goes to the next free cell to its right, so nothing is lost.
 class PageCellGrid
 {
 public:

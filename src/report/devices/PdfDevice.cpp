@@ -6,6 +6,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <cmath>
 
 namespace shelvix::report {
 
@@ -23,6 +24,27 @@ QPageSize pageSize(const Page& page)
 }
 
 } // namespace
+
+QSize PdfDevice::embeddedSize(QSize picture, const QRect& box, int pixelsPerInch)
+{
+    const double ppi = qMax(1, pixelsPerInch);
+    const int width = qMax(1, static_cast<int>(std::ceil(Units::toDots(box.width(), ppi))));
+    const int height = qMax(1, static_cast<int>(std::ceil(Units::toDots(box.height(), ppi))));
+    return QSize(qMin(picture.width(), width), qMin(picture.height(), height));
+}
+
+QImage PdfDevice::scaledPicture(const PagePicture& picture, const QRect& box)
+{
+    const QSize size = embeddedSize(picture.image.size(), box, m_options.pixelsPerInch);
+    if (size == picture.image.size())
+        return picture.image;
+    const QPair<qint64, QSize> key(picture.image.cacheKey(), size);
+    if (auto found = m_scaled.constFind(key); found != m_scaled.constEnd())
+        return *found;
+    QImage scaled = picture.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_scaled.insert(key, scaled);
+    return scaled;
+}
 
 PdfDevice::PdfDevice(const QString& fileName, const QString& title,
                      const ExportOptions::Pdf& options)
@@ -67,7 +89,13 @@ void PdfDevice::addPage(const Page& page)
                 QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         m_writer->newPage();
     }
-    PagePainter::paint(m_painter, page, PdfResolution);
+    if (m_options.scaleImages)
+        PagePainter::paint(m_painter, page, PdfResolution,
+                           [this](const PagePicture& picture, const QRect& box) {
+                               return scaledPicture(picture, box);
+                           });
+    else
+        PagePainter::paint(m_painter, page, PdfResolution);
     ++m_pages;
 }
 

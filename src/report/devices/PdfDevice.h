@@ -2,7 +2,10 @@
 
 #include "report/devices/ExportOptions.h"
 #include "report/devices/PageSink.h"
+#include "report/layout/PictureStore.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -10,8 +13,10 @@
 
 namespace shelvix::report {
 
-// Writes a job to one PDF file, its fonts embedded and its content compressed. The file replaces
-// any earlier one only when complete.
+// Writes a job to one PDF file, its fonts embedded and its content compressed. With ScaleImages
+// on, a raster picture finer than the options' pixels per inch at the size it is drawn is
+// embedded scaled down to that resolution (never up), once for each size it is drawn at. The
+// file replaces any earlier one only when complete.
 class PdfDevice : public PageSink
 {
 public:
@@ -23,7 +28,13 @@ public:
     void addPage(const Page& page) override;
     void finish() override;
 
+    // The size in pixels a picture of the given size is embedded at in a box (micrometres) at
+    // the resolution: the picture's own size, or less where it is finer than the resolution.
+    static QSize embeddedSize(QSize picture, const QRect& box, int pixelsPerInch);
+
 private:
+    QImage scaledPicture(const PagePicture& picture, const QRect& box);
+
     QString m_fileName;
     QString m_title;
     ExportOptions::Pdf m_options;
@@ -31,6 +42,8 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     int m_pages = 0;
+    // Scaled pictures by the picture's image and the embedded size.
+    QHash<QPair<qint64, QSize>, QImage> m_scaled;
 };
 
 } // namespace shelvix::report

@@ -4,6 +4,7 @@
 #include "report/devices/RawPrintQueue.h"
 #include "report/layout/Page.h"
 
+#include <QRectF>
 #include <cmath>
 
 namespace shelvix::report {
@@ -29,6 +30,15 @@ QStringList TextDevice::pageLines(const Page& page, const ExportOptions::DotMatr
     QStringList grid(lines, QString(columns, QLatin1Char(' ')));
 
     for (const DrawObject& object : page.objects) {
+        if (object.kind == DrawObject::Kind::CheckMark) {
+            // A ticked check box: an "X" at the middle of its box.
+            const QPointF middle = QRectF(object.box).center();
+            const int line = static_cast<int>(std::floor(middle.y() / lineHeight));
+            const int column = static_cast<int>(std::floor(middle.x() / charWidth));
+            if (line >= 0 && line < lines && column >= 0 && column < columns)
+                grid[line][column] = QLatin1Char('X');
+            continue;
+        }
         if (object.kind != DrawObject::Kind::Text || object.text.isEmpty() || !page.styles ||
             object.style < 0)
             continue;

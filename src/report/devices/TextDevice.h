@@ -9,9 +9,10 @@ namespace shelvix::report {
 
 // Writes a job as plain text for dot-matrix printers: each page is a grid of characters at the
 // chosen pitch (10 characters and 6 lines an inch by default), each text placed at its position
-// in its box's alignment; a form feed ends each page unless the paper is continuous. Bars are not
-// printed; a barcode's digits are. When the Port setting names a printer queue, the finished file
-// also goes to that queue as a raw job (RawPrintQueue), titled with the job's name.
+// in its box's alignment; a form feed ends each page unless the paper is continuous. Only texts
+// are printed: bars, lines, shapes and pictures are not; a barcode's digits are, and a ticked
+// check box is an "X" at the middle of its box. When the Port setting names a printer queue, the
+// finished file also goes to that queue as a raw job (RawPrintQueue), titled with the job's name.
 class TextDevice : public PageSink
 {
 public:

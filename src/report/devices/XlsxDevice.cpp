@@ -9,11 +9,57 @@
 
 namespace shelvix::report {
 
+namespace {
+
+// Elements whose labels hold a text to put in a cell.
+bool hasCell(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Caption:
+    case ElementKind::FieldText:
+    case ElementKind::Memo:
+    case ElementKind::Barcode:
+    case ElementKind::CheckBox:
+        return true;
+    case ElementKind::Line:
+    case ElementKind::Shape:
+    case ElementKind::Picture:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 XlsxDevice::XlsxDevice(const QString& fileName, const ReportBand& detail,
                        const ExportOptions::Excel& options)
-    : m_fileName(fileName), m_partName(fileName + QStringLiteral(".part")),
-      m_elements(detail.elements), m_options(options)
+    : m_fileName(fileName), m_partName(fileName + QStringLiteral(".part")), m_options(options)
 {
+    for (const ReportElement& e : detail.elements) {
+        m_columnOf.append(hasCell(e.kind) ? static_cast<int>(m_columns.size()) : -1);
+        if (hasCell(e.kind))
+            m_columns.append(e);
+    }
+}
+
+QStringList XlsxDevice::headings(const QList<ReportElement>& columns)
+{
+    QStringList headings;
+    for (const ReportElement& e : columns) {
+        QString heading = e.kind == ElementKind::Caption || e.kind == ElementKind::Memo
+                              ? e.caption.section(QLatin1Char('\n'), 0, 0).trimmed()
+                              : e.fieldName.trimmed();
+        if (heading.isEmpty())
+            heading = e.name;
+        if (headings.contains(heading)) {
+            int number = 2;
+            while (headings.contains(QStringLiteral("%1 %2").arg(heading).arg(number)))
+                ++number;
+            heading = QStringLiteral("%1 %2").arg(heading).arg(number);
+        }
+        headings.append(heading);
+    }
+    return headings;
 }
 
 XlsxDevice::~XlsxDevice()
@@ -35,14 +81,14 @@ void XlsxDevice::begin(int)
     m_sheet = workbook_add_worksheet(m_workbook, "Labels");
     lxw_format* bold = workbook_add_format(m_workbook);
     format_set_bold(bold);
-    for (int i = 0; i < m_elements.size(); ++i) {
-        const ReportElement& e = m_elements[i];
-        const QString heading =
-            e.kind == ElementKind::Caption || e.kind == ElementKind::Memo ? e.name : e.fieldName;
-        worksheet_write_string(m_sheet, 0, static_cast<lxw_col_t>(i), heading.toUtf8().constData(),
-                               bold);
-        worksheet_set_column(m_sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
-                             e.kind == ElementKind::Caption ? 6 : 16, nullptr);
+    const QStringList heading = headings(m_columns);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const auto column = static_cast<lxw_col_t>(i);
+        worksheet_write_string(m_sheet, 0, column, heading[i].toUtf8().constData(), bold);
+        const ElementKind kind = m_columns[i].kind;
+        worksheet_set_column(m_sheet, column, column,
+                             kind == ElementKind::Caption || kind == ElementKind::CheckBox ? 6 : 16,
+                             nullptr);
     }
     m_row = 1;
 }
@@ -74,9 +120,11 @@ void XlsxDevice::flushRow()
 void XlsxDevice::addPage(const Page& page)
 {
     for (const DrawObject& object : page.objects) {
-        if (object.record < 0 || object.element < 0 || object.element >= m_elements.size())
+        if (object.record < 0 || object.element < 0 || object.element >= m_columnOf.size() ||
+            m_columnOf[object.element] < 0)
             continue;
-        const ElementKind kind = m_elements[object.element].kind;
+        const int column = m_columnOf[object.element];
+        const ElementKind kind = m_columns[column].kind;
         const bool barcode = kind == ElementKind::Barcode;
         const bool cell = (object.kind == DrawObject::Kind::Text && !barcode) ||
                           (object.kind == DrawObject::Kind::Barcode && barcode) ||
@@ -88,9 +136,9 @@ void XlsxDevice::addPage(const Page& page)
             flushRow();
             m_record = object.record;
             m_copy = object.copy;
-            m_cells = QStringList(m_elements.size(), QString());
+            m_cells = QStringList(m_columns.size(), QString());
         }
-        QString& text = m_cells[object.element];
+        QString& text = m_cells[column];
         if (object.kind == DrawObject::Kind::CheckMark)
             text = QStringLiteral("X"); // a ticked check box
         else if (text.isEmpty())

@@ -12,9 +12,11 @@ struct lxw_worksheet;
 
 namespace shelvix::report {
 
-// Writes a job as an Excel workbook with one sheet: a heading row naming the detail band's
-// elements, then one row per label with each element's text in its column (a barcode's column
-// holds its data). Rows are written as they come, so a long job does not fill the memory.
+// Writes a job as an Excel workbook with one sheet in the one-label-a-row form: a heading row,
+// then one row per label (per copy of a label) with each element's text in its column. The detail
+// band's texts, barcodes and check boxes have columns, in the band's order: a barcode's column
+// holds its data, a ticked check box's an "X". Rows are written as they come, so a long job does
+// not fill the memory.
 class XlsxDevice : public PageSink
 {
 public:
@@ -29,12 +31,18 @@ public:
     // Whether a text goes into the sheet as a number (PageCellGrid::looksNumeric).
     static bool looksNumeric(const QString& text, double& value);
 
+    // The heading of each column: the field an element shows, or the text of a caption or memo
+    // (its first line); the element's name when it has neither. A heading that came before gets
+    // a number ("SCANCODE 2"), so every column's heading is its own.
+    static QStringList headings(const QList<ReportElement>& columns);
+
 private:
     void flushRow();
 
     QString m_fileName;
     QString m_partName;
-    QList<ReportElement> m_elements;
+    QList<ReportElement> m_columns;
+    QList<int> m_columnOf; // the column of each element of the band, -1 for none
     ExportOptions::Excel m_options;
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;

@@ -158,13 +158,20 @@ void PrintDialog::suggestFileName()
     m_fileName->setText(name);
 }
 
-void PrintDialog::takeFormatFromFileName()
+void PrintDialog::takeFormatFromFileName(std::optional<ExportFormat> preferred)
 {
     const std::optional<ExportFormat> format = ExportFormats::fromFileName(m_fileName->text());
     if (!format)
         return;
+    // A device that writes this extension stays chosen: the two Excel forms share .xlsx.
+    const auto current = static_cast<ExportFormat>(m_format->currentData().toInt());
+    ExportFormat chosen = *format;
+    if (preferred && ExportFormats::extension(*preferred) == ExportFormats::extension(*format))
+        chosen = *preferred;
+    else if (ExportFormats::extension(current) == ExportFormats::extension(*format))
+        chosen = current;
     m_keepFileName = true;
-    m_format->setCurrentIndex(m_format->findData(static_cast<int>(*format)));
+    m_format->setCurrentIndex(m_format->findData(static_cast<int>(chosen)));
     m_keepFileName = false;
 }
 
@@ -194,7 +201,12 @@ void PrintDialog::browse()
     if (chosen.isEmpty())
         return;
     m_fileName->setText(QDir::toNativeSeparators(chosen));
-    takeFormatFromFileName();
+    // The filter the operator picked names the device when the file is of its kind.
+    std::optional<ExportFormat> picked;
+    for (ExportFormat format : ExportFormats::all())
+        if (ExportFormats::fileFilter(format) == chooser.selectedNameFilter())
+            picked = format;
+    takeFormatFromFileName(picked);
 }
 
 PrintSettings PrintDialog::settings() const

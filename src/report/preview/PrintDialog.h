@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,8 @@ namespace shelvix::report {
 // The engine's print dialog, shown before anything prints: the system's printers, the pages,
 // the copies, and printing to a file in each export format, offered by name and extension. Browse
 // opens a file chooser filtered to the chosen format (through the modal runner, so tests answer
-// it); choosing or typing a file whose extension names a format chooses that format. The label
+// it); choosing or typing a file whose extension names a format chooses that format, unless the
+// chosen format writes that extension too (the Excel page grid and one label a row). The label
 // options (start label, copies of each label, outline) shape the pages, so the page range follows
 // the page count they give.
 class PrintDialog : public QDialog
@@ -46,7 +48,9 @@ private:
     void updateState();
     void suggestFileName();
     void browse();
-    void takeFormatFromFileName();
+    // Chooses the device the file name's extension names, keeping the chosen device (or the
+    // preferred one) when it writes that extension.
+    void takeFormatFromFileName(std::optional<ExportFormat> preferred = std::nullopt);
     LabelPrintOptions labelOptions() const;
     void countPages();
 

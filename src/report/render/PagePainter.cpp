@@ -77,7 +77,8 @@ void paintCheckMark(QPainter& painter, const DrawObject& object, double scale)
     painter.restore();
 }
 
-void paintPicture(QPainter& painter, const Page& page, const DrawObject& object, double scale)
+void paintPicture(QPainter& painter, const Page& page, const DrawObject& object, double scale,
+                  const RasterPicture& raster)
 {
     const PagePicture* picture = page.picture(object);
     if (!picture)
@@ -91,7 +92,10 @@ void paintPicture(QPainter& painter, const Page& page, const DrawObject& object,
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // The same image object on every label: PDF output embeds it once.
-    painter.drawImage(box, picture->image);
+    if (raster)
+        painter.drawImage(box, raster(*picture, object.box));
+    else
+        painter.drawImage(box, picture->image);
     painter.restore();
 }
 
@@ -104,6 +108,11 @@ void paint(QPainter& painter, const Page& page)
 }
 
 void paint(QPainter& painter, const Page& page, double dpi)
+{
+    paint(painter, page, dpi, RasterPicture());
+}
+
+void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture& raster)
 {
     const double scale = dpi / Units::MicrometresPerInch;
     painter.save();
@@ -213,7 +222,7 @@ void paint(QPainter& painter, const Page& page, double dpi)
             currentStyle = -1;
             break;
         case DrawObject::Kind::Picture:
-            paintPicture(painter, page, object, scale);
+            paintPicture(painter, page, object, scale, raster);
             currentStyle = -1;
             break;
         }
