@@ -10,6 +10,11 @@ for tool in xvfb-run openbox xwininfo import convert python3; do
 done
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2> /dev/null || true; rm -rf "$work"' EXIT
+# The X11 keyboard library reads past a string's end with strndup, which the sanitizer's strict
+# string checks take for an overflow: they are for our code, not the window system's.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}
+fi
 
 # A POS server that takes the connection and never answers: the load waits for its timeout.
 port_file=$work/port
