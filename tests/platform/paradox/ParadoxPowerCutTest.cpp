@@ -399,7 +399,9 @@ void checkEveryCrashPoint(QTemporaryDir& dir, const QByteArray& initial, const R
             QString problem = ParadoxStructure::unsafeFreeList(file);
             if (problem.isEmpty())
                 problem = reopenProblem(rebuilt, got);
-            if (problem.isEmpty())
+            // Within a batch the rows of its returned changes are not on the disk yet: the
+            // batch is judged whole.
+            if (problem.isEmpty() && !batch)
                 problem = judge(run.table(), got, window);
             if (problem.isEmpty() && batch && got != batch->before && got != batch->after)
                 problem = QStringLiteral("%1 rows, neither the %2 before the batch nor the %3 after")
