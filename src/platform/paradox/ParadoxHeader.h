@@ -23,8 +23,8 @@ public:
     static constexpr int CountersOffset = 0x06; // record count .. last block, 12 bytes
     static constexpr int CountersSize = 12;
     static constexpr int FirstFreeOffset = 0x4D; // the first block of the free list, a word
-    static constexpr int FixedPartSize = 0x58; // tables of version 3
-    static constexpr int DataPartSize = 0x78;  // tables of version 4 and later
+    static constexpr int FixedPartSize = 0x58;   // tables of version 3
+    static constexpr int DataPartSize = 0x78;    // tables of version 4 and later
 
     // Parses and checks the header. fileSize is the size of the whole file. Throws DatabaseError
     // naming path and the fault.

@@ -356,8 +356,8 @@ void ParadoxTable::beginWrite()
         loadFreeList();
     if (m_needsRepair)
         repair();
-    m_pending = std::make_unique<ParadoxPendingChain>(m_chain, m_counts,
-                                                      m_header.recordsPerBlock(), MaxBlocks + 1);
+    m_pending = std::make_unique<ParadoxPendingChain>(m_chain, m_counts, m_header.recordsPerBlock(),
+                                                      MaxBlocks + 1);
     m_writeLock = std::move(lock);
 }
 
@@ -401,8 +401,7 @@ void ParadoxTable::scanPending(const Visitor& visit) const
 ParadoxRowLocation ParadoxTable::locate(ParadoxRowLocation where, QByteArrayView before)
 {
     const int index = m_pending->indexOf(where.block);
-    if (index >= 0 && where.slot >= 0 &&
-        where.slot < m_pending->entries()[size_t(index)].count() &&
+    if (index >= 0 && where.slot >= 0 && where.slot < m_pending->entries()[size_t(index)].count() &&
         pendingRow(index, where.slot) == before)
         return where;
     // The row has moved: look for it from the start.
@@ -488,8 +487,7 @@ void ParadoxTable::freeBlocks(const std::vector<int>& blocks, bool linksLeadNowh
     if (blocks.empty())
         return;
     for (size_t i = 0; i < blocks.size(); ++i)
-        writeHead(blocks[i],
-                  BlockHead{i + 1 < blocks.size() ? blocks[i + 1] : m_firstFree, 0, 0});
+        writeHead(blocks[i], BlockHead{i + 1 < blocks.size() ? blocks[i + 1] : m_firstFree, 0, 0});
     if (!linksLeadNowhere)
         m_file.sync();
     writeFirstFree(blocks.front());
@@ -565,11 +563,12 @@ std::unordered_map<int, int> ParadoxTable::commit()
 
     const Entry& firstEntry = entries[size_t(first)];
     if (first == last && first < n && firstEntry.count() > 0 &&
-        firstEntry.count() < firstEntry.diskCount && keepsDiskRows(firstEntry, firstEntry.count())) {
+        firstEntry.count() < firstEntry.diskCount &&
+        keepsDiskRows(firstEntry, firstEntry.count())) {
         // Only rows at a block's end went: its count lets them go, in one write of its head.
-        writeHead(firstEntry.disk, BlockHead{first + 1 < n ? m_chain[size_t(first) + 1] : 0,
-                                             first > 0 ? m_chain[size_t(first) - 1] : 0,
-                                             firstEntry.count()});
+        writeHead(firstEntry.disk,
+                  BlockHead{first + 1 < n ? m_chain[size_t(first) + 1] : 0,
+                            first > 0 ? m_chain[size_t(first) - 1] : 0, firstEntry.count()});
         m_counts[size_t(first)] = firstEntry.count();
         m_total = m_pending->total();
         writeCounters(currentCounters());
@@ -650,7 +649,7 @@ std::unordered_map<int, int> ParadoxTable::commit()
 
     if (n == 0 ||
         (first >= n - 1 && (first > n - 1 || (firstEntry.count() >= firstEntry.diskCount &&
-                                               keepsDiskRows(firstEntry, firstEntry.diskCount))))) {
+                                              keepsDiskRows(firstEntry, firstEntry.diskCount))))) {
         // Rows added at the end: into the free place after the last block's last row and into
         // blocks after it, where no reader looks; then the last block's head (its count and its
         // link to the new blocks, one write) or the header's first block takes them in.
@@ -660,8 +659,7 @@ std::unordered_map<int, int> ParadoxTable::commit()
             QByteArray rows;
             for (int slot = firstEntry.diskCount; slot < lastCount; ++slot)
                 rows += m_pending->record(firstEntry.source(slot));
-            m_file.write(blockOffset(lastBlock) + BlockHeadSize +
-                             qint64(firstEntry.diskCount) * rs,
+            m_file.write(blockOffset(lastBlock) + BlockHeadSize + qint64(firstEntry.diskCount) * rs,
                          rows.constData(), rows.size());
         }
         const int from = std::max(n, 0);

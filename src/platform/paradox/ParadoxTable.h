@@ -157,21 +157,21 @@ private:
     ParadoxFile m_file;
     ParadoxHeader m_header;
     std::unique_ptr<ParadoxTextCodec> m_codec;
-    QByteArray m_counterBytes;      // the header counters as last read or written
-    int m_firstFree = 0;            // the header's first free block as last read or written
-    std::vector<int> m_chain;       // the data blocks in chain order
-    std::vector<int> m_counts;      // the rows each holds
-    std::vector<int> m_chainIndex;  // per block number: its place in m_chain, or -1
-    std::vector<int> m_free;        // the free list in order
-    int m_fileBlocks = 0;           // whole blocks the file holds
-    int m_tableBlocks = 0;          // blocks the table counts as its own (chain, free or lost)
+    QByteArray m_counterBytes;     // the header counters as last read or written
+    int m_firstFree = 0;           // the header's first free block as last read or written
+    std::vector<int> m_chain;      // the data blocks in chain order
+    std::vector<int> m_counts;     // the rows each holds
+    std::vector<int> m_chainIndex; // per block number: its place in m_chain, or -1
+    std::vector<int> m_free;       // the free list in order
+    int m_fileBlocks = 0;          // whole blocks the file holds
+    int m_tableBlocks = 0;         // blocks the table counts as its own (chain, free or lost)
     qint64 m_total = 0;
     bool m_loaded = false;
     bool m_freeLoaded = false;
-    bool m_needsRepair = false;     // counters, back links or the free list to put right
+    bool m_needsRepair = false; // counters, back links or the free list to put right
     bool m_syncDeferred = false;
     std::unique_ptr<ParadoxFile::Lock> m_writeLock; // held through a deferred run
-    std::unique_ptr<ParadoxPendingChain> m_pending;  // the changes gathered, during a write
+    std::unique_ptr<ParadoxPendingChain> m_pending; // the changes gathered, during a write
     mutable bool m_damaged = false;
 };
 

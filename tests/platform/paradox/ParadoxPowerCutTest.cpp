@@ -319,7 +319,9 @@ QString reopenProblem(const QString& path, Rows& got)
     if (!pxlib.isEmpty())
         return pxlib;
     if (theirs != got)
-        return QStringLiteral("pxlib reads %1 rows, not the same %2").arg(theirs.size()).arg(got.size());
+        return QStringLiteral("pxlib reads %1 rows, not the same %2")
+            .arg(theirs.size())
+            .arg(got.size());
 #endif
     return {};
 }
@@ -404,10 +406,11 @@ void checkEveryCrashPoint(QTemporaryDir& dir, const QByteArray& initial, const R
             if (problem.isEmpty() && !batch)
                 problem = judge(run.table(), got, window);
             if (problem.isEmpty() && batch && got != batch->before && got != batch->after)
-                problem = QStringLiteral("%1 rows, neither the %2 before the batch nor the %3 after")
-                              .arg(got.size())
-                              .arg(batch->before.size())
-                              .arg(batch->after.size());
+                problem =
+                    QStringLiteral("%1 rows, neither the %2 before the batch nor the %3 after")
+                        .arg(got.size())
+                        .arg(batch->before.size())
+                        .arg(batch->after.size());
             if (!problem.isEmpty())
                 failures << QStringLiteral("crash before event %1 of %2 (states %3..%4,%5): %6")
                                 .arg(point)

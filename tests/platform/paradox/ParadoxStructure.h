@@ -24,7 +24,9 @@ inline QString unsafeFreeList(const QByteArray& file)
     const qsizetype headerSize = word(file, 2);
     const qsizetype blockSize = qsizetype(quint8(file[5])) * 1024;
     const int blocks = int((file.size() - headerSize) / blockSize);
-    auto next = [&](int block) { return word(file, headerSize + qsizetype(block - 1) * blockSize); };
+    auto next = [&](int block) {
+        return word(file, headerSize + qsizetype(block - 1) * blockSize);
+    };
     QSet<int> chain;
     for (int b = word(file, 0x0E); b >= 1 && b <= blocks && !chain.contains(b); b = next(b))
         chain.insert(b);
@@ -91,7 +93,8 @@ inline QString problems(const QByteArray& file)
     }
     const int lost = fileBlocks - int(chain.size()) - int(free.size());
     if (lost != 0)
-        return QStringLiteral("%1 block(s) neither in the data chain nor on the free list").arg(lost);
+        return QStringLiteral("%1 block(s) neither in the data chain nor on the free list")
+            .arg(lost);
     return {};
 }
 
