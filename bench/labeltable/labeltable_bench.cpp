@@ -272,46 +272,48 @@ int main(int argc, char** argv)
     const int clearFlushes = counter.flushes - flushesBefore;
     table.close();
 
-    // A batch of 5,000 appends, then the whole list replaced by 5,000 rows in one group, as the
-    // shelf-file import writes it.
-    table.setFilter(QString());
-    table.setFiltered(false);
-    table.open();
-    labels::LabelField& code2 = table.fieldByName(QStringLiteral("SCANCODE"));
-    labels::LabelField& store2 = table.fieldByName(QStringLiteral("LOCCODE"));
-    labels::LabelField& format2 = table.fieldByName(QStringLiteral("FORMAT"));
+    // A batch of 5,000 appends into a table of its own, then its whole list replaced by 5,000
+    // rows in one group, as the shelf-file import writes it.
+    const QString importFolder = folder + QStringLiteral("import/");
+    QDir().mkpath(importFolder);
+    labels::LabelTableLayout::create(importFolder + QStringLiteral("Shelvix.DB"));
+    labels::LabelTable list;
+    list.setDatabaseName(importFolder);
+    list.open();
+    labels::LabelField& listCode = list.fieldByName(QStringLiteral("SCANCODE"));
+    labels::LabelField& listStore = list.fieldByName(QStringLiteral("LOCCODE"));
+    labels::LabelField& listFormat = list.fieldByName(QStringLiteral("FORMAT"));
     std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> batch;
     for (int i = 0; i < 5000; ++i)
-        batch.push_back({{&code2, QStringLiteral("batch %1").arg(i)},
-                         {&store2, QStringLiteral("0003")},
-                         {&format2, QStringLiteral("2")}});
+        batch.push_back({{&listCode, QStringLiteral("batch %1").arg(i)},
+                         {&listStore, QStringLiteral("0003")},
+                         {&listFormat, QStringLiteral("2")}});
     QElapsedTimer batchTimer;
     batchTimer.start();
     flushesBefore = counter.flushes;
-    table.appendRows(batch);
+    list.appendRows(batch);
     const double appendBatch = batchTimer.nsecsElapsed() / 1e6;
     const int appendFlushes = counter.flushes - flushesBefore;
-    const int rowsBefore = table.recordCount();
     QElapsedTimer importTimer;
     importTimer.start();
     flushesBefore = counter.flushes;
-    table.beginSyncGroup();
-    table.first();
-    while (!table.isEmpty())
-        table.remove();
+    list.beginSyncGroup();
+    list.first();
+    while (!list.isEmpty())
+        list.remove();
     for (int i = 0; i < 5000; ++i) {
-        table.append();
-        code2.setAsString(QStringLiteral("import %1").arg(i));
-        store2.setAsString(QStringLiteral("0001"));
-        format2.setAsString(QStringLiteral("1"));
-        table.post();
+        list.append();
+        listCode.setAsString(QStringLiteral("import %1").arg(i));
+        listStore.setAsString(QStringLiteral("0001"));
+        listFormat.setAsString(QStringLiteral("1"));
+        list.post();
     }
-    table.endSyncGroup();
+    list.endSyncGroup();
     const double replace = importTimer.nsecsElapsed() / 1e6;
     const int replaceFlushes = counter.flushes - flushesBefore;
-    if (table.recordCount() != 5000)
-        std::printf("unexpected row count %d after the replace\n", table.recordCount());
-    table.close();
+    if (list.recordCount() != 5000)
+        std::printf("unexpected row count %d after the replace\n", list.recordCount());
+    list.close();
 
     const double bare = bareSyncedWrite(folder);
     const double open = median(opens);
@@ -339,10 +341,10 @@ int main(int argc, char** argv)
     std::printf("5,000 appends in one batch:               %8.1f ms   (%d flushes, %.1f ms at %.0f "
                 "ms a flush)\n",
                 appendBatch, appendFlushes, slow(appendBatch, appendFlushes), SlowFlushMs);
-    std::printf("%d rows replaced by 5,000 (the import's writes): %.1f ms = %.0f rows/s (%d "
+    std::printf("5,000 rows replaced by 5,000 (the import's writes): %.1f ms = %.0f rows/s (%d "
                 "flushes, %.1f ms at %.0f ms a flush)\n",
-                rowsBefore, replace, 5000 / (replace / 1000), replaceFlushes,
-                slow(replace, replaceFlushes), SlowFlushMs);
+                replace, 5000 / (replace / 1000), replaceFlushes, slow(replace, replaceFlushes),
+                SlowFlushMs);
     std::printf("memory held by the open table: %.1f MB for the 5,000-row slice, %.1f MB for all "
                 "100,000 rows unfiltered\n",
                 sliceMB, allMB);
