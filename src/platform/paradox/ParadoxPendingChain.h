@@ -35,7 +35,10 @@ public:
                         int recordsPerBlock, int firstNewId);
 
     const std::vector<Entry>& entries() const { return m_entries; }
-    const QByteArray& record(int source) const { return m_records[size_t(~source)]; }
+    const QByteArray& record(int source) const
+    {
+        return m_records[static_cast<size_t>(-1 - source)];
+    }
     qint64 total() const { return m_total; }
     // The entry known by that id, -1 when none.
     int indexOf(int id) const;

@@ -315,7 +315,7 @@ QString reopenProblem(const QString& path, Rows& got)
         return QStringLiteral("after reopening: ") + structure;
 #ifdef SHELVIX_TEST_PXLIB
     Rows theirs;
-    const QString pxlib = readWithPxlib(path, theirs);
+    QString pxlib = readWithPxlib(path, theirs);
     if (!pxlib.isEmpty())
         return pxlib;
     if (theirs != got)
