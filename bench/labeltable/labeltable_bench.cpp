@@ -4,13 +4,17 @@
 //   build/bench/bin/labeltable_bench [FOLDER]
 //
 // Figures (medians): open and filter to the slice; one durable append; one durable delete; Clear
-// All of the 5,000-row slice; peak memory. Baselines in the same run: reading the whole file with
-// plain reads, one bare 400-byte write with fdatasync, and (when built with it) pxlib reading
-// every row.
+// All of the 5,000-row slice; a batch of 5,000 appends; the label list replaced by 5,000 rows as
+// the shelf-file import writes it; peak memory. Each change's flushes to the disk are counted
+// (through the table files' write observer), and beside its time is the time it would take where a
+// flush costs 8 ms (a disk without a write cache). Baselines in the same run: reading the whole
+// file with plain reads, one bare 400-byte write with fdatasync, and (when built with it) pxlib
+// reading every row. FOLDER is made when it does not exist.
 #include "labels/table/LabelClearAll.h"
 #include "labels/table/LabelFilter.h"
 #include "labels/table/LabelTable.h"
 #include "labels/table/LabelTableLayout.h"
+#include "platform/paradox/ParadoxFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +37,21 @@ using namespace shelvix;
 #endif
 
 namespace {
+
+// Counts the flushes the table files make.
+class FlushCounter : public platform::ParadoxFileObserver
+{
+public:
+    FlushCounter() { platform::ParadoxFile::setObserver(this); }
+    ~FlushCounter() { platform::ParadoxFile::setObserver(nullptr); }
+    FlushCounter(const FlushCounter&) = delete;
+    FlushCounter& operator=(const FlushCounter&) = delete;
+    void written(const QString&, qint64, QByteArrayView) override {}
+    void synced(const QString&) override { ++flushes; }
+    int flushes = 0;
+};
+
+constexpr double SlowFlushMs = 8;
 
 double median(std::vector<double> v)
 {
@@ -148,6 +167,10 @@ double pxlibRead(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && !QDir().mkpath(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "labeltable_bench: cannot make the folder %s\n", argv[1]);
+        return 1;
+    }
     QTemporaryDir temp(argc > 1
                            ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/labeltable-XXXXXX")
                            : QDir::currentPath() + QStringLiteral("/labeltable-bench-XXXXXX"));
@@ -208,6 +231,9 @@ int main(int argc, char** argv)
     table.open();
     std::vector<double> posts;
     std::vector<double> deletes;
+    FlushCounter counter;
+    std::vector<double> postFlushes;
+    std::vector<double> deleteFlushes;
     labels::LabelField& code = table.fieldByName(QStringLiteral("SCANCODE"));
     labels::LabelField& store = table.fieldByName(QStringLiteral("LOCCODE"));
     labels::LabelField& format = table.fieldByName(QStringLiteral("FORMAT"));
@@ -218,8 +244,10 @@ int main(int argc, char** argv)
         format.setAsString(QStringLiteral("3"));
         QElapsedTimer timer;
         timer.start();
+        const int flushesBefore = counter.flushes;
         table.post();
         posts.push_back(timer.nsecsElapsed() / 1e6);
+        postFlushes.push_back(counter.flushes - flushesBefore);
     }
     for (int i = 0; i < 60; ++i) {
         table.first();
@@ -227,8 +255,10 @@ int main(int argc, char** argv)
             table.next();
         QElapsedTimer timer;
         timer.start();
+        const int flushesBefore = counter.flushes;
         table.remove();
         deletes.push_back(timer.nsecsElapsed() / 1e6);
+        deleteFlushes.push_back(counter.flushes - flushesBefore);
     }
     table.close();
 
@@ -236,9 +266,54 @@ int main(int argc, char** argv)
     table.open();
     QElapsedTimer clearTimer;
     clearTimer.start();
+    int flushesBefore = counter.flushes;
     labels::clearAllLabels(table);
     const double clearAll = clearTimer.nsecsElapsed() / 1e6;
+    const int clearFlushes = counter.flushes - flushesBefore;
     table.close();
+
+    // A batch of 5,000 appends into a table of its own, then its whole list replaced by 5,000
+    // rows in one group, as the shelf-file import writes it.
+    const QString importFolder = folder + QStringLiteral("import/");
+    QDir().mkpath(importFolder);
+    labels::LabelTableLayout::create(importFolder + QStringLiteral("Shelvix.DB"));
+    labels::LabelTable list;
+    list.setDatabaseName(importFolder);
+    list.open();
+    labels::LabelField& listCode = list.fieldByName(QStringLiteral("SCANCODE"));
+    labels::LabelField& listStore = list.fieldByName(QStringLiteral("LOCCODE"));
+    labels::LabelField& listFormat = list.fieldByName(QStringLiteral("FORMAT"));
+    std::vector<std::vector<std::pair<labels::LabelField*, QVariant>>> batch;
+    for (int i = 0; i < 5000; ++i)
+        batch.push_back({{&listCode, QStringLiteral("batch %1").arg(i)},
+                         {&listStore, QStringLiteral("0003")},
+                         {&listFormat, QStringLiteral("2")}});
+    QElapsedTimer batchTimer;
+    batchTimer.start();
+    flushesBefore = counter.flushes;
+    list.appendRows(batch);
+    const double appendBatch = batchTimer.nsecsElapsed() / 1e6;
+    const int appendFlushes = counter.flushes - flushesBefore;
+    QElapsedTimer importTimer;
+    importTimer.start();
+    flushesBefore = counter.flushes;
+    list.beginSyncGroup();
+    list.first();
+    while (!list.isEmpty())
+        list.remove();
+    for (int i = 0; i < 5000; ++i) {
+        list.append();
+        listCode.setAsString(QStringLiteral("import %1").arg(i));
+        listStore.setAsString(QStringLiteral("0001"));
+        listFormat.setAsString(QStringLiteral("1"));
+        list.post();
+    }
+    list.endSyncGroup();
+    const double replace = importTimer.nsecsElapsed() / 1e6;
+    const int replaceFlushes = counter.flushes - flushesBefore;
+    if (list.recordCount() != 5000)
+        std::printf("unexpected row count %d after the replace\n", list.recordCount());
+    list.close();
 
     const double bare = bareSyncedWrite(folder);
     const double open = median(opens);
@@ -250,15 +325,26 @@ int main(int argc, char** argv)
     std::printf("  peer: pxlib reading every row:          %8.1f ms   (ratio ours/pxlib %.2f)\n",
                 median(pxlib), open / median(pxlib));
 #endif
+    // The time an operation would take where each flush costs SlowFlushMs instead of a bare one.
+    auto slow = [&](double ms, double flushes) { return ms + flushes * (SlowFlushMs - bare); };
     std::printf("one durable post (append):                %8.2f ms   (goal < 5 ms; bare synced "
-                "400-byte write %.2f ms, ratio %.1f)\n",
-                median(posts), bare, median(posts) / bare);
+                "400-byte write %.2f ms, ratio %.1f; %.0f flushes, %.1f ms at %.0f ms a flush)\n",
+                median(posts), bare, median(posts) / bare, median(postFlushes),
+                slow(median(posts), median(postFlushes)), SlowFlushMs);
     std::printf("one durable delete:                       %8.2f ms   (goal < 5 ms; ratio to bare "
-                "write %.1f)\n",
-                median(deletes), median(deletes) / bare);
-    std::printf(
-        "Clear All of a 5,000-row slice:           %8.1f ms   (goal < 2000 ms; %.2f ms a row)\n",
-        clearAll, clearAll / 5000);
+                "write %.1f; %.0f flushes, %.1f ms at %.0f ms a flush)\n",
+                median(deletes), median(deletes) / bare, median(deleteFlushes),
+                slow(median(deletes), median(deleteFlushes)), SlowFlushMs);
+    std::printf("Clear All of a 5,000-row slice:           %8.1f ms   (goal < 100 ms; %d flushes, "
+                "%.1f ms at %.0f ms a flush, goal < 200 ms)\n",
+                clearAll, clearFlushes, slow(clearAll, clearFlushes), SlowFlushMs);
+    std::printf("5,000 appends in one batch:               %8.1f ms   (%d flushes, %.1f ms at %.0f "
+                "ms a flush)\n",
+                appendBatch, appendFlushes, slow(appendBatch, appendFlushes), SlowFlushMs);
+    std::printf("5,000 rows replaced by 5,000 (the import's writes): %.1f ms = %.0f rows/s (%d "
+                "flushes, %.1f ms at %.0f ms a flush)\n",
+                replace, 5000 / (replace / 1000), replaceFlushes, slow(replace, replaceFlushes),
+                SlowFlushMs);
     std::printf("memory held by the open table: %.1f MB for the 5,000-row slice, %.1f MB for all "
                 "100,000 rows unfiltered\n",
                 sliceMB, allMB);

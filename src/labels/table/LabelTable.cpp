@@ -555,8 +555,17 @@ void LabelTable::beginSyncGroup()
 
 void LabelTable::endSyncGroup()
 {
-    if (m_file)
-        m_file->setSyncDeferred(false);
+    if (!m_file)
+        return;
+    m_file->setSyncDeferred(false);
+    // The group's rows were written together, packed into blocks: they are read again where
+    // they are now.
+    if (editing())
+        return;
+    const int index = m_current;
+    loadRows();
+    notifyViews(&LabelTable::rowsReset);
+    setCursor(std::min(index, int(m_rows.size()) - 1), m_rows.empty(), m_rows.empty());
 }
 
 void LabelTable::disableControls()

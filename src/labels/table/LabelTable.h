@@ -89,8 +89,10 @@ public:
     // the disk together. For the shelf-file import. Runs no before-insert handler.
     void appendRows(const std::vector<std::vector<std::pair<LabelField*, QVariant>>>& rows);
 
-    // Between these, posts and deletes are written in the same safe order but reach the disk
-    // together at the end: for one operation made of many changes (Clear All).
+    // Between these, posts and deletes are gathered and reach the disk together at the end, as
+    // one change that a crash leaves whole or not at all, with a few flushes however many rows it
+    // touches: for one operation made of many changes (Clear All, the import). The rows are read
+    // again at the end, the current row staying at its place.
     void beginSyncGroup();
     void endSyncGroup();
 

@@ -98,7 +98,6 @@ ParadoxHeader ParadoxHeader::parse(const QByteArray& bytes, qint64 fileSize, con
     header.m_codePage = hasDataPart ? word(h + 0x6A) : 437;
     if (header.m_codePage == 0)
         header.m_codePage = 437;
-    header.m_firstFreeBlock = word(h + 0x4D);
 
     // Field types and sizes, then the name pointers, the table name and the field names.
     const int limit = header.m_headerSize;

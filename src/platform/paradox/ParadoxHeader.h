@@ -14,15 +14,17 @@ namespace shelvix::platform {
 // description of what is wrong.
 //
 // Only the chain counters (record count, blocks in use, blocks in the file, first and last
-// block) are ever written back; every other header byte stays as it was.
+// block) and the first block of the free list are ever written back; every other header byte
+// stays as it was.
 class ParadoxHeader
 {
 public:
     // Offsets of the header values this reader uses.
     static constexpr int CountersOffset = 0x06; // record count .. last block, 12 bytes
     static constexpr int CountersSize = 12;
-    static constexpr int FixedPartSize = 0x58; // tables of version 3
-    static constexpr int DataPartSize = 0x78;  // tables of version 4 and later
+    static constexpr int FirstFreeOffset = 0x4D; // the first block of the free list, a word
+    static constexpr int FixedPartSize = 0x58;   // tables of version 3
+    static constexpr int DataPartSize = 0x78;    // tables of version 4 and later
 
     // Parses and checks the header. fileSize is the size of the whole file. Throws DatabaseError
     // naming path and the fault.
@@ -46,9 +48,6 @@ public:
     int fileVersion() const { return m_fileVersion; }
     int codePage() const { return m_codePage; }
     bool keyed() const { return m_fileType == 0; }
-    // Whether another program keeps a list of free blocks in this file; if so, blocks that have
-    // left the chain are never reused by us.
-    bool hasFreeBlockList() const { return m_firstFreeBlock != 0; }
     int recordsPerBlock() const { return (m_blockSize - 6) / m_recordSize; }
     const std::vector<ParadoxField>& fields() const { return m_fields; }
 
@@ -71,7 +70,6 @@ private:
     int m_fileType = 0;
     int m_fileVersion = 0;
     int m_codePage = 0;
-    int m_firstFreeBlock = 0;
     std::vector<ParadoxField> m_fields;
 };
 

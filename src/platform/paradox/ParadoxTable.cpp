@@ -40,20 +40,43 @@ QByteArray headerBytes(const ParadoxFile& file, int size)
 
 ParadoxTable::ParadoxTable(const QString& path) : m_file(path)
 {
-    ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Shared);
-    const qint64 size = m_file.size();
-    QByteArray bytes = headerBytes(m_file, ParadoxHeader::FixedPartSize);
-    // The header's own size is at offset 2; read all of it once it is known to be plausible.
-    if (bytes.size() >= 4) {
-        const int headerSize = word(bytes.constData() + 2);
-        if (headerSize > bytes.size())
-            bytes = headerBytes(m_file, headerSize);
+    {
+        ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Shared);
+        const qint64 size = m_file.size();
+        QByteArray bytes = headerBytes(m_file, ParadoxHeader::FixedPartSize);
+        // The header's own size is at offset 2; read all of it once it is known to be plausible.
+        if (bytes.size() >= 4) {
+            const int headerSize = word(bytes.constData() + 2);
+            if (headerSize > bytes.size())
+                bytes = headerBytes(m_file, headerSize);
+        }
+        m_header = ParadoxHeader::parse(bytes, size, path);
+        m_codec = std::make_unique<ParadoxTextCodec>(m_header.codePage());
     }
-    m_header = ParadoxHeader::parse(bytes, size, path);
-    m_codec = std::make_unique<ParadoxTextCodec>(m_header.codePage());
+    // What a crash left behind is put right now, so that other programs find a consistent file.
+    // A damaged chain is reported by the first scan, and the file is never written.
+    if (!writable())
+        return;
+    try {
+        ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
+        load(nullptr);
+        loadFreeList();
+        if (m_needsRepair)
+            repair();
+    } catch (const DatabaseError&) {
+        m_loaded = false;
+    }
 }
 
-ParadoxTable::~ParadoxTable() = default;
+ParadoxTable::~ParadoxTable()
+{
+    // A deferred run still open is written as it stands.
+    try {
+        if (m_pending)
+            flush();
+    } catch (const DatabaseError&) {
+    }
+}
 
 void ParadoxTable::create(const QString& path, const std::vector<ParadoxHeader::NewField>& fields,
                           int codePage, int blockSize, int version)
@@ -114,6 +137,13 @@ void ParadoxTable::writeBlockHead(char* bytes, const BlockHead& head) const
     putWord(bytes + 4, head.count == 0 ? -recordSize() : (head.count - 1) * recordSize());
 }
 
+void ParadoxTable::writeHead(int block, const BlockHead& head)
+{
+    char bytes[BlockHeadSize];
+    writeBlockHead(bytes, head);
+    m_file.write(blockOffset(block), bytes, BlockHeadSize);
+}
+
 ParadoxTable::BlockHead ParadoxTable::readBlockHead(int block) const
 {
     char bytes[BlockHeadSize];
@@ -146,7 +176,10 @@ void ParadoxTable::load(const Visitor* visit)
         m_damaged = true;
         throw;
     }
+    m_loaded = false;
+    m_freeLoaded = false;
     m_counterBytes = bytes.mid(ParadoxHeader::CountersOffset, ParadoxHeader::CountersSize);
+    m_firstFree = word(bytes.constData() + ParadoxHeader::FirstFreeOffset);
     const auto counters = ParadoxHeader::readCounters(m_counterBytes.constData());
     const int blockSize = m_header.blockSize();
     m_fileBlocks = int(std::min<qint64>((size - m_header.headerSize()) / blockSize, MaxBlocks));
@@ -156,12 +189,15 @@ void ParadoxTable::load(const Visitor* visit)
                     .arg(m_fileBlocks));
 
     m_chain.clear();
+    m_counts.clear();
     m_chainIndex.assign(size_t(m_fileBlocks) + 1, -1);
     m_total = 0;
+    m_needsRepair = false;
     QByteArray chunk;
     int chunkFirst = 0;
     int chunkBlocks = 0;
     const int rs = recordSize();
+    int prev = 0;
     for (int block = counters.firstBlock; block != 0;) {
         if (block > m_fileBlocks)
             damaged(QStringLiteral("the block chain points outside the file"));
@@ -179,19 +215,114 @@ void ParadoxTable::load(const Visitor* visit)
         const BlockHead head = parseBlockHead(data, block);
         m_chainIndex[size_t(block)] = int(m_chain.size());
         m_chain.push_back(block);
+        m_counts.push_back(head.count);
+        // A wrong back link is what a crash may leave: put right by the next writer.
+        m_needsRepair = m_needsRepair || head.prev != prev;
         if (visit)
             for (int slot = 0; slot < head.count; ++slot)
                 (*visit)({block, slot}, data + BlockHeadSize + slot * rs);
         m_total += head.count;
+        prev = block;
         block = head.next;
     }
+    int highest = counters.fileBlocks;
+    for (const int block : m_chain)
+        highest = std::max(highest, block);
+    m_tableBlocks = highest;
+    QByteArray expected(ParadoxHeader::CountersSize, '\0');
+    ParadoxHeader::writeCounters(expected.data(), currentCounters());
+    m_needsRepair = m_needsRepair || expected != m_counterBytes;
     m_loaded = true;
+}
+
+void ParadoxTable::loadFreeList()
+{
+    // The free list as far as it is sound: it ends at a block outside the file, one in the chain
+    // or one it has passed already, as a crash or another program may leave it. The rest, and any
+    // block neither in the chain nor on the list, is put right by repair().
+    m_free.clear();
+    std::vector<char> seen(size_t(m_fileBlocks) + 1, 0);
+    for (int block = m_firstFree; block != 0;) {
+        if (block < 1 || block > m_fileBlocks || m_chainIndex[size_t(block)] >= 0 ||
+            seen[size_t(block)]) {
+            m_needsRepair = true;
+            break;
+        }
+        seen[size_t(block)] = 1;
+        m_free.push_back(block);
+        char bytes[BlockHeadSize];
+        if (m_file.read(blockOffset(block), bytes, BlockHeadSize) != BlockHeadSize) {
+            m_needsRepair = true;
+            break;
+        }
+        block = word(bytes);
+    }
+    for (const int block : m_free)
+        m_tableBlocks = std::max(m_tableBlocks, block);
+    if (int(m_chain.size() + m_free.size()) != m_tableBlocks ||
+        ParadoxHeader::readCounters(m_counterBytes.constData()).fileBlocks != m_tableBlocks)
+        m_needsRepair = true;
+    m_freeLoaded = true;
+}
+
+void ParadoxTable::repair()
+{
+    const std::vector<int> listed = m_free;
+    std::vector<char> free(size_t(m_tableBlocks) + 1, 0);
+    for (const int block : listed)
+        free[size_t(block)] = 1;
+    std::vector<int> lost;
+    for (int block = 1; block <= m_tableBlocks; ++block)
+        if (m_chainIndex[size_t(block)] < 0 && !free[size_t(block)])
+            lost.push_back(block);
+    const bool listBroken = [&] {
+        if (m_free.empty())
+            return m_firstFree != 0;
+        char bytes[BlockHeadSize];
+        m_file.read(blockOffset(m_free.back()), bytes, BlockHeadSize);
+        return word(bytes) != 0;
+    }();
+    if (!lost.empty() || listBroken) {
+        // The list is let go first, so that it never leads into blocks being relinked; then every
+        // block outside the chain is linked in order and the header leads to them.
+        writeFirstFree(0);
+        m_file.sync();
+        std::vector<int> all;
+        for (int block = 1; block <= m_tableBlocks; ++block)
+            if (m_chainIndex[size_t(block)] < 0)
+                all.push_back(block);
+        for (size_t i = 0; i < all.size(); ++i)
+            writeHead(all[i], BlockHead{i + 1 < all.size() ? all[i + 1] : 0, 0, 0});
+        m_file.sync();
+        m_free = all;
+        writeFirstFree(all.empty() ? 0 : all.front());
+    }
+    // Back links, as the chain's forward links say.
+    QByteArray heads(BlockHeadSize, '\0');
+    for (size_t i = 0; i < m_chain.size(); ++i) {
+        m_file.read(blockOffset(m_chain[i]), heads.data(), BlockHeadSize);
+        const int prev = i > 0 ? m_chain[i - 1] : 0;
+        if (word(heads.constData() + 2) != prev)
+            writeBackLink(m_chain[i], prev);
+    }
+    writeCounters(currentCounters());
+    m_file.sync();
+    m_needsRepair = false;
 }
 
 void ParadoxTable::scan(const Visitor& visit)
 {
+    if (m_pending) {
+        scanPending(visit);
+        return;
+    }
     ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Shared);
     load(&visit);
+}
+
+qint64 ParadoxTable::rowCount() const
+{
+    return m_pending ? m_pending->total() : m_total;
 }
 
 void ParadoxTable::checkWritable() const
@@ -209,67 +340,122 @@ void ParadoxTable::checkWritable() const
 
 void ParadoxTable::beginWrite()
 {
+    if (m_pending)
+        return;
     checkWritable();
+    auto lock = std::make_unique<ParadoxFile::Lock>(m_file, ParadoxFile::LockMode::Exclusive);
     // Another program may have written since we last looked: its counters tell.
     QByteArray counters(ParadoxHeader::CountersSize, '\0');
     m_file.read(ParadoxHeader::CountersOffset, counters.data(), counters.size());
-    if (!m_loaded || counters != m_counterBytes ||
+    char firstFree[2];
+    m_file.read(ParadoxHeader::FirstFreeOffset, firstFree, 2);
+    if (!m_loaded || counters != m_counterBytes || word(firstFree) != m_firstFree ||
         m_file.size() < m_header.headerSize() + qint64(m_fileBlocks) * m_header.blockSize())
         load(nullptr);
+    if (!m_freeLoaded)
+        loadFreeList();
+    if (m_needsRepair)
+        repair();
+    m_pending = std::make_unique<ParadoxPendingChain>(m_chain, m_counts, m_header.recordsPerBlock(),
+                                                      MaxBlocks + 1);
+    m_writeLock = std::move(lock);
 }
 
-ParadoxHeader::Counters ParadoxTable::currentCounters() const
+void ParadoxTable::endWrite()
 {
-    ParadoxHeader::Counters c = ParadoxHeader::readCounters(m_counterBytes.constData());
-    c.records = qint32(m_total);
-    c.usedBlocks = quint16(m_chain.size());
-    c.firstBlock = quint16(m_chain.empty() ? 0 : m_chain.front());
-    c.lastBlock = quint16(m_chain.empty() ? 0 : m_chain.back());
-    c.fileBlocks = quint16(std::max<int>(c.fileBlocks, m_fileBlocks));
-    return c;
+    m_pending.reset();
+    m_writeLock.reset();
 }
 
-void ParadoxTable::writeCounters(const ParadoxHeader::Counters& counters)
+QByteArray ParadoxTable::pendingRow(int index, int slot) const
 {
-    QByteArray bytes(ParadoxHeader::CountersSize, '\0');
-    ParadoxHeader::writeCounters(bytes.data(), counters);
-    m_file.write(ParadoxHeader::CountersOffset, bytes.constData(), bytes.size());
-    m_counterBytes = bytes;
+    const ParadoxPendingChain::Entry& entry = m_pending->entries()[size_t(index)];
+    const int source = entry.source(slot);
+    if (source < 0)
+        return m_pending->record(source);
+    QByteArray row(recordSize(), '\0');
+    if (m_file.read(blockOffset(entry.disk) + BlockHeadSize + qint64(source) * recordSize(),
+                    row.data(), row.size()) != row.size())
+        damaged(QStringLiteral("it is truncated"));
+    return row;
 }
 
-int ParadoxTable::allocateBlock()
+void ParadoxTable::scanPending(const Visitor& visit) const
 {
-    // A block that has left the chain is taken again, unless the file keeps its own list of free
-    // blocks (which another program looks after). The chain in memory is the file's: every
-    // write begins by reading it again when another program has changed the file.
-    if (!m_header.hasFreeBlockList() && int(m_chain.size()) < m_fileBlocks) {
-        int recentlyFreed = 0;
-        for (int block = 1; block <= m_fileBlocks; ++block) {
-            if (m_chainIndex[size_t(block)] >= 0)
-                continue;
-            if (!m_freedSinceFlush.count(block))
-                return block;
-            recentlyFreed = block;
-        }
-        // A block that left the chain since the last flush may still be in the chain on the
-        // disk: it is written to only once that change is there.
-        if (recentlyFreed != 0) {
-            barrier();
-            return recentlyFreed;
+    QByteArray block(m_header.blockSize(), '\0');
+    const int rs = recordSize();
+    for (const ParadoxPendingChain::Entry& entry : m_pending->entries()) {
+        if (entry.count() == 0)
+            continue;
+        if (entry.disk != 0 &&
+            m_file.read(blockOffset(entry.disk), block.data(), block.size()) != block.size())
+            damaged(QStringLiteral("it is truncated"));
+        for (int slot = 0; slot < entry.count(); ++slot) {
+            const int source = entry.source(slot);
+            visit({entry.id, slot}, source < 0 ? m_pending->record(source).constData()
+                                               : block.constData() + BlockHeadSize + source * rs);
         }
     }
-    if (m_fileBlocks >= MaxBlocks)
+}
+
+ParadoxRowLocation ParadoxTable::locate(ParadoxRowLocation where, QByteArrayView before)
+{
+    const int index = m_pending->indexOf(where.block);
+    if (index >= 0 && where.slot >= 0 && where.slot < m_pending->entries()[size_t(index)].count() &&
+        pendingRow(index, where.slot) == before)
+        return where;
+    // The row has moved: look for it from the start.
+    ParadoxRowLocation found{0, 0};
+    const int rs = recordSize();
+    scanPending([&](ParadoxRowLocation at, const char* record) {
+        if (found.block == 0 && std::memcmp(record, before.data(), size_t(rs)) == 0)
+            found = at;
+    });
+    if (found.block != 0)
+        return found;
+    throw DatabaseError(QStringLiteral("The row was changed or deleted by another program"));
+}
+
+std::vector<int> ParadoxTable::takeBlocks(int count, int& fromFreeList)
+{
+    // Free blocks in the list's order, so that a list and a chain made of the same blocks agree
+    // on every link but the last; then new blocks at the end of the table.
+    std::vector<int> blocks;
+    fromFreeList = std::min(count, int(m_free.size()));
+    blocks.assign(m_free.begin(), m_free.begin() + fromFreeList);
+    m_free.erase(m_free.begin(), m_free.begin() + fromFreeList);
+    if (m_tableBlocks + (count - fromFreeList) > MaxBlocks)
         throw DatabaseError(QStringLiteral("The table file %1 is full").arg(path()));
-    return m_fileBlocks + 1;
+    while (int(blocks.size()) < count)
+        blocks.push_back(++m_tableBlocks);
+    if (m_tableBlocks > m_fileBlocks) {
+        m_fileBlocks = m_tableBlocks;
+        m_chainIndex.resize(size_t(m_fileBlocks) + 1, -1);
+    }
+    return blocks;
 }
 
-void ParadoxTable::writeBlock(int block, const QByteArray& bytes)
+void ParadoxTable::writeBlocks(const std::vector<int>& blocks,
+                               const std::vector<QByteArray>& contents)
 {
-    m_file.write(blockOffset(block), bytes.constData(), bytes.size());
-    if (block > m_fileBlocks) {
-        m_fileBlocks = block;
-        m_chainIndex.resize(size_t(block) + 1, -1);
+    // Runs of consecutive blocks go in one write.
+    const int bs = m_header.blockSize();
+    QByteArray run;
+    int runFirst = 0;
+    auto flushRun = [&] {
+        if (!run.isEmpty())
+            m_file.write(blockOffset(runFirst), run.constData(), run.size());
+        run.clear();
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (run.isEmpty() || blocks[i] != runFirst + int(run.size() / bs) ||
+            run.size() >= 256 * 1024) {
+            flushRun();
+            runFirst = blocks[i];
+        }
+        run += contents[i];
     }
+    flushRun();
 }
 
 void ParadoxTable::linkAfter(int prev, int block)
@@ -292,136 +478,281 @@ void ParadoxTable::writeBackLink(int block, int prev)
     m_file.write(blockOffset(block) + 2, link, 2);
 }
 
-ParadoxRowLocation ParadoxTable::appendLocked(QByteArrayView record, bool durable)
+void ParadoxTable::freeBlocks(const std::vector<int>& blocks, bool linksLeadNowhere)
 {
-    const int rs = recordSize();
-    if (record.size() != rs)
-        throw DatabaseError(
-            QStringLiteral("A row of the wrong size was written to %1").arg(path()));
-    int last = m_chain.empty() ? 0 : m_chain.back();
-    BlockHead head;
-    if (last != 0) {
-        head = readBlockHead(last);
-        if (head.next != 0) {
-            // The chain grew since we read it (a crash between linking and the header, or a
-            // change we have not seen): read it again.
-            load(nullptr);
-            last = m_chain.empty() ? 0 : m_chain.back();
-            if (last != 0)
-                head = readBlockHead(last);
-        }
-    }
-    if (last != 0 && head.count < m_header.recordsPerBlock()) {
-        // Room in the last block: the row goes into the free place after the last row, where no
-        // reader looks, and reaches the disk; then the block's count takes it in.
-        m_file.write(blockOffset(last) + BlockHeadSize + qint64(head.count) * rs, record.data(),
-                     rs);
-        barrier();
-        BlockHead grown = head;
-        grown.count = head.count + 1;
-        char bytes[BlockHeadSize];
-        writeBlockHead(bytes, grown);
-        m_file.write(blockOffset(last), bytes, BlockHeadSize);
-        ++m_total;
-        writeCounters(currentCounters());
-        if (durable)
-            sync();
-        return {last, head.count};
-    }
-
-    // A new block: filled outside the chain and on the disk before the chain leads to it.
-    const int block = allocateBlock();
-    QByteArray bytes(m_header.blockSize(), '\0');
-    writeBlockHead(bytes.data(), BlockHead{0, last, 1});
-    std::memcpy(bytes.data() + BlockHeadSize, record.data(), size_t(rs));
-    writeBlock(block, bytes);
-    barrier();
-    linkAfter(last, block);
-    m_chainIndex[size_t(block)] = int(m_chain.size());
-    m_chain.push_back(block);
-    m_freedSinceFlush.erase(block);
-    ++m_total;
-    writeCounters(currentCounters());
-    if (durable)
-        sync();
-    return {block, 0};
+    // Called once the chain passes them by on the disk. Each is marked empty and linked to the
+    // next, the last to the list as it is; the header leads to them only once those links are on
+    // the disk, unless their old links already lead only among them and end (a run that was the
+    // chain's end).
+    if (blocks.empty())
+        return;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        writeHead(blocks[i], BlockHead{i + 1 < blocks.size() ? blocks[i + 1] : m_firstFree, 0, 0});
+    if (!linksLeadNowhere)
+        m_file.sync();
+    writeFirstFree(blocks.front());
+    m_free.insert(m_free.begin(), blocks.begin(), blocks.end());
 }
 
-int ParadoxTable::replaceBlock(int block, QByteArray& bytes)
+ParadoxHeader::Counters ParadoxTable::currentCounters() const
 {
-    if (m_header.hasFreeBlockList()) {
-        // The blocks of such a file are not ours to take: the block is rewritten where it is.
-        m_file.write(blockOffset(block), bytes.constData(), bytes.size());
-        return block;
+    ParadoxHeader::Counters c = ParadoxHeader::readCounters(m_counterBytes.constData());
+    c.records = qint32(m_total);
+    c.usedBlocks = quint16(m_chain.size());
+    c.firstBlock = quint16(m_chain.empty() ? 0 : m_chain.front());
+    c.lastBlock = quint16(m_chain.empty() ? 0 : m_chain.back());
+    c.fileBlocks = quint16(m_tableBlocks);
+    return c;
+}
+
+void ParadoxTable::writeCounters(const ParadoxHeader::Counters& counters)
+{
+    QByteArray bytes(ParadoxHeader::CountersSize, '\0');
+    ParadoxHeader::writeCounters(bytes.data(), counters);
+    m_file.write(ParadoxHeader::CountersOffset, bytes.constData(), bytes.size());
+    m_counterBytes = bytes;
+}
+
+void ParadoxTable::writeFirstFree(int block)
+{
+    char bytes[2];
+    putWord(bytes, block);
+    m_file.write(ParadoxHeader::FirstFreeOffset, bytes, 2);
+    m_firstFree = block;
+}
+
+void ParadoxTable::sync()
+{
+    m_file.sync();
+}
+
+std::unordered_map<int, int> ParadoxTable::commit()
+{
+    using Entry = ParadoxPendingChain::Entry;
+    const std::vector<Entry>& entries = m_pending->entries();
+    std::unordered_map<int, int> moved;
+    if (!m_pending->changed())
+        return moved;
+    const int n = int(m_chain.size());
+    int first = -1;
+    int last = -1;
+    for (int k = 0; k < int(entries.size()); ++k)
+        if (entries[size_t(k)].touched) {
+            first = first < 0 ? k : first;
+            last = k;
+        }
+    const int rs = recordSize();
+    const int bs = m_header.blockSize();
+    const int perBlock = m_header.recordsPerBlock();
+    // Whether the entry's rows begin with its rows on the disk, in place.
+    auto keepsDiskRows = [](const Entry& e, int upTo) {
+        for (int slot = 0; slot < upTo; ++slot)
+            if (e.rows[size_t(slot)] != slot)
+                return false;
+        return true;
+    };
+    auto setChain = [&](std::vector<int> chain, std::vector<int> counts) {
+        for (const int block : m_chain)
+            m_chainIndex[size_t(block)] = -1;
+        m_chain = std::move(chain);
+        m_counts = std::move(counts);
+        for (size_t i = 0; i < m_chain.size(); ++i)
+            m_chainIndex[size_t(m_chain[i])] = int(i);
+        m_total = m_pending->total();
+    };
+
+    const Entry& firstEntry = entries[size_t(first)];
+    if (first == last && first < n && firstEntry.count() > 0 &&
+        firstEntry.count() < firstEntry.diskCount &&
+        keepsDiskRows(firstEntry, firstEntry.count())) {
+        // Only rows at a block's end went: its count lets them go, in one write of its head.
+        writeHead(firstEntry.disk,
+                  BlockHead{first + 1 < n ? m_chain[size_t(first) + 1] : 0,
+                            first > 0 ? m_chain[size_t(first) - 1] : 0, firstEntry.count()});
+        m_counts[size_t(first)] = firstEntry.count();
+        m_total = m_pending->total();
+        writeCounters(currentCounters());
+        sync();
+        moved[firstEntry.id] = firstEntry.disk;
+        return moved;
     }
-    // The new contents go to a block outside the chain and reach the disk; then the one link
-    // that leads to the old block leads to the new one instead, and the old block is free.
-    const int index = m_chainIndex[size_t(block)];
-    const int prev = index > 0 ? m_chain[size_t(index - 1)] : 0;
-    const int next = size_t(index) + 1 < m_chain.size() ? m_chain[size_t(index) + 1] : 0;
-    BlockHead head = parseBlockHead(bytes.constData(), block);
-    head.next = next;
-    head.prev = prev;
-    writeBlockHead(bytes.data(), head);
-    const int copy = allocateBlock();
-    writeBlock(copy, bytes);
-    barrier();
-    linkAfter(prev, copy);
-    m_chain[size_t(index)] = copy;
-    m_chainIndex[size_t(copy)] = index;
-    m_chainIndex[size_t(block)] = -1;
-    m_freedSinceFlush.erase(copy);
-    m_freedSinceFlush.insert(block);
-    writeBackLink(next, copy);
-    return copy;
+
+    // Rows of the entries from..to, packed into blocks in order, with the blocks they go to.
+    struct Copies
+    {
+        std::vector<int> blocks;
+        int fromFreeList = 0;
+    };
+    auto rowsOf = [&](int from, int to) {
+        qint64 rows = 0;
+        for (int k = from; k < to; ++k)
+            rows += entries[size_t(k)].count();
+        return rows;
+    };
+    // Writes the rows of entries from..to (those of the last disk block from its slot skip on)
+    // into the blocks, linked before..after; ids of the entries go to where their first row went.
+    auto writeCopies = [&](int from, int to, int skip, const std::vector<int>& blocks, int before,
+                           int after) {
+        std::vector<QByteArray> contents;
+        std::vector<int> targets;
+        QByteArray current(bs, '\0');
+        QByteArray disk(bs, '\0');
+        int filled = 0;
+        size_t out = 0;
+        auto finishBlock = [&] {
+            writeBlockHead(current.data(),
+                           BlockHead{out + 1 < blocks.size() ? blocks[out + 1] : after,
+                                     out > 0 ? blocks[out - 1] : before, filled});
+            contents.push_back(current);
+            targets.push_back(blocks[out]);
+            ++out;
+            current.fill('\0');
+            filled = 0;
+            if (contents.size() >= size_t(ScanChunkBlocks)) {
+                writeBlocks(targets, contents);
+                contents.clear();
+                targets.clear();
+            }
+        };
+        for (int k = from; k < to; ++k) {
+            const Entry& e = entries[size_t(k)];
+            const int start = k == from ? skip : 0;
+            if (e.count() <= start) {
+                if (start == 0)
+                    moved[e.id] = 0;
+                continue;
+            }
+            if (e.disk != 0 && m_file.read(blockOffset(e.disk), disk.data(), bs) != bs)
+                damaged(QStringLiteral("it is truncated"));
+            if (start == 0)
+                moved[e.id] = blocks[out];
+            for (int slot = start; slot < e.count(); ++slot) {
+                const int source = e.source(slot);
+                std::memcpy(current.data() + BlockHeadSize + filled * rs,
+                            source < 0 ? m_pending->record(source).constData()
+                                       : disk.constData() + BlockHeadSize + source * rs,
+                            size_t(rs));
+                if (++filled == perBlock)
+                    finishBlock();
+            }
+        }
+        if (filled > 0)
+            finishBlock();
+        writeBlocks(targets, contents);
+    };
+    auto take = [&](qint64 rows) {
+        Copies copies;
+        copies.blocks = takeBlocks(int((rows + perBlock - 1) / perBlock), copies.fromFreeList);
+        return copies;
+    };
+    auto freeHead = [&] { return m_free.empty() ? 0 : m_free.front(); };
+
+    if (n == 0 ||
+        (first >= n - 1 && (first > n - 1 || (firstEntry.count() >= firstEntry.diskCount &&
+                                              keepsDiskRows(firstEntry, firstEntry.diskCount))))) {
+        // Rows added at the end: into the free place after the last block's last row and into
+        // blocks after it, where no reader looks; then the last block's head (its count and its
+        // link to the new blocks, one write) or the header's first block takes them in.
+        const int lastBlock = n > 0 ? m_chain.back() : 0;
+        const int lastCount = n > 0 ? entries[size_t(n) - 1].count() : 0;
+        if (n > 0 && lastCount > firstEntry.diskCount && first == n - 1) {
+            QByteArray rows;
+            for (int slot = firstEntry.diskCount; slot < lastCount; ++slot)
+                rows += m_pending->record(firstEntry.source(slot));
+            m_file.write(blockOffset(lastBlock) + BlockHeadSize + qint64(firstEntry.diskCount) * rs,
+                         rows.constData(), rows.size());
+        }
+        const int from = std::max(n, 0);
+        const Copies copies = take(rowsOf(from, int(entries.size())));
+        // The new blocks lead only among themselves and end, so they may be written while the
+        // free list still leads to them.
+        writeCopies(from, int(entries.size()), 0, copies.blocks, lastBlock, 0);
+        if (copies.fromFreeList > 0)
+            writeFirstFree(freeHead());
+        sync();
+        if (lastBlock != 0)
+            writeHead(lastBlock, BlockHead{copies.blocks.empty() ? 0 : copies.blocks.front(),
+                                           n > 1 ? m_chain[size_t(n) - 2] : 0, lastCount});
+        std::vector<int> chain = m_chain;
+        std::vector<int> counts = m_counts;
+        if (n > 0)
+            counts.back() = lastCount;
+        const qint64 added = rowsOf(from, int(entries.size()));
+        for (size_t b = 0; b < copies.blocks.size(); ++b) {
+            chain.push_back(copies.blocks[b]);
+            counts.push_back(int(std::min<qint64>(perBlock, added - qint64(b) * perBlock)));
+        }
+        setChain(std::move(chain), std::move(counts));
+        writeCounters(currentCounters());
+        sync();
+        if (n > 0)
+            moved[entries[size_t(n) - 1].id] = lastBlock;
+        return moved;
+    }
+
+    // Changed rows: the blocks from the first changed one to the last (to the end when rows were
+    // added) are copied out of the chain, packed; one link then leads to the copies in their
+    // place, and the blocks they replace go to the free list.
+    const int i = first;
+    const int j = last >= n - 1 ? n : last + 1;
+    const int to = j == n ? int(entries.size()) : j;
+    const int before = i > 0 ? m_chain[size_t(i) - 1] : 0;
+    const int after = j < n ? m_chain[size_t(j)] : 0;
+    const qint64 rows = rowsOf(i, to);
+    const Copies copies = take(rows);
+    if (j < n && copies.fromFreeList > 0) {
+        // The copies lead back into the chain: the blocks leave the free list first.
+        writeFirstFree(freeHead());
+        sync();
+    }
+    writeCopies(i, to, 0, copies.blocks, before, after);
+    if (j == n && copies.fromFreeList > 0)
+        writeFirstFree(freeHead());
+    if (!copies.blocks.empty() || copies.fromFreeList > 0)
+        sync();
+    const std::vector<int> freed(m_chain.begin() + i, m_chain.begin() + j);
+    std::vector<int> chain(m_chain.begin(), m_chain.begin() + i);
+    std::vector<int> counts(m_counts.begin(), m_counts.begin() + i);
+    for (size_t b = 0; b < copies.blocks.size(); ++b) {
+        chain.push_back(copies.blocks[b]);
+        counts.push_back(int(std::min<qint64>(perBlock, rows - qint64(b) * perBlock)));
+    }
+    chain.insert(chain.end(), m_chain.begin() + j, m_chain.end());
+    counts.insert(counts.end(), m_counts.begin() + j, m_counts.end());
+    linkAfter(before, copies.blocks.empty() ? after : copies.blocks.front());
+    setChain(std::move(chain), std::move(counts));
+    writeCounters(currentCounters());
+    writeBackLink(after, copies.blocks.empty() ? before : copies.blocks.back());
+    sync();
+    freeBlocks(freed, j == n);
+    return moved;
 }
 
 ParadoxRowLocation ParadoxTable::append(QByteArrayView record)
 {
-    ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
-    beginWrite();
-    return appendLocked(record, true);
+    return appendRows({record.toByteArray()}).front();
 }
 
 std::vector<ParadoxRowLocation> ParadoxTable::appendRows(const std::vector<QByteArray>& records)
 {
+    for (const QByteArray& record : records)
+        if (record.size() != recordSize())
+            throw DatabaseError(
+                QStringLiteral("A row of the wrong size was written to %1").arg(path()));
+    beginWrite();
     std::vector<ParadoxRowLocation> locations;
     locations.reserve(records.size());
-    ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
-    beginWrite();
-    for (const QByteArray& record : records)
-        locations.push_back(appendLocked(record, false));
-    sync();
+    for (const QByteArray& record : records) {
+        const auto [index, slot] = m_pending->append(record);
+        locations.push_back({m_pending->entries()[size_t(index)].id, slot});
+    }
+    if (m_syncDeferred)
+        return locations;
+    const auto moved = finish();
+    // Appended rows keep their places in their blocks.
+    for (ParadoxRowLocation& at : locations)
+        at.block = moved.at(at.block);
     return locations;
-}
-
-ParadoxRowLocation ParadoxTable::locate(ParadoxRowLocation where, QByteArrayView before,
-                                        QByteArray& block)
-{
-    const int rs = recordSize();
-    block.resize(m_header.blockSize());
-    auto holds = [&](ParadoxRowLocation at) {
-        if (at.block < 1 || at.block > m_fileBlocks || m_chainIndex[size_t(at.block)] < 0)
-            return false;
-        if (m_file.read(blockOffset(at.block), block.data(), block.size()) != block.size())
-            return false;
-        const BlockHead head = parseBlockHead(block.constData(), at.block);
-        return at.slot >= 0 && at.slot < head.count &&
-               std::memcmp(block.constData() + BlockHeadSize + at.slot * rs, before.data(),
-                           size_t(rs)) == 0;
-    };
-    if (holds(where))
-        return where;
-    // The row has moved: look for it from the start.
-    ParadoxRowLocation found{0, 0};
-    const Visitor find = [&](ParadoxRowLocation at, const char* record) {
-        if (found.block == 0 && std::memcmp(record, before.data(), size_t(rs)) == 0)
-            found = at;
-    };
-    load(&find);
-    if (found.block != 0 && holds(found))
-        return found;
-    throw DatabaseError(QStringLiteral("The row was changed or deleted by another program"));
 }
 
 ParadoxChange ParadoxTable::update(ParadoxRowLocation where, QByteArrayView before,
@@ -431,108 +762,62 @@ ParadoxChange ParadoxTable::update(ParadoxRowLocation where, QByteArrayView befo
     if (before.size() != rs || after.size() != rs)
         throw DatabaseError(
             QStringLiteral("A row of the wrong size was written to %1").arg(path()));
-    ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
     beginWrite();
-    QByteArray block;
-    const ParadoxRowLocation at = locate(where, before, block);
-    // The block is written anew elsewhere, so that the row is never half old and half new.
-    std::memcpy(block.data() + BlockHeadSize + qint64(at.slot) * rs, after.data(), size_t(rs));
-    const int copy = replaceBlock(at.block, block);
-    writeCounters(currentCounters());
-    sync();
-    return {at, copy};
+    ParadoxRowLocation at;
+    try {
+        at = locate(where, before);
+    } catch (...) {
+        if (!m_syncDeferred)
+            endWrite();
+        throw;
+    }
+    m_pending->update(m_pending->indexOf(at.block), at.slot, after);
+    if (m_syncDeferred)
+        return {at, at.block};
+    const auto moved = finish();
+    return {at, moved.at(at.block)};
 }
 
 ParadoxChange ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView before)
 {
-    const int rs = recordSize();
-    if (before.size() != rs)
+    if (before.size() != recordSize())
         throw DatabaseError(
             QStringLiteral("A row of the wrong size was written to %1").arg(path()));
-    ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
     beginWrite();
-    QByteArray block;
-    const ParadoxRowLocation at = locate(where, before, block);
-    const BlockHead head = parseBlockHead(block.constData(), at.block);
-
-    if (head.count > 1 && at.slot == head.count - 1) {
-        // The block's last row: its count lets it go, in one write of the block's head.
-        BlockHead shrunk = head;
-        shrunk.count = head.count - 1;
-        char bytes[BlockHeadSize];
-        writeBlockHead(bytes, shrunk);
-        m_file.write(blockOffset(at.block), bytes, BlockHeadSize);
-        --m_total;
-        writeCounters(currentCounters());
-        sync();
-        return {at, at.block};
+    ParadoxRowLocation at;
+    try {
+        at = locate(where, before);
+    } catch (...) {
+        if (!m_syncDeferred)
+            endWrite();
+        throw;
     }
-    if (head.count > 1) {
-        // The gap is closed in a copy of the block, which then takes the block's place.
-        char* rows = block.data() + BlockHeadSize;
-        std::memmove(rows + at.slot * rs, rows + (at.slot + 1) * rs,
-                     size_t(head.count - at.slot - 1) * size_t(rs));
-        std::memset(rows + (head.count - 1) * rs, 0, size_t(rs));
-        BlockHead shrunk = head;
-        shrunk.count = head.count - 1;
-        writeBlockHead(block.data(), shrunk);
-        const int copy = replaceBlock(at.block, block);
-        --m_total;
-        writeCounters(currentCounters());
-        sync();
-        return {at, copy};
-    }
-
-    // The block empties: take it out of the chain. The one write that makes the change visible
-    // is the link that passes over it (the previous block's next, or the header's first block).
-    const int index = m_chainIndex[size_t(at.block)];
-    const int prev = index > 0 ? m_chain[size_t(index - 1)] : 0;
-    const int next = head.next;
-    if (prev != 0 && readBlockHead(prev).next != at.block)
-        damaged(QStringLiteral("the block chain is inconsistent at block %1").arg(prev));
-    m_chain.erase(m_chain.begin() + index);
-    for (size_t i = size_t(index); i < m_chain.size(); ++i)
-        m_chainIndex[size_t(m_chain[i])] = int(i);
-    m_chainIndex[size_t(at.block)] = -1;
-    m_freedSinceFlush.insert(at.block);
-    --m_total;
-    linkAfter(prev, next);
-    writeCounters(currentCounters());
-    writeBackLink(next, prev);
-    sync();
-    return {at, 0};
+    const int index = m_pending->indexOf(at.block);
+    m_pending->remove(index, at.slot);
+    if (m_syncDeferred)
+        return {at, m_pending->entries()[size_t(index)].count() > 0 ? at.block : 0};
+    const auto moved = finish();
+    return {at, moved.at(at.block)};
 }
 
-void ParadoxTable::barrier()
+std::unordered_map<int, int> ParadoxTable::finish()
 {
-    m_file.sync();
-    m_syncPending = false;
-    // The blocks that left the chain are out of it on the disk too: they are marked empty, as
-    // other programs expect of free blocks. Whether these writes last does not matter.
-    for (const int block : m_freedSinceFlush) {
-        if (m_chainIndex[size_t(block)] >= 0)
-            continue;
-        char head[BlockHeadSize];
-        writeBlockHead(head, BlockHead{0, 0, 0});
-        m_file.write(blockOffset(block), head, BlockHeadSize);
+    try {
+        auto moved = commit();
+        endWrite();
+        return moved;
+    } catch (...) {
+        // What is on the disk is read again by the next write.
+        endWrite();
+        m_loaded = false;
+        throw;
     }
-    m_freedSinceFlush.clear();
-}
-
-void ParadoxTable::sync()
-{
-    if (m_syncDeferred) {
-        m_syncPending = true;
-        return;
-    }
-    barrier();
 }
 
 void ParadoxTable::flush()
 {
-    if (!m_syncPending)
-        return;
-    barrier();
+    if (m_pending)
+        finish();
 }
 
 void ParadoxTable::setSyncDeferred(bool deferred)

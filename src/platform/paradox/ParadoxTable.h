@@ -2,6 +2,7 @@
 
 #include "platform/paradox/ParadoxFile.h"
 #include "platform/paradox/ParadoxHeader.h"
+#include "platform/paradox/ParadoxPendingChain.h"
 #include "platform/paradox/ParadoxTextCodec.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace shelvix::platform {
@@ -34,31 +35,43 @@ struct ParadoxChange
 // A non-keyed Paradox table file, read and written in place.
 //
 // Rows are kept in the chain of data blocks in their order; a new row goes at the end; a delete
-// closes the gap in its block and takes an emptied block out of the chain; an update rewrites the
-// row's block. Every change reaches the disk before the call returns, and its writes are ordered
-// so that a process killed, or the power cut, at any instant leaves a file that reads as before
-// the change or after it, with no half or zeroed row, whatever the disk kept of writes it had not
-// flushed (even writes torn at a sector boundary):
-// - new rows and rewritten blocks go first where no reader looks (the free place after a block's
-//   last row, a block outside the chain) and are flushed to the disk;
+// closes the gap in its block, and a block that empties leaves the chain for the free list (the
+// blocks linked from the header's first free block), from which new blocks are taken again. Every
+// change reaches the disk before the call returns, and its writes are ordered so that a process
+// killed, or the power cut, at any instant leaves a file that reads as before the change or after
+// it, with no half or zeroed row, whatever the disk kept of writes it had not flushed (even writes
+// torn at a sector boundary):
+// - new rows and changed blocks go first where no reader looks (the free place after the last
+//   block's last row, blocks outside the chain) and are flushed to the disk; a block is taken from
+//   the free list before it is written to, unless what is written there leads nowhere but to the
+//   chain's end, so the free list never leads into the chain;
 // - then one write of a few bytes within one disk sector makes them part of the table: a block's
-//   row count, the link to a new block, or the link that leads to a rewritten block's copy in
-//   place of the block (which is then free);
-// - a block that left the chain is written to again only once that change is on the disk.
+//   row count and link, the link that leads to the copies in place of the changed blocks, or the
+//   header's first block;
+// - the blocks that left the chain join the free list once that write is on the disk.
+// Nothing is rewritten where it stands, whoever keeps the file's free list.
 //
-// The header's record count is a hint that may lag by one row after a crash; the block chain is
-// what counts, and the next write puts the hint right.
+// A run of changes made while flushes are deferred (Clear All, the import, a batch of appends)
+// reaches the disk as one change, with a fixed number of flushes however many rows it touches: its
+// rows are gathered in memory (ParadoxPendingChain) and written at the end, the blocks from the
+// first changed one to the last copied out of the chain.
+//
+// The header's counters are hints that a crash may leave behind the chain, and a crash may leave
+// a block neither in the chain nor on the free list; the next opening for writing puts both right.
 //
 // Several programs may share the file: each write holds an exclusive advisory lock and first
 // re-reads the header (and the blocks it touches), so concurrent appends lose nothing; a scan
-// holds a shared lock and sees every change made before it.
+// holds a shared lock and sees every change made before it. A deferred run holds the lock from its
+// first change to its end.
 //
 // A file that does not hold a sound table (too short, not a table, absurd sizes, a block chain
 // that loops or leaves the file) gives a DatabaseError on open or scan and is never written.
 class ParadoxTable
 {
 public:
-    // Opens the file and checks its header. Throws FileNotFoundError or DatabaseError.
+    // Opens the file and checks its header; a writable file left inconsistent by a crash (header
+    // counters, back links, blocks neither in the chain nor free) is put right. Throws
+    // FileNotFoundError or DatabaseError.
     explicit ParadoxTable(const QString& path);
     ~ParadoxTable();
 
@@ -77,15 +90,15 @@ public:
     // A record with every field empty.
     QByteArray emptyRecord() const { return QByteArray(recordSize(), '\0'); }
 
-    // Reads every row in table order. The visitor sees each row's location and bytes.
+    // Reads every row in table order (during a deferred run, as the run leaves them). The visitor
+    // sees each row's location and bytes.
     using Visitor = std::function<void(ParadoxRowLocation, const char* record)>;
     void scan(const Visitor& visit);
     // Rows in the table as of the last scan or write.
-    qint64 rowCount() const { return m_total; }
+    qint64 rowCount() const;
 
     ParadoxRowLocation append(QByteArrayView record);
-    // Appends many rows under one lock; they reach the disk together at the end, the file being
-    // consistent after each row.
+    // Appends many rows under one lock; they reach the disk together, with two flushes.
     std::vector<ParadoxRowLocation> appendRows(const std::vector<QByteArray>& records);
     // Rewrites the row at where, which must still hold before. If the row has moved (another
     // program deleted rows ahead of it), the first row holding before is taken. Returns where the
@@ -96,8 +109,9 @@ public:
     // Rows behind it in the same block move up by one.
     ParadoxChange remove(ParadoxRowLocation where, QByteArrayView before);
 
-    // While deferred, changes are written in the same safe order but reach the disk together at
-    // the next flush() (or when deferring ends), for a run of changes that forms one operation.
+    // While deferred, changes are gathered and reach the disk together, as one change, at the next
+    // flush() (or when deferring ends). Locations returned meanwhile name rows of the gathered
+    // run; once it is written the rows are where a new scan finds them.
     void setSyncDeferred(bool deferred);
     void flush();
 
@@ -113,39 +127,51 @@ private:
     BlockHead readBlockHead(int block) const;
     BlockHead parseBlockHead(const char* bytes, int block) const;
     void writeBlockHead(char* bytes, const BlockHead& head) const;
+    void writeHead(int block, const BlockHead& head);
     void load(const Visitor* visit);
+    void loadFreeList();
+    void repair();
     void checkWritable() const;
+    // Takes the lock and reads what changed; during a deferred run, once for the whole run.
     void beginWrite();
-    ParadoxRowLocation appendLocked(QByteArrayView record, bool durable);
-    void writeBlock(int block, const QByteArray& bytes);
+    void endWrite();
+    ParadoxRowLocation locate(ParadoxRowLocation where, QByteArrayView before);
+    QByteArray pendingRow(int index, int slot) const;
+    void scanPending(const Visitor& visit) const;
+    // Writes the gathered changes; returns, per id of the run, the block that holds its first row
+    // now (0 when none).
+    std::unordered_map<int, int> commit();
+    // Commits and ends the write, or on failure drops what was gathered.
+    std::unordered_map<int, int> finish();
+    std::vector<int> takeBlocks(int count, int& fromFreeList);
+    void writeBlocks(const std::vector<int>& blocks, const std::vector<QByteArray>& contents);
     void linkAfter(int prev, int block);
     void writeBackLink(int block, int prev);
-    // Writes the block's new contents (head and rows) to a free block that takes its place in
-    // the chain; returns that block (the block itself for a file with its own free-block list,
-    // whose blocks are rewritten in place).
-    int replaceBlock(int block, QByteArray& bytes);
-    // Flushes every write so far to the disk, now, even while flushes are deferred; then marks
-    // the blocks that left the chain as empty.
-    void barrier();
-    ParadoxRowLocation locate(ParadoxRowLocation where, QByteArrayView before, QByteArray& block);
+    void freeBlocks(const std::vector<int>& blocks, bool linksLeadNowhere);
     ParadoxHeader::Counters currentCounters() const;
     void writeCounters(const ParadoxHeader::Counters& counters);
+    void writeFirstFree(int block);
     void sync();
-    int allocateBlock();
     [[noreturn]] void damaged(const QString& what) const;
 
     ParadoxFile m_file;
     ParadoxHeader m_header;
     std::unique_ptr<ParadoxTextCodec> m_codec;
     QByteArray m_counterBytes;     // the header counters as last read or written
+    int m_firstFree = 0;           // the header's first free block as last read or written
     std::vector<int> m_chain;      // the data blocks in chain order
+    std::vector<int> m_counts;     // the rows each holds
     std::vector<int> m_chainIndex; // per block number: its place in m_chain, or -1
+    std::vector<int> m_free;       // the free list in order
     int m_fileBlocks = 0;          // whole blocks the file holds
+    int m_tableBlocks = 0;         // blocks the table counts as its own (chain, free or lost)
     qint64 m_total = 0;
     bool m_loaded = false;
+    bool m_freeLoaded = false;
+    bool m_needsRepair = false; // counters, back links or the free list to put right
     bool m_syncDeferred = false;
-    bool m_syncPending = false;
-    std::set<int> m_freedSinceFlush; // blocks out of the chain that the disk may still chain
+    std::unique_ptr<ParadoxFile::Lock> m_writeLock; // held through a deferred run
+    std::unique_ptr<ParadoxPendingChain> m_pending; // the changes gathered, during a write
     mutable bool m_damaged = false;
 };
 

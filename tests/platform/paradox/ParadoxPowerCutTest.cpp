@@ -5,7 +5,11 @@
 // flush is on the disk; of the writes since, any may be there whole, missing, or torn at a
 // 512-byte sector boundary (the part before the boundary, or the part after it, reached the
 // disk). Each rebuilt file must open, hold every row whose change was on the disk, and hold no
-// row that was never written: no zeroed, half or mixed row.
+// row that was never written: no zeroed, half or mixed row. A batch (Clear All, the import)
+// leaves all of its rows or none. The free list never leads into the data chain; once the file is
+// opened again it is consistent to an independent walk of its blocks, with no block lost, and
+// pxlib reads the same rows.
+#include "ParadoxStructure.h"
 #include "platform/errors/AppError.h"
 #include "platform/paradox/ParadoxFile.h"
 #include "platform/paradox/ParadoxTable.h"
@@ -19,6 +23,12 @@
 #include <random>
 #include <set>
 #include <vector>
+
+#ifdef SHELVIX_TEST_PXLIB
+extern "C" {
+#include <paradox.h>
+}
+#endif
 
 namespace shelvix::platform {
 
@@ -158,12 +168,33 @@ public:
     // As Clear All does: every row from the first, reaching the disk together at the end.
     void clearAll()
     {
-        m_table.setSyncDeferred(true);
+        beginBatch();
         while (!m_rows.empty())
             remove(0);
-        m_table.setSyncDeferred(false);
+        endBatch();
+    }
+    // As the shelf-file import does: the list replaced, as one change.
+    void importList(const std::vector<int>& ids)
+    {
+        beginBatch();
+        while (!m_rows.empty())
+            remove(0);
+        for (const int id : ids)
+            append(id);
+        endBatch();
     }
 
+    // A run of changes that reaches the disk as one: a crash anywhere in it leaves the rows from
+    // before it or those after it.
+    struct Batch
+    {
+        size_t firstEvent = 0;
+        size_t endEvent = 0;
+        Rows before;
+        Rows after;
+        int flushes = 0;
+    };
+    std::vector<Batch> batches;
     std::vector<Rows> states{Rows{}};
     ParadoxTable& table() { return m_table; }
 
@@ -191,6 +222,20 @@ private:
     {
         m_recorder.done();
         states.push_back(m_rows);
+    }
+    void beginBatch()
+    {
+        batches.push_back({m_recorder.events.size(), 0, m_rows, {}, 0});
+        m_table.setSyncDeferred(true);
+    }
+    void endBatch()
+    {
+        m_table.setSyncDeferred(false);
+        Batch& batch = batches.back();
+        batch.endEvent = m_recorder.events.size();
+        batch.after = m_rows;
+        for (size_t i = batch.firstEvent; i < batch.endEvent; ++i)
+            batch.flushes += m_recorder.events[i].kind == Event::Kind::Sync ? 1 : 0;
     }
 
     ParadoxTable m_table;
@@ -230,36 +275,62 @@ QString judge(const ParadoxTable& table, const Rows& got, const std::vector<Rows
     return {};
 }
 
-TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
+#ifdef SHELVIX_TEST_PXLIB
+// The rows as pxlib reads them, or why it cannot.
+QString readWithPxlib(const QString& path, Rows& rows)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Labels.DB"));
-    ParadoxTable::create(path, fields(), 1252, 1024);
-    {
-        ParadoxTable table(path);
-        for (int id = 0; id < 3; ++id)
-            table.append(record(table, id, 1));
+    PX_boot();
+    pxdoc_t* doc = PX_new();
+    if (PX_open_file(doc, path.toLocal8Bit().constData()) < 0) {
+        PX_delete(doc);
+        return QStringLiteral("pxlib cannot open it");
     }
-    const QByteArray initial = test::TestFiles::read(path);
+    QByteArray record(PX_get_recordsize(doc), '\0');
+    const int count = PX_get_num_records(doc);
+    QString problem;
+    for (int i = 0; i < count && problem.isEmpty(); ++i) {
+        if (!PX_get_record(doc, i, record.data()))
+            problem = QStringLiteral("pxlib cannot read row %1 of %2").arg(i).arg(count);
+        rows.push_back(record);
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    return problem;
+}
+#endif
 
-    Recorder recorder(path);
-    ChangeRun run(path, recorder);
-    run.start();
-    for (int id = 3; id < 11; ++id) // into the first block's free rows, then new blocks
-        run.append(id);
-    run.appendRows({11, 12, 13});
-    run.update(5, 2); // a row in the middle of a block
-    run.update(0, 2); // the first row of the first block
-    run.update(12, 2);
-    run.remove(1);  // from the middle of a block (r1)
-    run.remove(10); // the last row of a block (r11)
-    run.remove(11); // a block's last rows, until it empties (r13, r12)
-    run.remove(10);
-    run.clearAll();
-    run.append(20); // into blocks freed by Clear All
-    run.append(21);
-    ParadoxFile::setObserver(nullptr);
+// What is wrong with the file a crash left, once it is opened again.
+QString reopenProblem(const QString& path, Rows& got)
+{
+    try {
+        ParadoxTable table(path);
+        table.scan([&](ParadoxRowLocation, const char* bytes) {
+            got.emplace_back(bytes, table.recordSize());
+        });
+    } catch (const DatabaseError& error) {
+        return QStringLiteral("does not open: ") + error.message();
+    }
+    const QString structure = ParadoxStructure::problems(test::TestFiles::read(path));
+    if (!structure.isEmpty())
+        return QStringLiteral("after reopening: ") + structure;
+#ifdef SHELVIX_TEST_PXLIB
+    Rows theirs;
+    QString pxlib = readWithPxlib(path, theirs);
+    if (!pxlib.isEmpty())
+        return pxlib;
+    if (theirs != got)
+        return QStringLiteral("pxlib reads %1 rows, not the same %2")
+            .arg(theirs.size())
+            .arg(got.size());
+#endif
+    return {};
+}
 
+// Rebuilds the file as a power cut at every point of the recorded run could have left it and
+// checks each.
+void checkEveryCrashPoint(QTemporaryDir& dir, const QByteArray& initial, const Recorder& recorder,
+                          ChangeRun& run)
+{
     const std::vector<Event>& events = recorder.events;
     const QString rebuilt = dir.filePath(QStringLiteral("Rebuilt.DB"));
     std::mt19937 random(20261213);
@@ -291,6 +362,10 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
         const size_t hi = std::min(doneBeforePoint + 1, run.states.size() - 1);
         const std::vector<Rows> window(run.states.begin() + qint64(lo),
                                        run.states.begin() + qint64(hi) + 1);
+        const ChangeRun::Batch* batch = nullptr;
+        for (const ChangeRun::Batch& b : run.batches)
+            if (point > b.firstEvent && point <= b.endEvent)
+                batch = &b;
 
         // The ways the writes since the last flush may have reached the disk: all of them when
         // they are few, otherwise a fixed sample with the extremes.
@@ -323,17 +398,19 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
             }
             test::TestFiles::write(rebuilt, file);
             Rows got;
-            QString problem;
-            try {
-                ParadoxTable table(rebuilt);
-                table.scan([&](ParadoxRowLocation, const char* bytes) {
-                    got.emplace_back(bytes, table.recordSize());
-                });
-            } catch (const DatabaseError& error) {
-                problem = QStringLiteral("does not open: ") + error.message();
-            }
+            QString problem = ParadoxStructure::unsafeFreeList(file);
             if (problem.isEmpty())
+                problem = reopenProblem(rebuilt, got);
+            // Within a batch the rows of its returned changes are not on the disk yet: the
+            // batch is judged whole.
+            if (problem.isEmpty() && !batch)
                 problem = judge(run.table(), got, window);
+            if (problem.isEmpty() && batch && got != batch->before && got != batch->after)
+                problem =
+                    QStringLiteral("%1 rows, neither the %2 before the batch nor the %3 after")
+                        .arg(got.size())
+                        .arg(batch->before.size())
+                        .arg(batch->after.size());
             if (!problem.isEmpty())
                 failures << QStringLiteral("crash before event %1 of %2 (states %3..%4,%5): %6")
                                 .arg(point)
@@ -348,6 +425,90 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
     EXPECT_GT(checked, int(events.size())) << "every point of the run is checked";
     std::printf("[          ] %d crash states checked over %zu recorded writes and flushes\n",
                 checked, events.size());
+    for (const ChangeRun::Batch& b : run.batches)
+        EXPECT_LE(b.flushes, 4) << "a batch of " << b.before.size() << " rows before, "
+                                << b.after.size() << " after";
+}
+
+TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Labels.DB"));
+    ParadoxTable::create(path, fields(), 1252, 1024);
+    {
+        ParadoxTable table(path);
+        for (int id = 0; id < 3; ++id)
+            table.append(record(table, id, 1));
+    }
+    const QByteArray initial = test::TestFiles::read(path);
+
+    Recorder recorder(path);
+    ChangeRun run(path, recorder);
+    run.start();
+    for (int id = 3; id < 11; ++id) // into the first block's free rows, then new blocks
+        run.append(id);
+    run.appendRows({11, 12, 13});
+    run.update(5, 2); // a row in the middle of a block
+    run.update(0, 2); // the first row of the first block
+    run.update(12, 2);
+    run.remove(1);  // from the middle of a block (r1)
+    run.remove(10); // the last row of a block (r11)
+    run.remove(11); // a block's last rows, until it empties (r13, r12)
+    run.remove(10);
+    run.clearAll();
+    run.append(20); // into blocks freed by Clear All
+    run.append(21);
+    run.appendRows({22, 23, 24, 25, 26});
+    run.importList({30, 31, 32, 33, 34, 35});
+    run.remove(2); // a block in the middle empties (r32, r33)
+    run.remove(2);
+    ParadoxFile::setObserver(nullptr);
+
+    checkEveryCrashPoint(dir, initial, recorder, run);
+}
+
+// A table that another program keeps with a list of free blocks: ours take blocks from it and give
+// them back in the same safe order, and never rewrite a block where it stands.
+TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTableWithAnotherProgramsFreeList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Labels.DB"));
+    ParadoxTable::create(path, fields(), 1252, 1024);
+    {
+        ParadoxTable table(path);
+        std::vector<QByteArray> rows;
+        for (int id = 0; id < 8; ++id)
+            rows.push_back(record(table, id, 1));
+        table.appendRows(rows);
+    }
+    // Two free blocks after the chain's two, linked from the header's first free block.
+    QByteArray initial = test::TestFiles::read(path);
+    const qsizetype headerSize = ParadoxStructure::word(initial, 2);
+    QByteArray freeBlock(1024, '\0');
+    freeBlock[0] = char(4);
+    freeBlock[4] = char(-228 & 0xFF);
+    freeBlock[5] = char(0xFF);
+    initial += freeBlock;
+    freeBlock[0] = char(0);
+    initial += freeBlock;
+    ASSERT_EQ(initial.size(), headerSize + 4 * 1024);
+    initial[0x0C] = char(4);
+    initial[0x4D] = char(3);
+    test::TestFiles::write(path, initial);
+    ASSERT_EQ(ParadoxStructure::problems(initial), QString());
+
+    Recorder recorder(path);
+    ChangeRun run(path, recorder);
+    run.start();
+    run.remove(1); // closes a gap in the first block
+    run.update(5, 2);
+    run.appendRows({8, 9, 10, 11, 12});
+    run.append(13);
+    run.clearAll();
+    run.importList({20, 21, 22, 23, 24});
+    ParadoxFile::setObserver(nullptr);
+
+    checkEveryCrashPoint(dir, initial, recorder, run);
 }
 
 } // namespace

@@ -235,6 +235,8 @@ TEST(ParadoxTable, LeavesHeaderBytesItDoesNotOwnUntouched)
         if (i >= ParadoxHeader::CountersOffset &&
             i < ParadoxHeader::CountersOffset + ParadoxHeader::CountersSize)
             continue;
+        if (i == ParadoxHeader::FirstFreeOffset || i == ParadoxHeader::FirstFreeOffset + 1)
+            continue; // the free list's first block, which the deletes' emptied block joins
         EXPECT_EQ(after[i], before[i]) << "header byte " << i;
     }
 }
