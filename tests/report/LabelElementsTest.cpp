@@ -4,6 +4,7 @@
 #include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
 #include "support/ExternalTool.h"
+#include "support/PdfWords.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -138,22 +139,13 @@ TEST(LabelElements, ShrinkToFitPrintsALongNameWholeInsideItsBox)
     const QString pdf = dir.filePath(QStringLiteral("fit.pdf"));
     ReportRender::toFile(labelWith({text}), rows.pipeline, pdf);
 
-    bool ok = false;
-    const QString xml = test::ExternalTool::run(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
-    ASSERT_TRUE(ok);
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     const QRectF box((LabelLeft + 2000) / 1000.0 * PointsPerMm,
                      (LabelTop + 2000) / 1000.0 * PointsPerMm, 45 * PointsPerMm, 9 * PointsPerMm);
     QStringList found;
-    for (const QRegularExpressionMatch& m : word.globalMatch(xml)) {
-        const QRectF bounds(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        EXPECT_TRUE(box.adjusted(-0.5, -1, 0.5, 1).contains(bounds))
-            << m.captured(5).toStdString() << " lies outside the box";
-        found << m.captured(5);
+    for (const test::PdfWord& word : test::pdfWords(pdf)) {
+        EXPECT_TRUE(box.adjusted(-0.5, -1, 0.5, 1).contains(word.box))
+            << word.text.toStdString() << " lies outside the box";
+        found << word.text;
     }
     EXPECT_EQ(found.join(QLatin1Char(' ')), name);
 

@@ -5,6 +5,7 @@
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
 #include "support/OfficeSuite.h"
+#include "support/PdfWords.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 
@@ -30,36 +31,7 @@ QRectF labelBox(int slot)
     return QRectF(LabelLeft[slot % 3], LabelTop + bandRow * LabelHeight, LabelWidth, LabelHeight);
 }
 
-struct Word
-{
-    int page;
-    QRectF box; // points
-    QString text;
-};
-
-QList<Word> words(const QString& pdf)
-{
-    bool ok = false;
-    const QString xml = test::ExternalTool::run(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
-    EXPECT_TRUE(ok);
-    QList<Word> list;
-    int page = 0;
-    static const QRegularExpression token(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (const QRegularExpressionMatch& m : token.globalMatch(xml)) {
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
-        list.append({page,
-                     QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                     m.captured(5)});
-    }
-    return list;
-}
+using Word = test::PdfWord;
 
 // A CSV of LibreOffice with quoted texts: each cell as written, quotes kept, so a number shows
 // bare and a text in quotes.
@@ -166,7 +138,7 @@ TEST_F(OfficeExport, RtfShowsTheLabelSheetAsPrinted)
     // Each label's name, scan code and price parts lie inside its label's box on its page, as
     // text boxes and as paragraph frames.
     for (const QString& document : pdf) {
-        const QList<Word> all = words(document);
+        const QList<Word> all = test::pdfWords(document);
         for (int i = 0; i < labels.size(); ++i) {
             const int page = i < 21 ? 1 : 2;
             const QRectF mm = labelBox(i % 21);

@@ -3,6 +3,7 @@
 #include "report/job/ReportRender.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
+#include "support/PdfWords.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -19,34 +20,7 @@ namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
 
-struct Word
-{
-    int page;
-    double x0, y0, x1, y1;
-    QString text;
-};
-
-QList<Word> words(const QString& pdf)
-{
-    bool ok = false;
-    const QString xml = test::ExternalTool::run(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
-    EXPECT_TRUE(ok);
-    QList<Word> list;
-    int page = 0;
-    static const QRegularExpression token(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (const QRegularExpressionMatch& m : token.globalMatch(xml)) {
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
-        list.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
-                     m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
-    }
-    return list;
-}
+using Word = test::PdfWord;
 
 // The label's box on its page, in points.
 QRectF labelBox(int slot)
@@ -110,7 +84,7 @@ TEST_F(PdfOutput, HasTwoA4PagesWithEmbeddedFonts)
 
 TEST_F(PdfOutput, EachLabelsTextsLieInItsBoxInReadingOrder)
 {
-    const QList<Word> all = words(pdf);
+    const QList<Word> all = test::pdfWords(pdf);
     auto findWord = [&](const QString& text) -> const Word* {
         const Word* found = nullptr;
         for (const Word& w : all)
@@ -128,8 +102,7 @@ TEST_F(PdfOutput, EachLabelsTextsLieInItsBoxInReadingOrder)
             const Word* w = findWord(text);
             ASSERT_NE(w, nullptr) << "missing " << text.toStdString();
             EXPECT_EQ(w->page, page) << text.toStdString();
-            EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5)
-                            .contains(QRectF(QPointF(w->x0, w->y0), QPointF(w->x1, w->y1))))
+            EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w->box))
                 << text.toStdString() << " outside label " << i + 1;
         }
     }
@@ -138,9 +111,9 @@ TEST_F(PdfOutput, EachLabelsTextsLieInItsBoxInReadingOrder)
     for (const Word& w : all)
         if (w.text.startsWith(QLatin1String("NAME")))
             names.append(w);
-    auto row = [](const Word& w) { return qRound((w.y0 / PointsPerMm - 6.35) / 36.777); };
+    auto row = [](const Word& w) { return qRound((w.box.top() / PointsPerMm - 6.35) / 36.777); };
     std::sort(names.begin(), names.end(), [&](const Word& a, const Word& b) {
-        return std::tuple(a.page, row(a), a.x0) < std::tuple(b.page, row(b), b.x0);
+        return std::tuple(a.page, row(a), a.box.left()) < std::tuple(b.page, row(b), b.box.left());
     });
     QStringList order;
     for (const Word& w : names)

@@ -7,6 +7,7 @@
 #include "report/preview/Report.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
+#include "support/PdfWords.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
@@ -296,33 +297,19 @@ TEST_F(ReportRun, PrintDialogLabelOptionsShapeThePrintedPages)
     EXPECT_EQ(report.labelOptions(), (LabelPrintOptions{5, 2, true})); // kept for the next job
 
     // "ITEM nn" words as (page, slot, nn), the slot from the word's place on the 3 x 7 sheet.
-    bool ok = false;
-    const QString xml = test::ExternalTool::run(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
-    ASSERT_TRUE(ok);
-    static const QRegularExpression token(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     constexpr double PointsPerMm = 72.0 / 25.4;
     std::vector<std::tuple<int, int, QString>> items;
-    int page = 0;
     bool afterItem = false;
     int slot = -1;
-    for (const QRegularExpressionMatch& m : token.globalMatch(xml)) {
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
+    for (const test::PdfWord& word : test::pdfWords(pdf)) {
         if (afterItem) {
-            items.emplace_back(page, slot, m.captured(5));
+            items.emplace_back(word.page, slot, word.text);
             afterItem = false;
         }
-        if (m.captured(5) == QLatin1String("ITEM")) {
+        if (word.text == QLatin1String("ITEM")) {
             // The word's centre, in millimetres.
-            const double x =
-                (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 / PointsPerMm;
-            const double y =
-                (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2 / PointsPerMm;
+            const double x = word.box.center().x() / PointsPerMm;
+            const double y = word.box.center().y() / PointsPerMm;
             const int column = x < 72.116 ? 0 : x < 137.882 ? 1 : 2;
             slot = static_cast<int>((y - 6.35) / 36.777) * 3 + column;
             afterItem = true;
@@ -339,6 +326,7 @@ TEST_F(ReportRun, PrintDialogLabelOptionsShapeThePrintedPages)
 
     // The outline frames the empty first slot too: its left edge (6.35 mm) is drawn halfway down.
     const QString prefix = dir.filePath(QStringLiteral("outline"));
+    bool ok = false;
     test::ExternalTool::run(QStringLiteral("pdftoppm"),
                             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
