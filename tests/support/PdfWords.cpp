@@ -10,8 +10,8 @@ namespace shelvix::test {
 QList<PdfWord> pdfWords(const QString& pdf)
 {
     bool ok = false;
-    const QString xml = ExternalTool::run(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
+    const QString xml = ExternalTool::run(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &ok);
     EXPECT_TRUE(ok) << "pdftotext could not read " << pdf.toStdString();
     static const QRegularExpression token(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
