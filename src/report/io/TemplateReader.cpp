@@ -43,7 +43,7 @@ private:
     bool onOff(const QString& key, const QString& text) const;
     double fontSize(const QString& text) const;
     ColorRef colour(const QString& key, const QString& text) const;
-    void requireKind(const QString& key, std::initializer_list<ElementKind> kinds) const;
+    void requireKind(const QString& key, bool ElementKindInfo::*capability) const;
 
     QString m_fileName;
     int m_line = 0;
@@ -260,11 +260,8 @@ void Parser::startBand(const QStringList& values)
 void Parser::startElement(const QStringList& values)
 {
     expectCount(QStringLiteral("element"), values, 2);
-    std::optional<ElementKind> kind = TemplateFormat::elementFromWord(values[0]);
-    // Version 1 knew five kinds; a later kind's word in such a file is not one of its words.
-    if (kind && m_version < 2 && values[0] != QLatin1String("box") &&
-        static_cast<int>(*kind) > static_cast<int>(ElementKind::Line))
-        kind.reset();
+    // A later kind's word in an older file is not one of that file's words.
+    const std::optional<ElementKind> kind = TemplateFormat::elementFromWord(values[0], m_version);
     if (!kind)
         fail(QStringLiteral("unknown element kind \"%1\"").arg(values[0]));
     ReportElement element;
@@ -273,11 +270,10 @@ void Parser::startElement(const QStringList& values)
     m_element = element;
 }
 
-void Parser::requireKind(const QString& key, std::initializer_list<ElementKind> kinds) const
+void Parser::requireKind(const QString& key, bool ElementKindInfo::*capability) const
 {
-    for (ElementKind kind : kinds)
-        if (m_element->kind == kind)
-            return;
+    if (m_element->kindInfo().*capability)
+        return;
     fail(QStringLiteral("\"%1\" does not apply to a %2 element")
              .arg(key, TemplateFormat::elementWord(m_element->kind)));
 }
@@ -291,24 +287,25 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
     };
     const bool v2 = m_version >= 2;
     if (key == QLatin1String("caption")) {
-        requireKind(key, {ElementKind::Caption, ElementKind::Memo});
+        requireKind(key, &ElementKindInfo::hasCaption);
         e.caption = one();
     } else if (key == QLatin1String("field")) {
-        requireKind(key, {ElementKind::FieldText, ElementKind::Barcode, ElementKind::CheckBox,
-                          ElementKind::Picture});
+        requireKind(key, &ElementKindInfo::takesField);
         e.fieldName = one();
-        if (e.kind == ElementKind::Picture)
+        if (e.kindInfo().hasPicture)
             e.picture.source = PictureSource::Field;
     } else if (v2 && key == QLatin1String("shrink-to-fit")) {
-        requireKind(key, {ElementKind::Caption, ElementKind::FieldText, ElementKind::Memo});
+        requireKind(key, &ElementKindInfo::hasText);
         expectCount(key, values, 2);
         e.shrinkToFit = onOff(key, values[0]);
         e.minFontSize = fontSize(values[1]);
     } else if (v2 && key == QLatin1String("line-spacing")) {
-        requireKind(key, {ElementKind::Caption, ElementKind::FieldText, ElementKind::Memo});
-        e.lineSpacing = integer(QStringLiteral("line spacing"), one(), 50, 400);
+        requireKind(key, &ElementKindInfo::hasText);
+        e.lineSpacing =
+            integer(QStringLiteral("line spacing"), one(), ElementLimits::LineSpacing.minimum,
+                    ElementLimits::LineSpacing.maximum);
     } else if (v2 && key == QLatin1String("shape")) {
-        requireKind(key, {ElementKind::Shape});
+        requireKind(key, &ElementKindInfo::hasShape);
         expectCount(key, values, 2);
         const std::optional<ShapeKind> shape = TemplateFormat::shapeFromWord(values[0]);
         if (!shape)
@@ -318,14 +315,14 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
         e.shape = *shape;
         e.cornerRadius = length(QStringLiteral("corner radius"), values[1]);
     } else if (v2 && key == QLatin1String("check-style")) {
-        requireKind(key, {ElementKind::CheckBox});
+        requireKind(key, &ElementKindInfo::isCheckMark);
         const std::optional<CheckStyle> style = TemplateFormat::checkStyleFromWord(one());
         if (!style)
             fail(QStringLiteral("expected cross or tick for check-style, found \"%1\"")
                      .arg(values[0]));
         e.checkStyle = *style;
     } else if (v2 && key == QLatin1String("picture-fit")) {
-        requireKind(key, {ElementKind::Picture});
+        requireKind(key, &ElementKindInfo::hasPicture);
         const std::optional<PictureFit> fit = TemplateFormat::pictureFitFromWord(one());
         if (!fit)
             fail(QStringLiteral("expected stretch, keep-aspect or centre for picture-fit, found "
@@ -333,11 +330,11 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
                      .arg(values[0]));
         e.picture.fit = *fit;
     } else if (v2 && key == QLatin1String("picture-file")) {
-        requireKind(key, {ElementKind::Picture});
+        requireKind(key, &ElementKindInfo::hasPicture);
         e.picture.source = PictureSource::File;
         e.picture.fileName = one();
     } else if (v2 && key == QLatin1String("picture-data")) {
-        requireKind(key, {ElementKind::Picture});
+        requireKind(key, &ElementKindInfo::hasPicture);
         const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
             one().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded || decoded.decoded.isEmpty())
@@ -387,28 +384,32 @@ void Parser::elementSetting(const QString& key, const QStringList& values)
     else if (key == QLatin1String("word-wrap"))
         e.wordWrap = onOff(key, one());
     else if (key == QLatin1String("pen")) {
-        requireKind(key, {ElementKind::Line, ElementKind::Shape, ElementKind::CheckBox});
+        requireKind(key, &ElementKindInfo::hasPen);
         e.penWidth = length(QStringLiteral("pen width"), one());
     } else if (key == QLatin1String("symbology")) {
-        requireKind(key, {ElementKind::Barcode});
+        requireKind(key, &ElementKindInfo::isBarcode);
         e.barcode.symbology = one();
         if (!Symbology::find(e.barcode.symbology))
             fail(QStringLiteral("unknown barcode symbology \"%1\"").arg(e.barcode.symbology));
     } else if (key == QLatin1String("bar-width")) {
-        requireKind(key, {ElementKind::Barcode});
-        e.barcode.barWidth = length(QStringLiteral("bar width"), one(), 1);
-        if (e.barcode.barWidth > 10000)
-            fail(QStringLiteral("bar width %1 is out of range (1 to 10000 micrometres)")
-                     .arg(e.barcode.barWidth));
+        requireKind(key, &ElementKindInfo::isBarcode);
+        constexpr Limits<Micrometres> limits = ElementLimits::BarWidth;
+        e.barcode.barWidth = length(QStringLiteral("bar width"), one(), limits.minimum);
+        if (!limits.contains(e.barcode.barWidth))
+            fail(QStringLiteral("bar width %1 is out of range (%2 to %3 micrometres)")
+                     .arg(e.barcode.barWidth)
+                     .arg(limits.minimum)
+                     .arg(limits.maximum));
     } else if (key == QLatin1String("wide-ratio")) {
-        requireKind(key, {ElementKind::Barcode});
+        requireKind(key, &ElementKindInfo::isBarcode);
         e.barcode.wideToNarrowRatio =
-            integer(QStringLiteral("wide-to-narrow ratio"), one(), 0, 10000000);
+            integer(QStringLiteral("wide-to-narrow ratio"), one(), ElementLimits::WideRatio.minimum,
+                    ElementLimits::WideRatio.maximum);
     } else if (key == QLatin1String("digits")) {
-        requireKind(key, {ElementKind::Barcode});
+        requireKind(key, &ElementKindInfo::isBarcode);
         e.barcode.humanReadable = onOff(key, one());
     } else if (key == QLatin1String("barcode-auto-size")) {
-        requireKind(key, {ElementKind::Barcode});
+        requireKind(key, &ElementKindInfo::isBarcode);
         e.barcode.autoSize = onOff(key, one());
     } else if (key == QLatin1String("band") || key == QLatin1String("element"))
         fail(QStringLiteral("element \"%1\" is not closed with \"%2\"")
@@ -489,8 +490,10 @@ double Parser::fontSize(const QString& text) const
     const double size = text.toDouble(&ok);
     if (!ok)
         fail(QStringLiteral("expected a number for the font size, found \"%1\"").arg(text));
-    if (!(size >= 1 && size <= 500)) // also refuses NaN, which compares false to anything
-        fail(QStringLiteral("font size %1 is out of range (1 to 500 points)").arg(text));
+    constexpr Limits<double> limits = ElementLimits::FontSize;
+    if (!limits.contains(size)) // also refuses NaN, which compares false to anything
+        fail(QStringLiteral("font size %1 is out of range (%2 to %3 points)")
+                 .arg(text, QString::number(limits.minimum), QString::number(limits.maximum)));
     return size;
 }
 

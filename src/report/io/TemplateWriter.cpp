@@ -37,19 +37,21 @@ QString number(double value)
 
 void writeElement(QTextStream& out, const ReportElement& e)
 {
+    const ElementKindInfo& kind = e.kindInfo();
     out << "  element " << TemplateFormat::elementWord(e.kind) << ' '
         << TemplateFormat::quote(e.name) << '\n';
-    if (e.kind == ElementKind::Caption || e.kind == ElementKind::Memo)
+    if (kind.hasCaption)
         out << "    caption " << TemplateFormat::quote(e.caption) << '\n';
     // A picture keeps both its sources' settings; the reader takes the source from the last
     // one written, so a picture with both writes its field where its source says (below).
     const PictureSettings& p = e.picture;
     const bool pictureFileKept = !p.fileName.isEmpty() || p.embedded;
     const bool pictureFromBoth =
-        e.kind == ElementKind::Picture && pictureFileKept && p.source == PictureSource::Field;
-    if (e.kind == ElementKind::Picture && p.source == PictureSource::File && !e.fieldName.isEmpty())
-        out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
-    else if (e.usesField() && !pictureFromBoth)
+        kind.hasPicture && pictureFileKept && p.source == PictureSource::Field;
+    // A picture from a file keeps a field it once had.
+    const bool fieldKept =
+        kind.hasPicture && p.source == PictureSource::File && !e.fieldName.isEmpty();
+    if (fieldKept || (e.usesField() && !pictureFromBoth))
         out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
     out << "    box " << e.left << ' ' << e.top << ' ' << e.width << ' ' << e.height << '\n';
     out << "    font " << TemplateFormat::quote(e.font.family) << ' ' << number(e.font.pointSize);
@@ -68,18 +70,17 @@ void writeElement(QTextStream& out, const ReportElement& e)
         out << "    background opaque " << colour(e.background) << '\n';
     out << "    auto-size " << onOff(e.autoSize) << '\n';
     out << "    word-wrap " << onOff(e.wordWrap) << '\n';
-    if (e.isText()) {
+    if (kind.hasText) {
         out << "    shrink-to-fit " << onOff(e.shrinkToFit) << ' ' << number(e.minFontSize) << '\n';
         out << "    line-spacing " << e.lineSpacing << '\n';
     }
-    if (e.kind == ElementKind::Line || e.kind == ElementKind::Shape ||
-        e.kind == ElementKind::CheckBox)
+    if (kind.hasPen)
         out << "    pen " << e.penWidth << '\n';
-    if (e.kind == ElementKind::Shape)
+    if (kind.hasShape)
         out << "    shape " << TemplateFormat::shapeWord(e.shape) << ' ' << e.cornerRadius << '\n';
-    if (e.kind == ElementKind::CheckBox)
+    if (kind.isCheckMark)
         out << "    check-style " << TemplateFormat::checkStyleWord(e.checkStyle) << '\n';
-    if (e.kind == ElementKind::Picture) {
+    if (kind.hasPicture) {
         out << "    picture-fit " << TemplateFormat::pictureFitWord(p.fit) << '\n';
         if (p.source == PictureSource::File || pictureFileKept) {
             out << "    picture-file " << TemplateFormat::quote(p.fileName) << '\n';
@@ -89,7 +90,7 @@ void writeElement(QTextStream& out, const ReportElement& e)
         if (pictureFromBoth)
             out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
     }
-    if (e.kind == ElementKind::Barcode) {
+    if (kind.isBarcode) {
         const BarcodeSettings& b = e.barcode;
         out << "    symbology " << TemplateFormat::quote(b.symbology) << '\n';
         out << "    bar-width " << b.barWidth << '\n';
