@@ -1,5 +1,7 @@
 #include "report/io/TemplateFormat.h"
 
+#include <QColor>
+#include <QLocale>
 #include <iterator>
 
 namespace shelvix::report {
@@ -103,6 +105,27 @@ QString pictureFitWord(PictureFit fit)
 std::optional<PictureFit> pictureFitFromWord(const QString& word)
 {
     return lookUp<PictureFit>(PictureFitWords, word);
+}
+
+QString onOffWord(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+QString colourWord(const ColorRef& colour)
+{
+    if (colour.kind == ColorRef::Kind::WindowText)
+        return QStringLiteral("window-text");
+    if (colour.rgb == 0xff000000)
+        return QStringLiteral("black");
+    if (colour.rgb == 0xffffffff)
+        return QStringLiteral("white");
+    return QColor::fromRgb(colour.rgb).name(QColor::HexRgb);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString quote(const QString& text)

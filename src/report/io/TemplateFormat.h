@@ -45,6 +45,11 @@ std::optional<CheckStyle> checkStyleFromWord(const QString& word);
 QString pictureFitWord(PictureFit fit);
 std::optional<PictureFit> pictureFitFromWord(const QString& word);
 
+QString onOffWord(bool on);
+QString colourWord(const ColorRef& colour);
+// The shortest text that reads back as the same double, so a round trip keeps the layout.
+QString number(double value);
+
 QString quote(const QString& text);
 // Splits a line into its words; quoted words lose their quotes. Returns an error text in
 // problem when a quote is not closed. Version 1 files knew no \n escape: there a backslash
