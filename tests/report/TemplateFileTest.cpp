@@ -272,6 +272,57 @@ TEST(TemplateFile, KindsNewerThanTheFilesVersionAreRefused)
     }
 }
 
+// Faults made by changing one line of minimal.rtm (a null text removes the line): the error
+// names the line where the reader finds the fault.
+TEST(TemplateFile, OneLineFaultsNameTheLineAndTheProblem)
+{
+    const QStringList minimal =
+        QString::fromUtf8(test::TestFiles::read(fixture(QStringLiteral("minimal.rtm"))))
+            .split(QLatin1Char('\n'));
+    ASSERT_EQ(minimal.value(10), QStringLiteral("    box 3175 0 57679 5027"));
+    const struct
+    {
+        int line;
+        const char* text;
+        int errorLine;
+        const char* problem;
+    } cases[] = {
+        {1, "SHELVIX-REPORT-TEMPLATE 3", 1,
+         "unsupported template version \"3\" (this program reads versions 1 to 2)"},
+        {9, "  element image \"ppImage1\"", 9, "unknown element kind \"image\""},
+        {11, "    box 3175 0 99999999 5027", 11,
+         "width 99999999 is out of range (0 to 2000000 micrometres)"},
+        {8, "band detail 300000 fixed", 8,
+         "the bands (300000 micrometres) do not fit the page's printable height (284300 "
+         "micrometres)"},
+        {11, "    box 3175 zero 57679 5027", 11,
+         "expected a whole number of micrometres for top, found \"zero\""},
+        {12, "    font \"Arial\" twelve bold", 12,
+         "expected a number for the font size, found \"twelve\""},
+        {4, "column-positions 6350 72116", 4,
+         "the number of columns (1) does not match the 2 column positions"},
+        {13, nullptr, 13, "element \"ppDBText2\" is not closed with \"end-element\""},
+        {15, nullptr, 15, "band \"footer\" is missing"},
+        {10, "    field \"NAME", 10, "a quoted text is not closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        QStringList lines = minimal;
+        if (c.text)
+            lines[c.line - 1] = QString::fromUtf8(c.text);
+        else
+            lines.removeAt(c.line - 1);
+        try {
+            TemplateReader::parse(lines.join(QLatin1Char('\n')).toUtf8(), QStringLiteral("x.rtm"));
+            ADD_FAILURE() << "no error";
+        } catch (const TemplateError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Invalid report template x.rtm, line %1: %2")
+                                           .arg(c.errorLine)
+                                           .arg(QString::fromUtf8(c.problem)));
+        }
+    }
+}
+
 struct BadTemplate
 {
     const char* file;
@@ -305,25 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 2\")"},
         BadTemplate{"not-a-template.rtm", 1,
                     "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 2\")"},
-        BadTemplate{"wrong-version.rtm", 1,
-                    "unsupported template version \"3\" (this program reads versions 1 to 2)"},
-        BadTemplate{"truncated.rtm", 11, "the file ends without \"end-template\" (it is cut off)"},
-        BadTemplate{"unknown-element.rtm", 9, "unknown element kind \"image\""},
-        BadTemplate{"absurd-size.rtm", 11,
-                    "width 99999999 is out of range (0 to 2000000 micrometres)"},
-        BadTemplate{"bands-too-tall.rtm", 8,
-                    "the bands (300000 micrometres) do not fit the page's printable height "
-                    "(284300 micrometres)"},
-        BadTemplate{"wrong-type.rtm", 11,
-                    "expected a whole number of micrometres for top, found \"zero\""},
-        BadTemplate{"wrong-font-size.rtm", 12,
-                    "expected a number for the font size, found \"twelve\""},
-        BadTemplate{"column-mismatch.rtm", 4,
-                    "the number of columns (1) does not match the 2 column positions"},
-        BadTemplate{"unclosed-element.rtm", 13,
-                    "element \"ppDBText2\" is not closed with \"end-element\""},
-        BadTemplate{"missing-band.rtm", 15, "band \"footer\" is missing"},
-        BadTemplate{"open-quote.rtm", 10, "a quoted text is not closed"}),
+        BadTemplate{"truncated.rtm", 11, "the file ends without \"end-template\" (it is cut off)"}),
     [](const ::testing::TestParamInfo<BadTemplate>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -25,7 +25,7 @@ ReportElement element(const TextBox& box)
     ReportElement e;
     e.name = QString::fromLatin1(box.name);
     e.kind = box.kind;
-    if (box.kind == ElementKind::Caption)
+    if (e.kindInfo().hasCaption)
         e.caption = QString::fromLatin1(box.content);
     else
         e.fieldName = QString::fromLatin1(box.content);
@@ -86,7 +86,7 @@ ReportLayout create()
     detail.fixedHeight = true;
     for (const TextBox& box : boxes) {
         ReportElement e = element(box);
-        if (e.kind == ElementKind::Barcode) {
+        if (e.kindInfo().isBarcode) {
             e.barcode.symbology = QStringLiteral("EAN-13");
             e.barcode.barWidth = 330;
             e.barcode.wideToNarrowRatio = 76200;

@@ -167,7 +167,8 @@ void DesignCanvas::rebuildPage()
     for (const ReportElement& e : m_document.elements()) {
         if (e.fieldName.isEmpty())
             continue;
-        if (e.kind == ElementKind::CheckBox) {
+        const ElementKindInfo& kind = e.kindInfo();
+        if (kind.isCheckMark) {
             // Check boxes show their mark, so the mark's style can be seen.
             if (std::none_of(fields.begin(), fields.end(),
                              [&](const DataField& f) { return f.name == e.fieldName; })) {
@@ -176,9 +177,9 @@ void DesignCanvas::rebuildPage()
             }
             continue;
         }
-        if (e.kind == ElementKind::Picture)
+        if (kind.hasPicture)
             continue; // a picture from a field shows nothing until a row names its file
-        const bool barcode = e.kind == ElementKind::Barcode;
+        const bool barcode = kind.isBarcode;
         const auto known = std::find_if(fields.begin(), fields.end(),
                                         [&](const DataField& f) { return f.name == e.fieldName; });
         if (known == fields.end()) {

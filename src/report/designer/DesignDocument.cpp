@@ -14,25 +14,7 @@ namespace {
 
 QString namePrefix(ElementKind kind)
 {
-    switch (kind) {
-    case ElementKind::Caption:
-        return QStringLiteral("ppLabel");
-    case ElementKind::FieldText:
-        return QStringLiteral("ppDBText");
-    case ElementKind::Barcode:
-        return QStringLiteral("ppDBBarCode");
-    case ElementKind::Line:
-        return QStringLiteral("ppLine");
-    case ElementKind::Picture:
-        return QStringLiteral("ppImage");
-    case ElementKind::Memo:
-        return QStringLiteral("ppMemo");
-    case ElementKind::CheckBox:
-        return QStringLiteral("ppCheckBox");
-    case ElementKind::Shape:
-        break;
-    }
-    return QStringLiteral("ppShape");
+    return QString::fromLatin1(ElementKinds::of(kind).namePrefix);
 }
 
 QStringList namesOf(const QList<ReportElement>& elements)
@@ -154,46 +136,14 @@ ReportElement DesignDocument::addElement(ElementKind kind, Micrometres left, Mic
     e.left = left;
     e.top = top;
     e.colour = ColorRef::black();
-    switch (kind) {
-    case ElementKind::Caption:
-        e.caption = QStringLiteral("Caption");
-        e.width = 20000;
-        e.height = 4763;
-        break;
-    case ElementKind::FieldText:
-        e.fieldName = QStringLiteral("NAME");
-        e.width = 30000;
-        e.height = 4763;
-        break;
-    case ElementKind::Barcode:
-        e.fieldName = QStringLiteral("SCANCODE");
-        e.width = 40000;
-        e.height = 8000;
-        break;
-    case ElementKind::Line:
-        e.width = 20000;
-        e.height = 0;
-        break;
-    case ElementKind::Shape:
-        e.width = 20000;
-        e.height = 10000;
-        break;
-    case ElementKind::Picture:
-        e.width = 20000;
-        e.height = 15000;
-        break;
-    case ElementKind::Memo:
-        e.caption = QStringLiteral("Text");
-        e.wordWrap = true;
-        e.width = 30000;
-        e.height = 10000;
-        break;
-    case ElementKind::CheckBox:
-        e.fieldName = QStringLiteral("PROMO");
-        e.width = 4000;
-        e.height = 4000;
-        break;
-    }
+    const ElementKindInfo& info = ElementKinds::of(kind);
+    if (info.defaultCaption)
+        e.caption = QString::fromLatin1(info.defaultCaption);
+    if (info.defaultField)
+        e.fieldName = QString::fromLatin1(info.defaultField);
+    e.wordWrap = info.wraps;
+    e.width = info.defaultWidth;
+    e.height = info.defaultHeight;
     insertElements(QStringLiteral("Add %1").arg(e.name), {e});
     return e;
 }

@@ -200,16 +200,9 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     auto* paletteTitle = new QLabel(QStringLiteral("Add"));
     paletteTitle->setAlignment(Qt::AlignCenter);
     bar->addWidget(paletteTitle);
-    add(QStringLiteral("addCaption"), QStringLiteral("Caption"), {}, place(ElementKind::Caption));
-    add(QStringLiteral("addField"), QStringLiteral("Field text"), {},
-        place(ElementKind::FieldText));
-    add(QStringLiteral("addBarcode"), QStringLiteral("Barcode"), {}, place(ElementKind::Barcode));
-    add(QStringLiteral("addLine"), QStringLiteral("Line"), {}, place(ElementKind::Line));
-    add(QStringLiteral("addBox"), QStringLiteral("Shape"), {}, place(ElementKind::Shape));
-    add(QStringLiteral("addPicture"), QStringLiteral("Picture"), {}, place(ElementKind::Picture));
-    add(QStringLiteral("addMemo"), QStringLiteral("Memo"), {}, place(ElementKind::Memo));
-    add(QStringLiteral("addCheckBox"), QStringLiteral("Check box"), {},
-        place(ElementKind::CheckBox));
+    for (const ElementKindInfo& kind : ElementKinds::all())
+        add(QString::fromLatin1(kind.paletteAction), QString::fromLatin1(kind.paletteLabel), {},
+            place(kind.kind));
     bar = mainBar;
     add(QStringLiteral("copy"), QStringLiteral("Copy"), QKeySequence::Copy,
         [&doc] { doc.copySelection(); });

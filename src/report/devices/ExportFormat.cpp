@@ -36,7 +36,8 @@ constexpr Entry Entries[] = {
     {ExportFormat::Text, "txt", "Dot-matrix text", nullptr},
 };
 
-// The table is indexed by the enumeration.
+// The table is indexed by the enumeration: one entry for each format, in its order.
+static_assert(std::size(Entries) == ExportFormatCount);
 constexpr bool inEnumOrder()
 {
     for (int i = 0; i < static_cast<int>(std::size(Entries)); ++i)

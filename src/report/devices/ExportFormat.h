@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 namespace shelvix::report {
@@ -23,6 +24,8 @@ enum class ExportFormat
     XlsxRows, // Excel workbook, a heading row and then one label a row
     Text
 };
+// The number of formats: tables indexed by the format check their size against it.
+inline constexpr std::size_t ExportFormatCount = static_cast<std::size_t>(ExportFormat::Text) + 1;
 
 namespace ExportFormats {
 

@@ -9,35 +9,15 @@
 
 namespace shelvix::report {
 
-namespace {
-
-// Elements whose labels hold a text to put in a cell.
-bool hasCell(ElementKind kind)
-{
-    switch (kind) {
-    case ElementKind::Caption:
-    case ElementKind::FieldText:
-    case ElementKind::Memo:
-    case ElementKind::Barcode:
-    case ElementKind::CheckBox:
-        return true;
-    case ElementKind::Line:
-    case ElementKind::Shape:
-    case ElementKind::Picture:
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
 XlsxDevice::XlsxDevice(const QString& fileName, const ReportBand& detail,
                        const ExportOptions::Excel& options)
     : m_fileName(fileName), m_partName(fileName + QStringLiteral(".part")), m_options(options)
 {
+    // Elements whose labels hold a text to put in a cell each get a column.
     for (const ReportElement& e : detail.elements) {
-        m_columnOf.append(hasCell(e.kind) ? static_cast<int>(m_columns.size()) : -1);
-        if (hasCell(e.kind))
+        const bool hasCell = e.kindInfo().workbookWidth > 0;
+        m_columnOf.append(hasCell ? static_cast<int>(m_columns.size()) : -1);
+        if (hasCell)
             m_columns.append(e);
     }
 }
@@ -46,7 +26,7 @@ QStringList XlsxDevice::headings(const QList<ReportElement>& columns)
 {
     QStringList headings;
     for (const ReportElement& e : columns) {
-        QString heading = e.kind == ElementKind::Caption || e.kind == ElementKind::Memo
+        QString heading = e.kindInfo().hasCaption
                               ? e.caption.section(QLatin1Char('\n'), 0, 0).trimmed()
                               : e.fieldName.trimmed();
         if (heading.isEmpty())
@@ -85,9 +65,7 @@ void XlsxDevice::begin(int)
     for (int i = 0; i < m_columns.size(); ++i) {
         const auto column = static_cast<lxw_col_t>(i);
         worksheet_write_string(m_sheet, 0, column, heading[i].toUtf8().constData(), bold);
-        const ElementKind kind = m_columns[i].kind;
-        worksheet_set_column(m_sheet, column, column,
-                             kind == ElementKind::Caption || kind == ElementKind::CheckBox ? 6 : 16,
+        worksheet_set_column(m_sheet, column, column, m_columns[i].kindInfo().workbookWidth,
                              nullptr);
     }
     m_row = 1;
@@ -124,8 +102,7 @@ void XlsxDevice::addPage(const Page& page)
             m_columnOf[object.element] < 0)
             continue;
         const int column = m_columnOf[object.element];
-        const ElementKind kind = m_columns[column].kind;
-        const bool barcode = kind == ElementKind::Barcode;
+        const bool barcode = m_columns[column].kindInfo().isBarcode;
         const bool cell = (object.kind == DrawObject::Kind::Text && !barcode) ||
                           (object.kind == DrawObject::Kind::Barcode && barcode) ||
                           object.kind == DrawObject::Kind::CheckMark;

@@ -1,19 +1,35 @@
 #include "report/io/TemplateFormat.h"
 
+#include <QColor>
+#include <QLocale>
+#include <iterator>
+
 namespace shelvix::report {
 
 namespace TemplateFormat {
 
 namespace {
 
+// Each table is indexed by its enumeration: one word for each value, in the enumeration's order.
+template <typename Enum> constexpr std::size_t countUpTo(Enum last)
+{
+    return static_cast<std::size_t>(last) + 1;
+}
+
 const char* const BandWords[] = {"header", "column-header", "detail", "column-footer", "footer"};
-// "box" was the shape of version 1: the reader maps it, the writer writes "shape".
-const char* const ElementWords[] = {"caption", "field-text", "barcode", "line",
-                                    "shape",   "picture",    "memo",    "check-box"};
+static_assert(std::size(BandWords) == countUpTo(BandKind::Footer));
 const char* const AlignmentWords[] = {"left", "center", "right"};
+static_assert(std::size(AlignmentWords) == countUpTo(TextAlignment::Right));
 const char* const ShapeWords[] = {"rectangle", "rounded-rectangle", "ellipse"};
+static_assert(std::size(ShapeWords) == countUpTo(ShapeKind::Ellipse));
 const char* const CheckStyleWords[] = {"cross", "tick"};
+static_assert(std::size(CheckStyleWords) == countUpTo(CheckStyle::Tick));
 const char* const PictureFitWords[] = {"stretch", "keep-aspect", "centre"};
+static_assert(std::size(PictureFitWords) == countUpTo(PictureFit::Centre));
+
+// "box" was the shape of version 1: the reader maps it in every version, the writer writes the
+// shape's own word.
+const char* const Version1BoxWord = "box";
 
 template <typename Enum, size_t N>
 std::optional<Enum> lookUp(const char* const (&words)[N], const QString& word)
@@ -38,14 +54,17 @@ std::optional<BandKind> bandFromWord(const QString& word)
 
 QString elementWord(ElementKind kind)
 {
-    return QString::fromLatin1(ElementWords[static_cast<int>(kind)]);
+    return QString::fromLatin1(ElementKinds::of(kind).word);
 }
 
-std::optional<ElementKind> elementFromWord(const QString& word)
+std::optional<ElementKind> elementFromWord(const QString& word, int version)
 {
-    if (word == QLatin1String("box"))
+    if (word == QLatin1String(Version1BoxWord))
         return ElementKind::Shape;
-    return lookUp<ElementKind>(ElementWords, word);
+    for (const ElementKindInfo& info : ElementKinds::all())
+        if (word == QLatin1String(info.word))
+            return version >= info.templateVersion ? std::optional(info.kind) : std::nullopt;
+    return std::nullopt;
 }
 
 QString alignmentWord(TextAlignment alignment)
@@ -86,6 +105,27 @@ QString pictureFitWord(PictureFit fit)
 std::optional<PictureFit> pictureFitFromWord(const QString& word)
 {
     return lookUp<PictureFit>(PictureFitWords, word);
+}
+
+QString onOffWord(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+QString colourWord(const ColorRef& colour)
+{
+    if (colour.kind == ColorRef::Kind::WindowText)
+        return QStringLiteral("window-text");
+    if (colour.rgb == 0xff000000)
+        return QStringLiteral("black");
+    if (colour.rgb == 0xffffffff)
+        return QStringLiteral("white");
+    return QColor::fromRgb(colour.rgb).name(QColor::HexRgb);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString quote(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/model/ElementLimits.h"
 #include "report/model/ReportBand.h"
 #include "report/model/ReportElement.h"
 
@@ -26,13 +27,15 @@ inline constexpr int Version = 2;
 inline constexpr int OldestVersion = 1;
 inline constexpr const char* EndOfTemplate = "end-template";
 inline constexpr const char* EndOfElement = "end-element";
-// Largest accepted length: 2 m, far beyond any paper.
-inline constexpr int MaxLength = 2000000;
+// Largest accepted length (ElementLimits::Length): 2 m, far beyond any paper.
+inline constexpr int MaxLength = ElementLimits::Length.maximum;
 
 QString bandWord(BandKind kind);
 std::optional<BandKind> bandFromWord(const QString& word);
 QString elementWord(ElementKind kind);
-std::optional<ElementKind> elementFromWord(const QString& word);
+// The kind a word names in a template of the given version: a kind's word from the version that
+// introduced it, and "box" (a version 1 rectangle) in every version.
+std::optional<ElementKind> elementFromWord(const QString& word, int version = Version);
 QString alignmentWord(TextAlignment alignment);
 std::optional<TextAlignment> alignmentFromWord(const QString& word);
 QString shapeWord(ShapeKind shape);
@@ -41,6 +44,11 @@ QString checkStyleWord(CheckStyle style);
 std::optional<CheckStyle> checkStyleFromWord(const QString& word);
 QString pictureFitWord(PictureFit fit);
 std::optional<PictureFit> pictureFitFromWord(const QString& word);
+
+QString onOffWord(bool on);
+QString colourWord(const ColorRef& colour);
+// The shortest text that reads back as the same double, so a round trip keeps the layout.
+QString number(double value);
 
 QString quote(const QString& text);
 // Splits a line into its words; quoted words lose their quotes. Returns an error text in

@@ -1,9 +1,10 @@
 #include "report/io/TemplateReader.h"
 
 #include "platform/errors/AppError.h"
-#include "report/barcode/Symbology.h"
+#include "report/io/ElementKeys.h"
 #include "report/io/TemplateError.h"
 #include "report/io/TemplateFormat.h"
+#include "report/io/TemplateValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,6 @@ namespace shelvix::report {
 namespace TemplateReader {
 
 namespace {
-
-using TemplateFormat::MaxLength;
 
 class Parser
 {
@@ -30,20 +29,15 @@ private:
         throw TemplateError(m_fileName, m_line, problem);
     }
 
-    void statement(const QStringList& words);
-    void reportSetting(const QString& key, const QStringList& values);
-    void elementSetting(const QString& key, const QStringList& values);
-    void startBand(const QStringList& values);
-    void startElement(const QStringList& values);
+    void statement(const TemplateValues& values);
+    void reportSetting(const TemplateValues& values);
+    void elementSetting(const TemplateValues& values);
+    void startBand(const TemplateValues& values);
+    void startElement(const TemplateValues& values);
     void finish();
 
-    void expectCount(const QString& key, const QStringList& values, int count) const;
-    Micrometres length(const QString& what, const QString& text, int minimum = 0) const;
-    int integer(const QString& what, const QString& text, int minimum, int maximum) const;
-    bool onOff(const QString& key, const QString& text) const;
-    double fontSize(const QString& text) const;
-    ColorRef colour(const QString& key, const QString& text) const;
-    void requireKind(const QString& key, std::initializer_list<ElementKind> kinds) const;
+    // A statement's key and values, failing with this file and line.
+    TemplateValues statementOf(const QString& key, const QStringList& values) const;
 
     QString m_fileName;
     int m_line = 0;
@@ -100,12 +94,12 @@ ReportLayout Parser::parse(const QByteArray& text)
             if (m_element)
                 fail(QStringLiteral("element \"%1\" is not closed with \"%2\"")
                          .arg(m_element->name, QLatin1String(TemplateFormat::EndOfElement)));
-            expectCount(words.front(), words.mid(1), 0);
+            statementOf(words.front(), words.mid(1)).expectCount(0);
             ended = true;
             finish();
             continue;
         }
-        statement(words);
+        statement(statementOf(words.front(), words.mid(1)));
     }
     if (!ended) {
         m_line = lines.size() - (lines.size() > 1 && lines.back().trimmed().isEmpty() ? 1 : 0);
@@ -115,18 +109,17 @@ ReportLayout Parser::parse(const QByteArray& text)
     return m_layout;
 }
 
-void Parser::statement(const QStringList& words)
+void Parser::statement(const TemplateValues& values)
 {
-    const QString& key = words.front();
-    const QStringList values = words.mid(1);
+    const QString& key = values.key();
     if (m_element) {
         if (key == QLatin1String(TemplateFormat::EndOfElement)) {
-            expectCount(key, values, 0);
+            values.expectCount(0);
             m_layout.band(*m_band).elements.append(*m_element);
             m_element.reset();
             return;
         }
-        elementSetting(key, values);
+        elementSetting(values);
         return;
     }
     if (key == QLatin1String("band")) {
@@ -143,44 +136,43 @@ void Parser::statement(const QStringList& words)
         fail(QStringLiteral("\"%1\" is not a band setting (report settings come before the "
                             "bands)")
                  .arg(key));
-    reportSetting(key, values);
+    reportSetting(values);
 }
 
-void Parser::reportSetting(const QString& key, const QStringList& values)
+void Parser::reportSetting(const TemplateValues& v)
 {
     ReportSettings& s = m_layout.settings;
     PageSetup& p = m_layout.page;
     ColumnSetup& c = m_layout.columns;
-    auto one = [&] {
-        expectCount(key, values, 1);
-        return values[0];
-    };
+    const QString& key = v.key();
+    const QStringList& values = v.all();
+    auto one = [&v] { return v.one(); };
     if (key == QLatin1String("units")) {
         s.units = one();
         if (s.units != QLatin1String("mm"))
             fail(QStringLiteral("unknown units \"%1\" (expected mm)").arg(s.units));
     } else if (key == QLatin1String("auto-stop"))
-        s.autoStop = onOff(key, one());
+        s.autoStop = v.onOff(one());
     else if (key == QLatin1String("cache-pages"))
-        s.cachePages = onOff(key, one());
+        s.cachePages = v.onOff(one());
     else if (key == QLatin1String("device-type"))
         s.deviceType = one();
     else if (key == QLatin1String("preview-zoom"))
-        s.previewZoom = integer(QStringLiteral("preview zoom"), one(), 10, 1000);
+        s.previewZoom = v.integer(QStringLiteral("preview zoom"), one(), 10, 1000);
     else if (key == QLatin1String("outline"))
-        s.outlineEnabled = onOff(key, one());
+        s.outlineEnabled = v.onOff(one());
     else if (key == QLatin1String("outline-visible"))
-        s.outlineVisible = onOff(key, one());
+        s.outlineVisible = v.onOff(one());
     else if (key == QLatin1String("text-search"))
-        s.textSearch = onOff(key, one());
+        s.textSearch = v.onOff(one());
     else if (key == QLatin1String("allow-print-to-file"))
-        s.allowPrintToFile = onOff(key, one());
+        s.allowPrintToFile = v.onOff(one());
     else if (key == QLatin1String("paper")) {
-        expectCount(key, values, 4);
+        v.expectCount(4);
         p.paperName = values[0];
-        p.paperSizeCode = integer(QStringLiteral("paper size code"), values[1], 0, 10000);
-        p.paperWidth = length(QStringLiteral("paper width"), values[2], 1);
-        p.paperHeight = length(QStringLiteral("paper height"), values[3], 1);
+        p.paperSizeCode = v.integer(QStringLiteral("paper size code"), values[1], 0, 10000);
+        p.paperWidth = v.length(QStringLiteral("paper width"), values[2], 1);
+        p.paperHeight = v.length(QStringLiteral("paper height"), values[3], 1);
     } else if (key == QLatin1String("orientation")) {
         const QString word = one();
         if (word == QLatin1String("portrait"))
@@ -191,11 +183,11 @@ void Parser::reportSetting(const QString& key, const QStringList& values)
             fail(QStringLiteral("expected portrait or landscape for orientation, found \"%1\"")
                      .arg(word));
     } else if (key == QLatin1String("margins")) {
-        expectCount(key, values, 4);
-        p.marginLeft = length(QStringLiteral("left margin"), values[0]);
-        p.marginTop = length(QStringLiteral("top margin"), values[1]);
-        p.marginRight = length(QStringLiteral("right margin"), values[2]);
-        p.marginBottom = length(QStringLiteral("bottom margin"), values[3]);
+        v.expectCount(4);
+        p.marginLeft = v.length(QStringLiteral("left margin"), values[0]);
+        p.marginTop = v.length(QStringLiteral("top margin"), values[1]);
+        p.marginRight = v.length(QStringLiteral("right margin"), values[2]);
+        p.marginBottom = v.length(QStringLiteral("bottom margin"), values[3]);
     } else if (key == QLatin1String("printer"))
         p.printerName = one();
     else if (key == QLatin1String("bin"))
@@ -203,14 +195,14 @@ void Parser::reportSetting(const QString& key, const QStringList& values)
     else if (key == QLatin1String("job-name"))
         p.jobName = one();
     else if (key == QLatin1String("columns")) {
-        c.count = integer(QStringLiteral("number of columns"), one(), 1, 100);
+        c.count = v.integer(QStringLiteral("number of columns"), one(), 1, 100);
         m_columnsLine = m_line;
     } else if (key == QLatin1String("column-positions")) {
         if (values.isEmpty())
             fail(QStringLiteral("\"column-positions\" needs at least one value"));
         c.positions.clear();
         for (const QString& value : values)
-            c.positions.append(length(QStringLiteral("column position"), value));
+            c.positions.append(v.length(QStringLiteral("column position"), value));
         m_positionsGiven = true;
         if (c.positions.size() != c.count)
             fail(QStringLiteral("the number of columns (%1) does not match the %2 column "
@@ -218,7 +210,7 @@ void Parser::reportSetting(const QString& key, const QStringList& values)
                      .arg(c.count)
                      .arg(c.positions.size()));
     } else if (key == QLatin1String("column-width"))
-        c.width = length(QStringLiteral("column width"), one(), 1);
+        c.width = v.length(QStringLiteral("column width"), one(), 1);
     else if (key == QLatin1String("column-traversal")) {
         const QString word = one();
         if (word == QLatin1String("left-to-right"))
@@ -233,9 +225,10 @@ void Parser::reportSetting(const QString& key, const QStringList& values)
         fail(QStringLiteral("unknown setting \"%1\"").arg(key));
 }
 
-void Parser::startBand(const QStringList& values)
+void Parser::startBand(const TemplateValues& v)
 {
-    expectCount(QStringLiteral("band"), values, 3);
+    v.expectCount(3);
+    const QStringList& values = v.all();
     const std::optional<BandKind> kind = TemplateFormat::bandFromWord(values[0]);
     if (!kind)
         fail(QStringLiteral("unknown band kind \"%1\"").arg(values[0]));
@@ -246,7 +239,7 @@ void Parser::startBand(const QStringList& values)
     m_bandLine[index] = m_line;
     ReportBand& band = m_layout.band(*kind);
     band.elements.clear();
-    band.height = length(QStringLiteral("band height"), values[1]);
+    band.height = v.length(QStringLiteral("band height"), values[1]);
     if (values[2] == QLatin1String("fixed"))
         band.fixedHeight = true;
     else if (values[2] == QLatin1String("stretch"))
@@ -257,14 +250,12 @@ void Parser::startBand(const QStringList& values)
     m_band = kind;
 }
 
-void Parser::startElement(const QStringList& values)
+void Parser::startElement(const TemplateValues& v)
 {
-    expectCount(QStringLiteral("element"), values, 2);
-    std::optional<ElementKind> kind = TemplateFormat::elementFromWord(values[0]);
-    // Version 1 knew five kinds; a later kind's word in such a file is not one of its words.
-    if (kind && m_version < 2 && values[0] != QLatin1String("box") &&
-        static_cast<int>(*kind) > static_cast<int>(ElementKind::Line))
-        kind.reset();
+    v.expectCount(2);
+    const QStringList& values = v.all();
+    // A later kind's word in an older file is not one of that file's words.
+    const std::optional<ElementKind> kind = TemplateFormat::elementFromWord(values[0], m_version);
     if (!kind)
         fail(QStringLiteral("unknown element kind \"%1\"").arg(values[0]));
     ReportElement element;
@@ -273,148 +264,22 @@ void Parser::startElement(const QStringList& values)
     m_element = element;
 }
 
-void Parser::requireKind(const QString& key, std::initializer_list<ElementKind> kinds) const
-{
-    for (ElementKind kind : kinds)
-        if (m_element->kind == kind)
-            return;
-    fail(QStringLiteral("\"%1\" does not apply to a %2 element")
-             .arg(key, TemplateFormat::elementWord(m_element->kind)));
-}
-
-void Parser::elementSetting(const QString& key, const QStringList& values)
+void Parser::elementSetting(const TemplateValues& values)
 {
     ReportElement& e = *m_element;
-    auto one = [&] {
-        expectCount(key, values, 1);
-        return values[0];
-    };
-    const bool v2 = m_version >= 2;
-    if (key == QLatin1String("caption")) {
-        requireKind(key, {ElementKind::Caption, ElementKind::Memo});
-        e.caption = one();
-    } else if (key == QLatin1String("field")) {
-        requireKind(key, {ElementKind::FieldText, ElementKind::Barcode, ElementKind::CheckBox,
-                          ElementKind::Picture});
-        e.fieldName = one();
-        if (e.kind == ElementKind::Picture)
-            e.picture.source = PictureSource::Field;
-    } else if (v2 && key == QLatin1String("shrink-to-fit")) {
-        requireKind(key, {ElementKind::Caption, ElementKind::FieldText, ElementKind::Memo});
-        expectCount(key, values, 2);
-        e.shrinkToFit = onOff(key, values[0]);
-        e.minFontSize = fontSize(values[1]);
-    } else if (v2 && key == QLatin1String("line-spacing")) {
-        requireKind(key, {ElementKind::Caption, ElementKind::FieldText, ElementKind::Memo});
-        e.lineSpacing = integer(QStringLiteral("line spacing"), one(), 50, 400);
-    } else if (v2 && key == QLatin1String("shape")) {
-        requireKind(key, {ElementKind::Shape});
-        expectCount(key, values, 2);
-        const std::optional<ShapeKind> shape = TemplateFormat::shapeFromWord(values[0]);
-        if (!shape)
-            fail(QStringLiteral("expected rectangle, rounded-rectangle or ellipse for shape, "
-                                "found \"%1\"")
-                     .arg(values[0]));
-        e.shape = *shape;
-        e.cornerRadius = length(QStringLiteral("corner radius"), values[1]);
-    } else if (v2 && key == QLatin1String("check-style")) {
-        requireKind(key, {ElementKind::CheckBox});
-        const std::optional<CheckStyle> style = TemplateFormat::checkStyleFromWord(one());
-        if (!style)
-            fail(QStringLiteral("expected cross or tick for check-style, found \"%1\"")
-                     .arg(values[0]));
-        e.checkStyle = *style;
-    } else if (v2 && key == QLatin1String("picture-fit")) {
-        requireKind(key, {ElementKind::Picture});
-        const std::optional<PictureFit> fit = TemplateFormat::pictureFitFromWord(one());
-        if (!fit)
-            fail(QStringLiteral("expected stretch, keep-aspect or centre for picture-fit, found "
-                                "\"%1\"")
-                     .arg(values[0]));
-        e.picture.fit = *fit;
-    } else if (v2 && key == QLatin1String("picture-file")) {
-        requireKind(key, {ElementKind::Picture});
-        e.picture.source = PictureSource::File;
-        e.picture.fileName = one();
-    } else if (v2 && key == QLatin1String("picture-data")) {
-        requireKind(key, {ElementKind::Picture});
-        const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-            one().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.isEmpty())
-            fail(QStringLiteral("the embedded picture's data is not base64"));
-        e.picture.embedded = true;
-        e.picture.data = decoded.decoded;
-    } else if (key == QLatin1String("box")) {
-        expectCount(key, values, 4);
-        e.left = length(QStringLiteral("left"), values[0]);
-        e.top = length(QStringLiteral("top"), values[1]);
-        e.width = length(QStringLiteral("width"), values[2]);
-        e.height = length(QStringLiteral("height"), values[3]);
-    } else if (key == QLatin1String("font")) {
-        if (values.size() < 2)
-            fail(QStringLiteral("\"font\" needs a family and a size"));
-        e.font.family = values[0];
-        e.font.pointSize = fontSize(values[1]);
-        e.font.bold = e.font.italic = e.font.underline = false;
-        for (const QString& word : values.mid(2)) {
-            if (word == QLatin1String("bold"))
-                e.font.bold = true;
-            else if (word == QLatin1String("italic"))
-                e.font.italic = true;
-            else if (word == QLatin1String("underline"))
-                e.font.underline = true;
-            else
-                fail(QStringLiteral("unknown font style \"%1\"").arg(word));
-        }
-    } else if (key == QLatin1String("colour"))
-        e.colour = colour(key, one());
-    else if (key == QLatin1String("alignment")) {
-        const std::optional<TextAlignment> alignment = TemplateFormat::alignmentFromWord(one());
-        if (!alignment)
-            fail(QStringLiteral("expected left, center or right for alignment, found \"%1\"")
-                     .arg(values[0]));
-        e.alignment = *alignment;
-    } else if (key == QLatin1String("background")) {
-        if (values.size() == 1 && values[0] == QLatin1String("transparent"))
-            e.transparent = true;
-        else if (values.size() == 2 && values[0] == QLatin1String("opaque")) {
-            e.transparent = false;
-            e.background = colour(key, values[1]);
-        } else
-            fail(QStringLiteral("expected \"transparent\" or \"opaque COLOUR\" for background"));
-    } else if (key == QLatin1String("auto-size"))
-        e.autoSize = onOff(key, one());
-    else if (key == QLatin1String("word-wrap"))
-        e.wordWrap = onOff(key, one());
-    else if (key == QLatin1String("pen")) {
-        requireKind(key, {ElementKind::Line, ElementKind::Shape, ElementKind::CheckBox});
-        e.penWidth = length(QStringLiteral("pen width"), one());
-    } else if (key == QLatin1String("symbology")) {
-        requireKind(key, {ElementKind::Barcode});
-        e.barcode.symbology = one();
-        if (!Symbology::find(e.barcode.symbology))
-            fail(QStringLiteral("unknown barcode symbology \"%1\"").arg(e.barcode.symbology));
-    } else if (key == QLatin1String("bar-width")) {
-        requireKind(key, {ElementKind::Barcode});
-        e.barcode.barWidth = length(QStringLiteral("bar width"), one(), 1);
-        if (e.barcode.barWidth > 10000)
-            fail(QStringLiteral("bar width %1 is out of range (1 to 10000 micrometres)")
-                     .arg(e.barcode.barWidth));
-    } else if (key == QLatin1String("wide-ratio")) {
-        requireKind(key, {ElementKind::Barcode});
-        e.barcode.wideToNarrowRatio =
-            integer(QStringLiteral("wide-to-narrow ratio"), one(), 0, 10000000);
-    } else if (key == QLatin1String("digits")) {
-        requireKind(key, {ElementKind::Barcode});
-        e.barcode.humanReadable = onOff(key, one());
-    } else if (key == QLatin1String("barcode-auto-size")) {
-        requireKind(key, {ElementKind::Barcode});
-        e.barcode.autoSize = onOff(key, one());
-    } else if (key == QLatin1String("band") || key == QLatin1String("element"))
+    const QString& name = values.key();
+    const ElementKey* key = ElementKeys::find(name);
+    if (key && m_version >= key->sinceVersion) {
+        if (key->appliesTo && !(e.kindInfo().*key->appliesTo))
+            fail(QStringLiteral("\"%1\" does not apply to a %2 element")
+                     .arg(name, TemplateFormat::elementWord(e.kind)));
+        key->read(values, e);
+        return;
+    }
+    if (name == QLatin1String("band") || name == QLatin1String("element"))
         fail(QStringLiteral("element \"%1\" is not closed with \"%2\"")
                  .arg(e.name, QLatin1String(TemplateFormat::EndOfElement)));
-    else
-        fail(QStringLiteral("unknown element setting \"%1\"").arg(key));
+    fail(QStringLiteral("unknown element setting \"%1\"").arg(name));
 }
 
 void Parser::finish()
@@ -450,75 +315,9 @@ void Parser::finish()
     }
 }
 
-void Parser::expectCount(const QString& key, const QStringList& values, int count) const
+TemplateValues Parser::statementOf(const QString& key, const QStringList& values) const
 {
-    if (values.size() != count)
-        fail(QStringLiteral("\"%1\" needs %2 value%3, found %4")
-                 .arg(key, QString::number(count), count == 1 ? QString() : QStringLiteral("s"),
-                      QString::number(values.size())));
-}
-
-Micrometres Parser::length(const QString& what, const QString& text, int minimum) const
-{
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok)
-        fail(QStringLiteral("expected a whole number of micrometres for %1, found \"%2\"")
-                 .arg(what, text));
-    if (value < minimum || value > MaxLength)
-        fail(QStringLiteral("%1 %2 is out of range (%3 to %4 micrometres)")
-                 .arg(what, text, QString::number(minimum), QString::number(MaxLength)));
-    return static_cast<Micrometres>(value);
-}
-
-int Parser::integer(const QString& what, const QString& text, int minimum, int maximum) const
-{
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok)
-        fail(QStringLiteral("expected a whole number for %1, found \"%2\"").arg(what, text));
-    if (value < minimum || value > maximum)
-        fail(QStringLiteral("%1 %2 is out of range (%3 to %4)")
-                 .arg(what, text, QString::number(minimum), QString::number(maximum)));
-    return static_cast<int>(value);
-}
-
-double Parser::fontSize(const QString& text) const
-{
-    bool ok = false;
-    const double size = text.toDouble(&ok);
-    if (!ok)
-        fail(QStringLiteral("expected a number for the font size, found \"%1\"").arg(text));
-    if (!(size >= 1 && size <= 500)) // also refuses NaN, which compares false to anything
-        fail(QStringLiteral("font size %1 is out of range (1 to 500 points)").arg(text));
-    return size;
-}
-
-bool Parser::onOff(const QString& key, const QString& text) const
-{
-    if (text == QLatin1String("on"))
-        return true;
-    if (text == QLatin1String("off"))
-        return false;
-    fail(QStringLiteral("expected on or off for %1, found \"%2\"").arg(key, text));
-}
-
-ColorRef Parser::colour(const QString& key, const QString& text) const
-{
-    if (text == QLatin1String("black"))
-        return ColorRef::black();
-    if (text == QLatin1String("white"))
-        return ColorRef::white();
-    if (text == QLatin1String("window-text"))
-        return ColorRef::windowText();
-    if (text.size() == 7 && text.startsWith(QLatin1Char('#'))) {
-        bool ok = false;
-        const uint rgb = text.mid(1).toUInt(&ok, 16);
-        if (ok)
-            return ColorRef::fixed(rgb);
-    }
-    fail(QStringLiteral("expected black, white, window-text or #rrggbb for %1, found \"%2\"")
-             .arg(key, text));
+    return TemplateValues(m_fileName, m_line, key, values);
 }
 
 } // namespace

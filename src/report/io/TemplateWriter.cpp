@@ -1,9 +1,9 @@
 #include "report/io/TemplateWriter.h"
 
 #include "platform/errors/AppError.h"
+#include "report/io/ElementKeys.h"
 #include "report/io/TemplateFormat.h"
 
-#include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -13,90 +13,28 @@ namespace TemplateWriter {
 
 namespace {
 
-QString onOff(bool on)
-{
-    return on ? QStringLiteral("on") : QStringLiteral("off");
-}
-
-QString colour(const ColorRef& c)
-{
-    if (c.kind == ColorRef::Kind::WindowText)
-        return QStringLiteral("window-text");
-    if (c.rgb == 0xff000000)
-        return QStringLiteral("black");
-    if (c.rgb == 0xffffffff)
-        return QStringLiteral("white");
-    return QColor::fromRgb(c.rgb).name(QColor::HexRgb);
-}
-
-QString number(double value)
-{
-    // The shortest text that reads back as the same double, so a round trip keeps the layout.
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+using TemplateFormat::onOffWord;
 
 void writeElement(QTextStream& out, const ReportElement& e)
 {
     out << "  element " << TemplateFormat::elementWord(e.kind) << ' '
         << TemplateFormat::quote(e.name) << '\n';
-    if (e.kind == ElementKind::Caption || e.kind == ElementKind::Memo)
-        out << "    caption " << TemplateFormat::quote(e.caption) << '\n';
-    // A picture keeps both its sources' settings; the reader takes the source from the last
-    // one written, so a picture with both writes its field where its source says (below).
-    const PictureSettings& p = e.picture;
-    const bool pictureFileKept = !p.fileName.isEmpty() || p.embedded;
-    const bool pictureFromBoth =
-        e.kind == ElementKind::Picture && pictureFileKept && p.source == PictureSource::Field;
-    if (e.kind == ElementKind::Picture && p.source == PictureSource::File && !e.fieldName.isEmpty())
-        out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
-    else if (e.usesField() && !pictureFromBoth)
-        out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
-    out << "    box " << e.left << ' ' << e.top << ' ' << e.width << ' ' << e.height << '\n';
-    out << "    font " << TemplateFormat::quote(e.font.family) << ' ' << number(e.font.pointSize);
-    if (e.font.bold)
-        out << " bold";
-    if (e.font.italic)
-        out << " italic";
-    if (e.font.underline)
-        out << " underline";
-    out << '\n';
-    out << "    colour " << colour(e.colour) << '\n';
-    out << "    alignment " << TemplateFormat::alignmentWord(e.alignment) << '\n';
-    if (e.transparent)
-        out << "    background transparent\n";
-    else
-        out << "    background opaque " << colour(e.background) << '\n';
-    out << "    auto-size " << onOff(e.autoSize) << '\n';
-    out << "    word-wrap " << onOff(e.wordWrap) << '\n';
-    if (e.isText()) {
-        out << "    shrink-to-fit " << onOff(e.shrinkToFit) << ' ' << number(e.minFontSize) << '\n';
-        out << "    line-spacing " << e.lineSpacing << '\n';
+    const ElementKindInfo& kind = e.kindInfo();
+    QStringList last;
+    for (const ElementKey& key : ElementKeys::all()) {
+        if (key.appliesTo && !(kind.*key.appliesTo))
+            continue;
+        const std::optional<QString> values = key.write(e);
+        if (!values)
+            continue;
+        const QString line = QStringLiteral("    %1 %2\n").arg(QLatin1String(key.name), *values);
+        if (key.writtenLast && key.writtenLast(e))
+            last << line;
+        else
+            out << line;
     }
-    if (e.kind == ElementKind::Line || e.kind == ElementKind::Shape ||
-        e.kind == ElementKind::CheckBox)
-        out << "    pen " << e.penWidth << '\n';
-    if (e.kind == ElementKind::Shape)
-        out << "    shape " << TemplateFormat::shapeWord(e.shape) << ' ' << e.cornerRadius << '\n';
-    if (e.kind == ElementKind::CheckBox)
-        out << "    check-style " << TemplateFormat::checkStyleWord(e.checkStyle) << '\n';
-    if (e.kind == ElementKind::Picture) {
-        out << "    picture-fit " << TemplateFormat::pictureFitWord(p.fit) << '\n';
-        if (p.source == PictureSource::File || pictureFileKept) {
-            out << "    picture-file " << TemplateFormat::quote(p.fileName) << '\n';
-            if (p.embedded)
-                out << "    picture-data " << p.data.toBase64() << '\n';
-        }
-        if (pictureFromBoth)
-            out << "    field " << TemplateFormat::quote(e.fieldName) << '\n';
-    }
-    if (e.kind == ElementKind::Barcode) {
-        const BarcodeSettings& b = e.barcode;
-        out << "    symbology " << TemplateFormat::quote(b.symbology) << '\n';
-        out << "    bar-width " << b.barWidth << '\n';
-        out << "    wide-ratio " << b.wideToNarrowRatio << '\n';
-        out << "    digits " << onOff(b.humanReadable) << '\n';
-        out << "    barcode-auto-size " << onOff(b.autoSize) << '\n';
-    }
+    for (const QString& line : last)
+        out << line;
     out << "  " << TemplateFormat::EndOfElement << '\n';
 }
 
@@ -112,14 +50,14 @@ QByteArray toText(const ReportLayout& layout)
 
     const ReportSettings& s = layout.settings;
     out << "units " << TemplateFormat::quote(s.units) << '\n';
-    out << "auto-stop " << onOff(s.autoStop) << '\n';
-    out << "cache-pages " << onOff(s.cachePages) << '\n';
+    out << "auto-stop " << onOffWord(s.autoStop) << '\n';
+    out << "cache-pages " << onOffWord(s.cachePages) << '\n';
     out << "device-type " << TemplateFormat::quote(s.deviceType) << '\n';
     out << "preview-zoom " << s.previewZoom << '\n';
-    out << "outline " << onOff(s.outlineEnabled) << '\n';
-    out << "outline-visible " << onOff(s.outlineVisible) << '\n';
-    out << "text-search " << onOff(s.textSearch) << '\n';
-    out << "allow-print-to-file " << onOff(s.allowPrintToFile) << '\n';
+    out << "outline " << onOffWord(s.outlineEnabled) << '\n';
+    out << "outline-visible " << onOffWord(s.outlineVisible) << '\n';
+    out << "text-search " << onOffWord(s.textSearch) << '\n';
+    out << "allow-print-to-file " << onOffWord(s.allowPrintToFile) << '\n';
 
     const PageSetup& p = layout.page;
     out << "paper " << TemplateFormat::quote(p.paperName) << ' ' << p.paperSizeCode << ' '

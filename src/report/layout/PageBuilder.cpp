@@ -68,8 +68,8 @@ PageBuilder::CompiledBand PageBuilder::compile(const ReportBand& band,
             c.field = m_pipeline.indexOf(element.fieldName);
         if (element.isText()) {
             c.style = addStyle(styles, element.font, element.colour.resolved(), element.alignment);
-            c.setText = element.kind == ElementKind::Memo || element.wordWrap ||
-                        element.shrinkToFit || element.caption.contains(QLatin1Char('\n'));
+            c.setText = element.kindInfo().wraps || element.wordWrap || element.shrinkToFit ||
+                        element.caption.contains(QLatin1Char('\n'));
             if (element.shrinkToFit)
                 for (double size :
                      TextFitter::candidateSizes(element.font.pointSize, element.minFontSize)) {
@@ -81,10 +81,10 @@ PageBuilder::CompiledBand PageBuilder::compile(const ReportBand& band,
                 }
             c.fitting = fitRequest(element);
             TextFitter::prepare(c.fitting);
-            if (c.setText && element.kind != ElementKind::FieldText)
+            if (c.setText && element.kindInfo().hasCaption)
                 c.captionLines = m_fitter.fit(c.fitting, element.caption);
         }
-        if (element.kind == ElementKind::Barcode)
+        if (element.kindInfo().isBarcode)
             c.digitStyle =
                 addStyle(styles, element.font, element.colour.resolved(), TextAlignment::Center);
         compiled.elements.push_back(c);
@@ -103,7 +103,7 @@ TextFitter::Request PageBuilder::fitRequest(const ReportElement& element) const
     request.font = element.font;
     request.width = element.width;
     request.height = element.height;
-    request.wordWrap = element.wordWrap || element.kind == ElementKind::Memo;
+    request.wordWrap = element.wordWrap || element.kindInfo().wraps;
     request.shrinkToFit = element.shrinkToFit;
     request.minFontSize = element.minFontSize;
     request.lineSpacing = element.lineSpacing;
@@ -279,8 +279,9 @@ void PageBuilder::placeBand(const CompiledBand& band, Micrometres left, Micromet
         object.record = record;
         object.box = box;
         object.colour = e.colour.resolved();
-        if (!e.transparent && e.kind != ElementKind::Line &&
-            !(e.kind == ElementKind::Shape && e.shape != ShapeKind::Rectangle)) {
+        // A shape other than a rectangle fills its own outline.
+        const ElementKindInfo& kind = e.kindInfo();
+        if (!e.transparent && kind.hasFill && !(kind.hasShape && e.shape != ShapeKind::Rectangle)) {
             DrawObject fill = object;
             fill.kind = DrawObject::Kind::Fill;
             fill.colour = e.background.resolved();
@@ -290,9 +291,7 @@ void PageBuilder::placeBand(const CompiledBand& band, Micrometres left, Micromet
         case ElementKind::Caption:
         case ElementKind::Memo:
         case ElementKind::FieldText:
-            placeText(c, object,
-                      e.kind == ElementKind::FieldText ? m_pipeline.value(c.field) : e.caption,
-                      page);
+            placeText(c, object, kind.hasCaption ? e.caption : m_pipeline.value(c.field), page);
             break;
         case ElementKind::Barcode:
             placeBarcode(c, box, m_pipeline.value(c.field), record, page);

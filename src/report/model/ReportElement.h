@@ -2,6 +2,7 @@
 
 #include "report/model/BarcodeSettings.h"
 #include "report/model/ColorRef.h"
+#include "report/model/ElementKinds.h"
 #include "report/model/FontSettings.h"
 #include "report/model/Micrometres.h"
 #include "report/model/PictureSettings.h"
@@ -10,17 +11,6 @@
 
 namespace shelvix::report {
 
-enum class ElementKind
-{
-    Caption,
-    FieldText,
-    Barcode,
-    Line,
-    Shape, // rectangle, rounded rectangle or ellipse (the box of earlier templates)
-    Picture,
-    Memo, // paragraphs of text wrapped in the box
-    CheckBox
-};
 enum class ShapeKind
 {
     Rectangle,
@@ -70,16 +60,14 @@ struct ReportElement
     PictureSettings picture;
     BarcodeSettings barcode;
 
-    bool isText() const
-    {
-        return kind == ElementKind::Caption || kind == ElementKind::FieldText ||
-               kind == ElementKind::Memo;
-    }
+    const ElementKindInfo& kindInfo() const { return ElementKinds::of(kind); }
+    bool isText() const { return kindInfo().hasText; }
+    // Whether the element takes its value from its field (a picture only when that is its
+    // source).
     bool usesField() const
     {
-        return kind == ElementKind::FieldText || kind == ElementKind::Barcode ||
-               kind == ElementKind::CheckBox ||
-               (kind == ElementKind::Picture && picture.source == PictureSource::Field);
+        const ElementKindInfo& info = kindInfo();
+        return info.takesField && (!info.hasPicture || picture.source == PictureSource::Field);
     }
 
     bool operator==(const ReportElement&) const = default;

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPlainTextEdit>
@@ -236,6 +237,69 @@ TEST_F(DesignerWindow, SavesEditsThatReadBackTheSame)
     reloaded.setTemplateFileName(templateFile);
     reloaded.loadFromFile();
     EXPECT_EQ(reloaded.layout().band(BandKind::Detail).elements.size(), 14);
+}
+
+// Every value a template may hold fits the panel's boxes: selecting each element in turn and
+// leaving each of its boxes changes nothing, so the saved file is the file that was opened.
+TEST_F(DesignerWindow, MovingThroughThePanelKeepsEveryValueATemplateHolds)
+{
+    ReportLayout layout = BuiltInLabelLayout::create();
+    QList<ReportElement>& elements = layout.band(BandKind::Detail).elements;
+    elements[1].font.pointSize = 300;    // beyond the old panel's 144 pt
+    elements[2].barcode.barWidth = 5000; // a 5 mm module, beyond the old 2 mm
+    elements[2].barcode.wideToNarrowRatio = 5000000;
+    elements[3].font.pointSize = 9.25; // finer than the box's one decimal
+    ReportElement memo;
+    memo.kind = ElementKind::Memo;
+    memo.name = QStringLiteral("ppMemo1");
+    memo.caption = QStringLiteral("Fresh\ntoday");
+    memo.width = memo.height = 10000;
+    memo.shrinkToFit = true;
+    memo.minFontSize = 200;
+    memo.font.pointSize = 250;
+    elements.append(memo);
+    ReportElement shape;
+    shape.kind = ElementKind::Shape;
+    shape.name = QStringLiteral("ppShape1");
+    shape.shape = ShapeKind::RoundedRectangle;
+    shape.cornerRadius = 150000;
+    shape.penWidth = 12000;
+    shape.width = shape.height = 10000;
+    elements.append(shape);
+    ReportElement check;
+    check.kind = ElementKind::CheckBox;
+    check.name = QStringLiteral("ppCheckBox1");
+    check.fieldName = QStringLiteral("PROMO");
+    check.width = check.height = 4000;
+    elements.append(check);
+    TemplateWriter::write(layout, templateFile);
+    const QByteArray original = test::TestFiles::read(templateFile);
+    report.loadFromFile();
+    ASSERT_EQ(report.layout(), layout);
+    designer = std::make_unique<ReportDesigner>(report, ui.messages, nullptr,
+                                                dir.filePath("config/designer.ini"));
+    DesignDocument& doc = designer->document();
+    auto* panel = designer->findChild<PropertyPanel*>(QStringLiteral("propertyPanel"));
+    ASSERT_NE(panel, nullptr);
+
+    for (const ReportElement& e : elements) {
+        SCOPED_TRACE(e.name.toStdString());
+        doc.setSelection({e.name});
+        int left = 0;
+        for (QAbstractSpinBox* box : panel->findChildren<QAbstractSpinBox*>()) {
+            if (!box->isVisibleTo(panel))
+                continue;
+            emit box->editingFinished();
+            ++left;
+        }
+        for (QLineEdit* edit : panel->findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(panel) && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
+                emit edit->editingFinished();
+        EXPECT_GE(left, 4); // at least the position and size
+    }
+    EXPECT_EQ(doc.undoStack().count(), 0);
+    ASSERT_TRUE(designer->save());
+    EXPECT_EQ(test::TestFiles::read(templateFile).toStdString(), original.toStdString());
 }
 
 TEST_F(DesignerWindow, SaveAsWritesTheNewFileAndKeepsItsName)

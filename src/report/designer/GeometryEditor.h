@@ -1,0 +1,25 @@
+#pragma once
+
+#include "report/designer/PropertyGroup.h"
+
+namespace shelvix::report {
+
+// Position and size of any element, in millimetres.
+class GeometryEditor : public PropertyGroup
+{
+public:
+    explicit GeometryEditor(DesignDocument& document);
+
+    bool appliesTo(const ElementKindInfo&) const override { return true; }
+
+protected:
+    void load(const ReportElement& e) override;
+
+private:
+    QDoubleSpinBox* m_left;
+    QDoubleSpinBox* m_top;
+    QDoubleSpinBox* m_width;
+    QDoubleSpinBox* m_height;
+};
+
+} // namespace shelvix::report
