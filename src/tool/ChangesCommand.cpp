@@ -8,6 +8,7 @@
 #include "labels/table/LabelTable.h"
 #include "platform/errors/AppError.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/WritableCheck.h"
 #include "tool/FolderSettings.h"
 
 #include <QFileInfo>
@@ -246,9 +247,12 @@ int run(const Options& options, QTextStream& out, QTextStream& err,
         table->setFilter(labels::labelFilter(store, format));
         table->setFiltered(true);
         table->open();
-        if (!table->canModify())
+        // A table without write permission bits is read-only for every account, root included.
+        if (!table->canModify() || platform::isMarkedReadOnly(table->filePath()))
             throw platform::WriteError::unableToWrite(table->filePath());
     }
+    if (!options.list && platform::isMarkedReadOnly(stamps.fileName()))
+        throw platform::WriteError::unableToWrite(stamps.fileName());
 
     labels::PosMasterData data(folder);
     if (!options.alias.isEmpty())
