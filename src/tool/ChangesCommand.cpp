@@ -34,7 +34,8 @@ QDate parseDay(const QString& option, const QString& text)
 {
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
-        throw usageError(QStringLiteral("%1 takes a date YYYY-MM-DD, not \"%2\"").arg(option, text));
+        throw usageError(
+            QStringLiteral("%1 takes a date YYYY-MM-DD, not \"%2\"").arg(option, text));
     return day;
 }
 
@@ -43,8 +44,8 @@ int parseDays(const QString& option, const QString& text)
     bool ok = false;
     const int days = text.toInt(&ok);
     if (!ok || days < 1 || days > 3660)
-        throw usageError(
-            QStringLiteral("%1 takes a number of days from 1 to 3660, not \"%2\"").arg(option, text));
+        throw usageError(QStringLiteral("%1 takes a number of days from 1 to 3660, not \"%2\"")
+                             .arg(option, text));
     return days;
 }
 
@@ -75,8 +76,8 @@ void printList(const QList<PriceChanges::Change>& changes, bool csv, QTextStream
         name = std::max(name, change.name.size());
         old = std::max(old, change.oldPrice.size());
     }
-    const auto line = [&](const QString& c, const QString& n, const QString& o, const QString& arrow,
-                          const QString& p, const QString& r) {
+    const auto line = [&](const QString& c, const QString& n, const QString& o,
+                          const QString& arrow, const QString& p, const QString& r) {
         out << c.leftJustified(code) << "  " << n.leftJustified(name) << "  "
             << o.rightJustified(old) << ' ' << arrow << ' ' << p.leftJustified(9) << "  " << r
             << '\n';
@@ -223,8 +224,8 @@ int run(const Options& options, QTextStream& out, QTextStream& err,
     selection.offersEnded = anySelected ? std::max(0, options.offersEnded) : 1;
     platform::IniFile stamps(folder + QLatin1String(StampFile));
     if (sinceLast) {
-        const QString last = stamps.readString(QLatin1String(StampSection),
-                                               QLatin1String(StampKey), QString());
+        const QString last =
+            stamps.readString(QLatin1String(StampSection), QLatin1String(StampKey), QString());
         selection.since = QDateTime::fromString(last, StampFormat);
         if (!selection.since.isValid())
             throw platform::AppError(

@@ -57,37 +57,81 @@ struct Case
 };
 
 const Case Cases[] = {
-    {.name = "priceChanged", .oldPrice = 4.0, .saved = at(-1, "10:00:00"), .labelPrice = "5",
+    {.name = "priceChanged",
+     .oldPrice = 4.0,
+     .saved = at(-1, "10:00:00"),
+     .labelPrice = "5",
      .reason = "price changed"},
     {.name = "sameValueSavedAgain", .saved = at(0, "09:00:00")},
-    {.name = "savedAtTheFirstMomentCounts", .oldPrice = 4.0, .saved = at(-1), .labelPrice = "5",
+    {.name = "savedAtTheFirstMomentCounts",
+     .oldPrice = 4.0,
+     .saved = at(-1),
+     .labelPrice = "5",
      .reason = "price changed"},
     {.name = "savedJustBefore", .oldPrice = 4.0, .saved = at(-2, "23:59:59")},
-    {.name = "noOldPrice", .oldPrice = {}, .saved = at(0), .labelPrice = "5",
+    {.name = "noOldPrice",
+     .oldPrice = {},
+     .saved = at(0),
+     .labelPrice = "5",
      .reason = "price changed"},
-    {.name = "offerPriceChanged", .oldOffer = 3.5, .offerSaved = at(0), .labelPrice = "5",
+    {.name = "offerPriceChanged",
+     .oldOffer = 3.5,
+     .offerSaved = at(0),
+     .labelPrice = "5",
      .reason = "offer price changed"},
-    {.name = "offerStartsToday", .flag1 = "T", .from1 = at(0), .to1 = at(5), .labelPrice = "3",
-     .priceType = 1, .reason = "offer 1 starts 2030-06-15"},
-    {.name = "offerStartsTomorrow", .flag1 = "T", .from1 = at(1), .to1 = at(5), .labelPrice = "5",
+    {.name = "offerStartsToday",
+     .flag1 = "T",
+     .from1 = at(0),
+     .to1 = at(5),
+     .labelPrice = "3",
+     .priceType = 1,
+     .reason = "offer 1 starts 2030-06-15"},
+    {.name = "offerStartsTomorrow",
+     .flag1 = "T",
+     .from1 = at(1),
+     .to1 = at(5),
+     .labelPrice = "5",
      .reason = "offer 1 starts 2030-06-16"},
     {.name = "offerStartsOutside", .flag1 = "T", .from1 = at(2), .to1 = at(5)},
-    {.name = "startAfterMidnightIsTheNextDay", .flag1 = "T", .from1 = at(-1, "08:00:00"),
-     .to1 = at(5), .labelPrice = "3", .priceType = 1, .reason = "offer 1 starts 2030-06-15"},
+    {.name = "startAfterMidnightIsTheNextDay",
+     .flag1 = "T",
+     .from1 = at(-1, "08:00:00"),
+     .to1 = at(5),
+     .labelPrice = "3",
+     .priceType = 1,
+     .reason = "offer 1 starts 2030-06-15"},
     {.name = "offerStartedYesterday", .flag1 = "T", .from1 = at(-1), .to1 = at(5)},
     {.name = "lowerCaseFlagIsOff", .flag1 = "t", .from1 = at(0), .to1 = at(5)},
-    {.name = "secondOfferWhenFirstIsOff", .flag2 = "T", .from2 = at(0), .to2 = at(3),
-     .labelPrice = "2.5", .priceType = 2, .reason = "offer 2 starts 2030-06-15"},
-    {.name = "secondOfferUnreadWhenFirstIsOn", .flag1 = "T", .flag2 = "T", .from2 = at(0),
+    {.name = "secondOfferWhenFirstIsOff",
+     .flag2 = "T",
+     .from2 = at(0),
+     .to2 = at(3),
+     .labelPrice = "2.5",
+     .priceType = 2,
+     .reason = "offer 2 starts 2030-06-15"},
+    {.name = "secondOfferUnreadWhenFirstIsOn",
+     .flag1 = "T",
+     .flag2 = "T",
+     .from2 = at(0),
      .to2 = at(3)},
-    {.name = "offerEndedYesterday", .flag1 = "T", .from1 = at(-9), .to1 = at(-1, "18:00:00"),
-     .labelPrice = "5", .reason = "offer 1 ended 2030-06-14"},
+    {.name = "offerEndedYesterday",
+     .flag1 = "T",
+     .from1 = at(-9),
+     .to1 = at(-1, "18:00:00"),
+     .labelPrice = "5",
+     .reason = "offer 1 ended 2030-06-14"},
     {.name = "offerEndedLongAgo", .flag1 = "T", .from1 = at(-9), .to1 = at(-4)},
     {.name = "inactiveItem", .active = "F", .oldPrice = 4.0, .saved = at(0)},
     {.name = "lowerCaseActiveIsInactive", .active = "t", .oldPrice = 4.0, .saved = at(0)},
     {.name = "anotherPriceLevel", .level = "2", .oldPrice = 4.0, .saved = at(0)},
-    {.name = "changedTwice", .oldPrice = 4.0, .saved = at(0), .flag1 = "T", .from1 = at(0),
-     .to1 = at(5), .labelPrice = "3", .priceType = 1,
+    {.name = "changedTwice",
+     .oldPrice = 4.0,
+     .saved = at(0),
+     .flag1 = "T",
+     .from1 = at(0),
+     .to1 = at(5),
+     .labelPrice = "3",
+     .priceType = 1,
      .reason = "price changed; offer 1 starts 2030-06-15"},
 };
 
@@ -127,9 +171,9 @@ public:
                 "M_UPDATE_DISCPRICE, M_DATEACTIVE, M_DATEFROM, M_DATETO, M_DATEACTIVE2, "
                 "M_DATEFROM2, M_DATETO2, M_DISCPRICE2) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {code, code, QString(c.level), "LNK-" + code, c.price, c.oldPrice, c.saved,
-                 c.offer, c.oldOffer, c.offerSaved, QString(c.flag1), c.from1, c.to1,
-                 QString(c.flag2), c.from2, c.to2, 2.5});
+                {code, code, QString(c.level), "LNK-" + code, c.price, c.oldPrice, c.saved, c.offer,
+                 c.oldOffer, c.offerSaved, QString(c.flag1), c.from1, c.to1, QString(c.flag2),
+                 c.from2, c.to2, 2.5});
     }
 
     ChangesCommand::Options options() const
@@ -240,9 +284,9 @@ TEST_P(ChangesCommandTest, labelsEachChangedItemOnceAsItsScanWouldFillIt)
 
         scans.append();
         scans.fieldByName("SCANCODE").setAsString(code);
-        ASSERT_TRUE(lookup.fill(scans, code, {labels::ItemLookup::PluCode, "0001", 2, c.priceType,
-                                              "1"})
-                        .found);
+        ASSERT_TRUE(
+            lookup.fill(scans, code, {labels::ItemLookup::PluCode, "0001", 2, c.priceType, "1"})
+                .found);
         scans.post();
         Row scanned;
         for (const auto& field : scans.fields())
@@ -372,8 +416,8 @@ TEST_P(ChangesServerTest, aServerLostMidRunLeavesNothingHalfWritten)
         dropped = true;
         // No new sessions of the program's user, and the open one is ended.
         if (postgres) {
-            db.execAsServerAdmin(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false")
-                                     .arg(db.databaseName()));
+            db.execAsServerAdmin(
+                QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(db.databaseName()));
             db.execAsServerAdmin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
                                                 "pg_stat_activity WHERE datname = '%1'")
                                      .arg(db.databaseName()));
@@ -397,8 +441,7 @@ TEST_P(ChangesServerTest, aServerLostMidRunLeavesNothingHalfWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ChangesServerTest,
-                         ::testing::ValuesIn(test::PosTestDatabase::Servers),
-                         [](const auto& info) {
+                         ::testing::ValuesIn(test::PosTestDatabase::Servers), [](const auto& info) {
                              return test::PosTestDatabase::backendName(info.param);
                          });
 

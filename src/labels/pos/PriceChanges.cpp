@@ -63,9 +63,8 @@ QString formatDay(const QDate& day)
 } // namespace
 
 PriceChanges::PriceChanges(platform::SqlConnection& connection)
-    : m_connection(connection),
-      m_items(connection, QStringLiteral("tblChangedItems"), QStringLiteral("MAS_STOCK"),
-              PosTableFields::stock()),
+    : m_connection(connection), m_items(connection, QStringLiteral("tblChangedItems"),
+                                        QStringLiteral("MAS_STOCK"), PosTableFields::stock()),
       m_prices(connection, QStringLiteral("tblChangedPrices"), QStringLiteral("MAS_STOCK_PRICE"),
                PosTableFields::stockPrice())
 {
@@ -185,7 +184,9 @@ bool PriceChanges::check(const Selection& selection, Change& change)
         return false;
     if (!m_prices.locate(LinkId, change.linkId, QStringLiteral("M_LEVEL"), selection.priceLevel))
         return false;
-    const auto text = [this](const char* field) { return m_prices.fieldAsText(QLatin1String(field)); };
+    const auto text = [this](const char* field) {
+        return m_prices.fieldAsText(QLatin1String(field));
+    };
     const auto moment = [this](const char* field) {
         return m_prices.fieldAsDateTime(QLatin1String(field));
     };
@@ -214,8 +215,7 @@ bool PriceChanges::check(const Selection& selection, Change& change)
             add(PriceChanged, QStringLiteral("price changed"), text("M_PRICE_OLD"));
         if (moment("M_UPDATE_DISCPRICE") >= selection.since &&
             text("M_DISCPRICE") != text("M_DISCPRICE_OLD"))
-            add(OfferPriceChanged, QStringLiteral("offer price changed"),
-                text("M_DISCPRICE_OLD"));
+            add(OfferPriceChanged, QStringLiteral("offer price changed"), text("M_DISCPRICE_OLD"));
     }
     if (offer != 0 && selection.offersStarting > 0) {
         const QDate start = window.startDay();

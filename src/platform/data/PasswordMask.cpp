@@ -12,7 +12,8 @@ QString masked(const QString& text, const QString& password)
     // the value ends.
     const QString value = QRegularExpression::escape(password);
     const QRegularExpression assignment(
-        QStringLiteral("(\\b(?:password|passwd|pwd)\\s*=\\s*)(?:'%1'|\"%1\"|\\{%1\\}|%1(?=[;\\s,)]|$))")
+        QStringLiteral(
+            "(\\b(?:password|passwd|pwd)\\s*=\\s*)(?:'%1'|\"%1\"|\\{%1\\}|%1(?=[;\\s,)]|$))")
             .arg(value),
         QRegularExpression::CaseInsensitiveOption);
     QString result = text;
