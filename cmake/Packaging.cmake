@@ -83,6 +83,12 @@ endforeach()
 install(FILES ${shelvix_pkg}/shelvix-tool.bash DESTINATION usr/share/bash-completion/completions
         RENAME shelvix-tool)
 install(FILES ${shelvix_pkg}/copyright ${shelvix_pkg}/changelog.gz DESTINATION usr/share/doc/shelvix)
+# The nightly run of shelvix-tool changes, a timer per program folder, enabled by the store.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/systemd/shelvix-changes@.service.in
+               ${shelvix_pkg}/shelvix-changes@.service @ONLY)
+install(FILES ${shelvix_pkg}/shelvix-changes@.service
+              ${PROJECT_SOURCE_DIR}/packaging/systemd/shelvix-changes@.timer
+        DESTINATION lib/systemd/system)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION usr/share/lintian/overrides RENAME shelvix)
 

@@ -8,7 +8,7 @@
 #include "labels/table/LabelFilter.h"
 #include "labels/table/LabelTable.h"
 #include "platform/errors/AppError.h"
-#include "platform/ini/IniFile.h"
+#include "tool/FolderSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,54 +19,6 @@
 namespace shelvix {
 
 namespace {
-
-const QString General = QStringLiteral("GENERAL");
-
-// The choices the main window would start with in this program folder.
-struct FolderSettings
-{
-    QString store;
-    QString labelTablePath;
-    int codeKind = -1;
-    int descriptionChoice = -1;
-    int labelFormat = 0;
-};
-
-int position(int stored, int count)
-{
-    return stored >= 0 && stored < count ? stored : -1;
-}
-
-FolderSettings readSettings(const QString& folder)
-{
-    FolderSettings settings;
-    const platform::IniFile registerIni(folder + QStringLiteral("Register.ini"));
-    settings.store =
-        registerIni.readString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"), QString());
-    const platform::IniFile generalIni(folder + QStringLiteral("Handix.ini"));
-    settings.labelTablePath =
-        generalIni.readString(General, QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
-        QStringLiteral("/Shelvix.DB");
-    settings.descriptionChoice =
-        position(generalIni.readInteger(General, QStringLiteral("DEFAULT_DESC"), 0), 3);
-    settings.codeKind =
-        position(generalIni.readInteger(General, QStringLiteral("DEFAULT_SCANCODE"), 0), 4);
-    // The label-format box lists the numbers of the formats that have a name; the format used
-    // is the number at the chosen position.
-    const platform::IniFile formatIni(folder + QStringLiteral("Shelvix.ini"));
-    QList<int> named;
-    for (int n = 1; n <= 5; ++n) {
-        const QString key = QString::number(n).rightJustified(2, QLatin1Char('0'));
-        if (!formatIni.readString(QStringLiteral("LABEL_FORMAT"), key, QString()).isEmpty())
-            named.append(n);
-    }
-    if (!named.isEmpty()) {
-        const int chosen = position(
-            generalIni.readInteger(General, QStringLiteral("DEFAULT_LABEL"), 0), int(named.size()));
-        settings.labelFormat = chosen < 0 ? 0 : named.at(chosen);
-    }
-    return settings;
-}
 
 // A bar on standard error when it is a terminal, redrawn when the percentage changes.
 class ProgressBar
@@ -130,10 +82,8 @@ int importShelfFile(const QStringList& arguments)
         err << "usage: shelvix-tool import DIR\n";
         return 2;
     }
-    QString folder = QDir::fromNativeSeparators(arguments.front());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const FolderSettings settings = readSettings(folder);
+    const QString folder = FolderSettings::folderOf(arguments.front());
+    const FolderSettings settings = FolderSettings::read(folder);
     if (!QFileInfo(settings.labelTablePath).isFile()) {
         err << "shelvix-tool import: no label table at " << settings.labelTablePath << '\n';
         return 1;

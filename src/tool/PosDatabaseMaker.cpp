@@ -272,8 +272,10 @@ QVariantList stockRow(const platform::FieldDefs& fields, int n, const QDate& tod
     return row.row();
 }
 
-// Offer dates: 1 current, 2 past, 3 future, 4 switched off (current dates, flag "F").
-void setOffer(RowBuilder& row, int kind, double price, const QDate& today, bool second)
+// Offer dates: 1 current, 2 past, 3 future, 4 switched off (current dates, flag "F"). Past
+// offers ended 1 to 30 days ago and future ones start in 1 to 30 days (spread picks the day), so
+// that on any day some offers have just ended and some start soon.
+void setOffer(RowBuilder& row, int kind, double price, const QDate& today, bool second, int spread)
 {
     const char* from = second ? "M_DATEFROM2" : "M_DATEFROM";
     const char* to = second ? "M_DATETO2" : "M_DATETO";
@@ -288,12 +290,12 @@ void setOffer(RowBuilder& row, int kind, double price, const QDate& today, bool 
         last = today.addDays(7);
         break;
     case 2:
-        first = today.addDays(-60);
-        last = today.addDays(-30);
+        last = today.addDays(-1 - spread % 30);
+        first = last.addDays(-30);
         break;
     case 3:
-        first = today.addDays(30);
-        last = today.addDays(60);
+        first = today.addDays(1 + spread % 30);
+        last = first.addDays(30);
         break;
     default:
         return; // no offer: the fields stay empty
@@ -337,15 +339,25 @@ void writeItems(QSqlDatabase& database, int items, const QDate& today, Dialect d
             if (!level.present)
                 continue;
             const double price = roundedCents(base * level.factor);
+            // Saved priceSavedDaysAgo(n) days ago, with a new value but on the day before,
+            // when the same value was saved again.
+            const bool sameAgain = priceSavedDaysAgo(n) == 1;
+            const QVariant saved = at(today.addDays(-priceSavedDaysAgo(n)));
             RowBuilder row(priceFields);
             row.set("M_PLUCODE", pluCode(n))
                 .set("M_LINKCODE", pluCode(n))
                 .set("M_LEVEL", QLatin1String(level.level))
                 .set("M_PRICE", price)
                 .set("M_PLULINKID", linkId(n))
-                .set("M_UPDATE_PRICE", at(today.addDays(-(n % 90))));
-            setOffer(row, n % 5, price, today, false);
-            setOffer(row, (n / 5) % 5, price, today, true);
+                .set("M_UPDATE_PRICE", saved)
+                .set("M_PRICE_OLD", sameAgain ? price : roundedCents(price + 0.5));
+            setOffer(row, n % 5, price, today, false, n / 5);
+            setOffer(row, (n / 5) % 5, price, today, true, n / 25);
+            if (n % 5 != 0) {
+                const double offer = roundedCents(price * 0.9);
+                row.set("M_UPDATE_DISCPRICE", saved)
+                    .set("M_DISCPRICE_OLD", sameAgain ? offer : roundedCents(offer + 0.2));
+            }
             prices.add(row.row());
         }
         if (n % 4 == 0) {
@@ -386,6 +398,12 @@ void createIndexes(QSqlDatabase& database)
     run(database,
         QStringLiteral(
             "CREATE INDEX MAS_STOCK_BARCODE_LINKID_IDX ON MAS_STOCK_BARCODE (M_PLULINKID)"));
+    // The columns shelvix-tool changes asks ranges of: the stamps of saved prices and the
+    // offers' first and last days.
+    for (const char* column : {"M_UPDATE_PRICE", "M_UPDATE_DISCPRICE", "M_DATEFROM", "M_DATETO",
+                               "M_DATEFROM2", "M_DATETO2"})
+        run(database, QStringLiteral("CREATE INDEX MAS_STOCK_PRICE_%1_IDX ON MAS_STOCK_PRICE (%2)")
+                          .arg(QLatin1String(column).mid(2), QLatin1String(column)));
 }
 
 Dialect dialectOf(const QSqlDatabase& database)
@@ -461,6 +479,11 @@ QString linkId(int n)
     if (n == BlankLinkItem)
         return QString();
     return QStringLiteral("LNK-%1-%2").arg(pluCode(n)).arg(n % 97, 2, 10, QLatin1Char('0'));
+}
+
+int priceSavedDaysAgo(int n)
+{
+    return (n - 1) % 100;
 }
 
 bool isActive(int n)

@@ -34,6 +34,10 @@ QString barcode(int n);
 QString linkId(int n);                  // empty for the item with the blank link id
 QString extraBarcode(int n, int which); // which 0 or 1; items with n % 4 == 0 have them
 bool isActive(int n);
+// How many days before the database's day the prices of item n were saved (0 to 99): with a new
+// value, but on day 1 with the value they had (saved again unchanged). Items 1, 101, 201, ...
+// were saved that day: 1 % of the stock master, each active.
+int priceSavedDaysAgo(int n);
 
 // The item whose link id is blank.
 inline constexpr int BlankLinkItem = 7;

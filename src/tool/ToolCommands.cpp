@@ -2,6 +2,7 @@
 
 #include "labels/table/LabelTableLayout.h"
 #include "platform/errors/AppError.h"
+#include "tool/ChangesCommand.h"
 #include "tool/DemoFolder.h"
 #include "tool/ImportCommand.h"
 #include "tool/InitCommand.h"
@@ -78,6 +79,12 @@ std::vector<ToolCommand> toolCommands()
          [](const QStringList& arguments) {
              return RenderCommand::runCommand(arguments, LabelSliceSource::open);
          }},
+        {QStringLiteral("changes"),
+         QStringLiteral("DIR [--since YYYY-MM-DD | --since-last] [--offers-starting N] "
+                        "[--offers-ended N] [--for-date YYYY-MM-DD] [--alias NAME] [--store CODE] "
+                        "[--format N] [--level CODE] [--list [--csv] | --shelf-file FILE]"),
+         QStringLiteral("add labels for the items whose prices changed, from the POS database"),
+         ChangesCommand::runCommand},
     };
 }
 

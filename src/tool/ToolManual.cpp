@@ -66,6 +66,25 @@ std::map<QString, QString> commandDetails()
                         "it stay empty, for a sheet already partly used); --copies-each K prints "
                         "each label K times one after the other; --outline frames every label "
                         "slot with a thin line, for a test print against a sheet.")},
+        {QStringLiteral("changes"),
+         QStringLiteral(
+             "Finds in the POS database the active items (M_ACTIVE \"T\") of one price level "
+             "(--level; default the lowest code, as shelvix starts) whose labels are out of date: "
+             "normal or offer prices saved since a day (--since) or since the last run that "
+             "wrote its labels (--since-last; the moment is kept in DIR/Changes.ini and moved on "
+             "only once the labels are on the disk) with a value other than the old one; offers "
+             "whose first day is today or one of the N-1 days after (--offers-starting N); "
+             "offers whose last day was one of the N days before today (--offers-ended N). "
+             "Offers are read as import reads them. With none of these options, all three: "
+             "--since-last, offers starting today, offers ended yesterday. Each item gets one "
+             "label, filled as a scan of its PLU code at that level and priced by the offer in "
+             "force on the day the labels are for (--for-date, default today), otherwise the "
+             "normal price. The labels are added in one batch to the label table's slice of "
+             "the folder's store and label format (--store, --format; --alias names another "
+             "database alias); --shelf-file FILE writes them as the lines of a Shelf.TXT for "
+             "import instead; --list prints code, name, old price, new price and reason (a "
+             "table, or CSV with --csv) and writes nothing. A run that fails leaves the label "
+             "table, the file and the moment of --since-last as they were.")},
     };
 }
 
@@ -165,6 +184,10 @@ ManPage toolManual()
            {}},
           {QStringLiteral("shelvix-tool import %1").arg(folder),
            QStringLiteral("Import the shelf file of the installed program folder."),
+           {}},
+          {QStringLiteral("shelvix-tool changes %1 --since-last").arg(folder),
+           QStringLiteral("Add labels for every price changed since the last run (what the "
+                          "nightly shelvix-changes@ timer runs)."),
            {}},
           {QStringLiteral("shelvix-tool render %1 --out labels.pdf --format 2").arg(folder),
            QStringLiteral("Render the labels of format 2 of the default store to a PDF file."),

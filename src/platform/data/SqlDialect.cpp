@@ -34,6 +34,21 @@ QString SqlDialect::exactMatch(const QString& column, int& placeholders) const
     return QStringLiteral("%1 = ?").arg(column);
 }
 
+QString SqlDialect::codeOrder(const QString& column) const
+{
+    switch (m_kind) {
+    case Kind::SQLite:
+        return column + QStringLiteral(" COLLATE BINARY");
+    case Kind::PostgreSQL:
+        return column + QStringLiteral(" COLLATE \"C\"");
+    case Kind::MySQL:
+        return QStringLiteral("BINARY ") + column;
+    case Kind::Other:
+        break;
+    }
+    return column;
+}
+
 QString SqlDialect::limit(int rows, qint64 offset) const
 {
     if (!supportsLimit())

@@ -27,6 +27,11 @@ public:
     // Where the server cannot force an exact comparison, callers check the rows themselves.
     QString exactMatch(const QString& column, int& placeholders) const;
 
+    // An expression of a text column that compares and sorts by its characters' codes whatever
+    // the column's collation, for walking a result in pages by its key ("> ?" after the last key
+    // read, "ORDER BY" it): keys that differ only in letter case stay apart.
+    QString codeOrder(const QString& column) const;
+
     // Whether "LIMIT n OFFSET m" can end a SELECT.
     bool supportsLimit() const { return m_kind != Kind::Other; }
     QString limit(int rows, qint64 offset = 0) const;
