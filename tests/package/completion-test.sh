@@ -27,7 +27,7 @@ check() {
   fi
 }
 
-check "--help --version create-label-table demo import init make-posdb render" shelvix-tool ""
+check "--help --version changes create-label-table demo import init make-posdb render" shelvix-tool ""
 check "import init" shelvix-tool i
 check "--copies-each --device --format --out --outline --start-at --store --template" shelvix-tool render "$work" --
 check "--sqlite" shelvix-tool make-posdb --items 10 --s
