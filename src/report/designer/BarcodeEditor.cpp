@@ -52,7 +52,7 @@ BarcodeEditor::BarcodeEditor(DesignDocument& document, const QStringList& fieldN
     });
     onFinished(m_moduleWidth, [this](double mm) {
         edit(QStringLiteral("Module width"),
-             [v = micrometres(mm)](ReportElement& e) { e.barcode.barWidth = v; });
+             [v = Units::fromMillimetres(mm)](ReportElement& e) { e.barcode.barWidth = v; });
     });
     onFinished(m_ratio, [this](int ratio) {
         edit(QStringLiteral("Ratio"),

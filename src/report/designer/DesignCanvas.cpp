@@ -230,7 +230,7 @@ void DesignCanvas::paintRulers(QPainter& painter, const QRectF& label)
     QFont font = painter.font();
     font.setPixelSize(9);
     painter.setFont(font);
-    const double perMillimetre = scale() * 1000;
+    const double perMillimetre = scale() * Units::MicrometresPerMillimetre;
     // Numbers every 10 mm, or every 5 mm when there is room.
     const int numberEvery = perMillimetre >= 12 ? 5 : 10;
     const int across = static_cast<int>((width() - label.left()) / perMillimetre);

@@ -17,16 +17,20 @@ GeometryEditor::GeometryEditor(DesignDocument& document)
     form()->addRow(QStringLiteral("Width"), m_width);
     form()->addRow(QStringLiteral("Height"), m_height);
     onFinished(m_left, [this](double mm) {
-        edit(QStringLiteral("Left"), [v = micrometres(mm)](ReportElement& e) { e.left = v; });
+        edit(QStringLiteral("Left"),
+             [v = Units::fromMillimetres(mm)](ReportElement& e) { e.left = v; });
     });
     onFinished(m_top, [this](double mm) {
-        edit(QStringLiteral("Top"), [v = micrometres(mm)](ReportElement& e) { e.top = v; });
+        edit(QStringLiteral("Top"),
+             [v = Units::fromMillimetres(mm)](ReportElement& e) { e.top = v; });
     });
     onFinished(m_width, [this](double mm) {
-        edit(QStringLiteral("Width"), [v = micrometres(mm)](ReportElement& e) { e.width = v; });
+        edit(QStringLiteral("Width"),
+             [v = Units::fromMillimetres(mm)](ReportElement& e) { e.width = v; });
     });
     onFinished(m_height, [this](double mm) {
-        edit(QStringLiteral("Height"), [v = micrometres(mm)](ReportElement& e) { e.height = v; });
+        edit(QStringLiteral("Height"),
+             [v = Units::fromMillimetres(mm)](ReportElement& e) { e.height = v; });
     });
 }
 

@@ -17,14 +17,9 @@ namespace shelvix::report {
 
 namespace {
 
-Micrometres micrometres(double millimetres)
-{
-    return static_cast<Micrometres>(std::lround(millimetres * 1000));
-}
-
 QString millimetreText(Micrometres value)
 {
-    return QString::number(value / 1000.0, 'f', 3)
+    return QString::number(Units::toMillimetres(value), 'f', 3)
         .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
@@ -173,14 +168,14 @@ void PageSetupPanel::apply()
     PageDesign design = m_document.pageDesign();
     PageSetup& page = design.page;
     int id = m_paper->currentData().toInt();
-    page.paperWidth = micrometres(m_paperWidth->value());
-    page.paperHeight = micrometres(m_paperHeight->value());
+    page.paperWidth = Units::fromMillimetres(m_paperWidth->value());
+    page.paperHeight = Units::fromMillimetres(m_paperHeight->value());
     if (id >= 0) {
         // A size typed in that is not the named paper's makes the paper a custom one.
         const QSizeF named =
             QPageSize::size(static_cast<QPageSize::PageSizeId>(id), QPageSize::Millimeter);
-        if (std::abs(micrometres(named.width()) - page.paperWidth) > 500 ||
-            std::abs(micrometres(named.height()) - page.paperHeight) > 500)
+        if (std::abs(Units::fromMillimetres(named.width()) - page.paperWidth) > 500 ||
+            std::abs(Units::fromMillimetres(named.height()) - page.paperHeight) > 500)
             id = -1;
     }
     if (id >= 0) {
@@ -192,24 +187,24 @@ void PageSetupPanel::apply()
     }
     page.orientation =
         m_orientation->currentIndex() == 1 ? Orientation::Landscape : Orientation::Portrait;
-    page.marginLeft = micrometres(m_margins[0]->value());
-    page.marginTop = micrometres(m_margins[1]->value());
-    page.marginRight = micrometres(m_margins[2]->value());
-    page.marginBottom = micrometres(m_margins[3]->value());
+    page.marginLeft = Units::fromMillimetres(m_margins[0]->value());
+    page.marginTop = Units::fromMillimetres(m_margins[1]->value());
+    page.marginRight = Units::fromMillimetres(m_margins[2]->value());
+    page.marginBottom = Units::fromMillimetres(m_margins[3]->value());
     design.columns.count = m_columns->value();
-    design.columns.width = micrometres(m_columnWidth->value());
+    design.columns.width = Units::fromMillimetres(m_columnWidth->value());
     QList<Micrometres> edges;
     for (const QString& part : m_positions->text().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         bool ok = false;
         const double value = QLocale::c().toDouble(part.trimmed(), &ok);
         if (ok && value >= 0)
-            edges << micrometres(value);
+            edges << Units::fromMillimetres(value);
     }
     // Edges that are missing or unreadable are spread evenly, so every column has one.
     if (edges.size() != design.columns.count)
         edges = evenColumns(page, design.columns.count, design.columns.width);
     design.columns.positions = edges;
-    design.bandHeight = micrometres(m_bandHeight->value());
+    design.bandHeight = Units::fromMillimetres(m_bandHeight->value());
     m_document.setPageDesign(design);
     refresh();
 }
@@ -235,20 +230,20 @@ void PageSetupPanel::refresh()
         if (m_paper->itemText(i).compare(design.page.paperName, Qt::CaseInsensitive) == 0)
             paper = i;
     m_paper->setCurrentIndex(paper);
-    m_paperWidth->setValue(design.page.paperWidth / 1000.0);
-    m_paperHeight->setValue(design.page.paperHeight / 1000.0);
+    m_paperWidth->setValue(Units::toMillimetres(design.page.paperWidth));
+    m_paperHeight->setValue(Units::toMillimetres(design.page.paperHeight));
     m_orientation->setCurrentIndex(design.page.orientation == Orientation::Landscape ? 1 : 0);
-    m_margins[0]->setValue(design.page.marginLeft / 1000.0);
-    m_margins[1]->setValue(design.page.marginTop / 1000.0);
-    m_margins[2]->setValue(design.page.marginRight / 1000.0);
-    m_margins[3]->setValue(design.page.marginBottom / 1000.0);
+    m_margins[0]->setValue(Units::toMillimetres(design.page.marginLeft));
+    m_margins[1]->setValue(Units::toMillimetres(design.page.marginTop));
+    m_margins[2]->setValue(Units::toMillimetres(design.page.marginRight));
+    m_margins[3]->setValue(Units::toMillimetres(design.page.marginBottom));
     m_columns->setValue(design.columns.count);
     QStringList texts;
     for (Micrometres edge : design.columns.positions)
         texts << millimetreText(edge);
     m_positions->setText(texts.join(QStringLiteral("; ")));
-    m_columnWidth->setValue(design.columns.width / 1000.0);
-    m_bandHeight->setValue(design.bandHeight / 1000.0);
+    m_columnWidth->setValue(Units::toMillimetres(design.columns.width));
+    m_bandHeight->setValue(Units::toMillimetres(design.bandHeight));
 }
 
 } // namespace shelvix::report

@@ -27,7 +27,8 @@ PenFillEditor::PenFillEditor(DesignDocument& document)
     form()->addRow(QStringLiteral("Fill"), m_fill);
 
     onFinished(m_pen, [this](double mm) {
-        edit(QStringLiteral("Pen"), [v = micrometres(mm)](ReportElement& e) { e.penWidth = v; });
+        edit(QStringLiteral("Pen"),
+             [v = Units::fromMillimetres(mm)](ReportElement& e) { e.penWidth = v; });
     });
     connect(m_penColour, &QComboBox::activated, this, [this](int index) {
         edit(QStringLiteral("Pen colour"),
@@ -40,7 +41,7 @@ PenFillEditor::PenFillEditor(DesignDocument& document)
         });
     });
     onFinished(m_radius, [this](double mm) {
-        edit(QStringLiteral("Corner radius"), [v = micrometres(mm)](ReportElement& e) {
+        edit(QStringLiteral("Corner radius"), [v = Units::fromMillimetres(mm)](ReportElement& e) {
             if (e.kindInfo().hasShape)
                 e.cornerRadius = v;
         });

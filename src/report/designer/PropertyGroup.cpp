@@ -118,9 +118,4 @@ ColorRef PropertyGroup::colourAt(int index)
     return Colours[index].colour;
 }
 
-Micrometres PropertyGroup::micrometres(double millimetres)
-{
-    return static_cast<Micrometres>(std::lround(millimetres * 1000));
-}
-
 } // namespace shelvix::report

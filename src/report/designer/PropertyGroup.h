@@ -52,7 +52,6 @@ protected:
     static int colourIndex(const ColorRef& colour); // -1: not one of them
     static ColorRef colourAt(int index);
 
-    static Micrometres micrometres(double millimetres);
     static double toMillimetres(Micrometres value) { return Units::toMillimetres(value); }
 
 private:

@@ -261,7 +261,8 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     gridSize->setObjectName(QStringLiteral("gridSize"));
     gridSize->setToolTip(QStringLiteral("Grid spacing"));
     for (Micrometres size : {250, 500, 1000, 2000, 5000}) {
-        gridSize->addItem(QStringLiteral("%1 mm").arg(QLocale().toString(size / 1000.0)), size);
+        gridSize->addItem(
+            QStringLiteral("%1 mm").arg(QLocale().toString(Units::toMillimetres(size))), size);
         if (size == m_canvas->gridSize())
             gridSize->setCurrentIndex(gridSize->count() - 1);
     }

@@ -46,7 +46,7 @@ QString escaped(const QString& text)
 
 QString mm(int micrometres)
 {
-    return QString::number(micrometres / 1000.0, 'f', 3) + QLatin1String("mm");
+    return QString::number(Units::toMillimetres(micrometres), 'f', 3) + QLatin1String("mm");
 }
 
 QString box(const QRect& r)

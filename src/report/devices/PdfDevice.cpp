@@ -17,7 +17,7 @@ constexpr int PdfResolution = 1200;
 
 QPageSize pageSize(const Page& page)
 {
-    const QSizeF millimetres(page.width / 1000.0, page.height / 1000.0);
+    const QSizeF millimetres(Units::toMillimetres(page.width), Units::toMillimetres(page.height));
     const QPageSize::PageSizeId id =
         QPageSize::id(millimetres, QPageSize::Millimeter, QPageSize::FuzzyOrientationMatch);
     return id != QPageSize::Custom ? QPageSize(id) : QPageSize(millimetres, QPageSize::Millimeter);

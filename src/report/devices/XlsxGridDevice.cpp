@@ -63,7 +63,7 @@ void XlsxGridDevice::addPage(const Page& page)
         if (m_options.rowSizing && cell.row != sizedRow) {
             sizedRow = cell.row;
             const Micrometres height = heights[cell.row - m_grid.firstRowOfLastPage()];
-            worksheet_set_row(m_sheet, row, height / Units::MicrometresPerPoint, nullptr);
+            worksheet_set_row(m_sheet, row, Units::toPoints(height), nullptr);
         }
         const auto column = static_cast<lxw_col_t>(cell.column);
         if (cell.isNumber)

@@ -39,10 +39,11 @@ Micrometres length(const QString& text, const QString& what, bool zeroAllowed)
                             .arg(what, text.trimmed())};
     const double value = QLocale::c().toDouble(match.captured(1));
     const bool inches = match.captured(2).compare(QLatin1String("in"), Qt::CaseInsensitive) == 0;
-    const double micrometres = value * (inches ? 25400.0 : 1000.0);
+    const double micrometres =
+        value * (inches ? Units::MicrometresPerInch : Units::MicrometresPerMillimetre);
     if (micrometres > 2000000)
         throw LineError{QStringLiteral("%1 %2 is longer than 2 metres").arg(what, text.trimmed())};
-    const auto result = static_cast<Micrometres>(std::lround(micrometres));
+    const Micrometres result = Units::rounded(micrometres);
     if (result <= 0 && !zeroAllowed)
         throw LineError{QStringLiteral("%1 must be more than 0").arg(what)};
     return result;
@@ -87,8 +88,8 @@ void paper(const QString& text, LabelSheet& sheet)
         const QSizeF size = QPageSize::size(id, QPageSize::Millimeter);
         sheet.paperName = QPageSize::name(id);
         sheet.paperSizeCode = QPageSize::windowsId(id);
-        sheet.paperWidth = static_cast<Micrometres>(std::lround(size.width() * 1000));
-        sheet.paperHeight = static_cast<Micrometres>(std::lround(size.height() * 1000));
+        sheet.paperWidth = Units::fromMillimetres(size.width());
+        sheet.paperHeight = Units::fromMillimetres(size.height());
         return;
     }
     const QStringList sides = rest.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
@@ -128,14 +129,15 @@ LabelSheet sheetOf(const QString& line)
         sheet.marginLeft + sheet.columns * sheet.labelWidth + (sheet.columns - 1) * sheet.gapAcross;
     if (right > page.pageWidth() + EdgeTolerance)
         throw LineError{QStringLiteral("the labels run %1 mm past the paper's right edge")
-                            .arg(QString::number((right - page.pageWidth()) / 1000.0))};
+                            .arg(QString::number(Units::toMillimetres(right - page.pageWidth())))};
     // No tolerance down the page: the bottom margin must leave room for every row's pitch, or
     // the page builder would fit a row less.
     const Micrometres bottom = sheet.marginTop + sheet.rows * sheet.pitchDown();
     if (bottom > page.pageHeight())
-        throw LineError{QStringLiteral("the labels and the gap below the last row run %1 mm past "
-                                       "the paper's bottom edge")
-                            .arg(QString::number((bottom - page.pageHeight()) / 1000.0))};
+        throw LineError{
+            QStringLiteral("the labels and the gap below the last row run %1 mm past "
+                           "the paper's bottom edge")
+                .arg(QString::number(Units::toMillimetres(bottom - page.pageHeight())))};
     return sheet;
 }
 
