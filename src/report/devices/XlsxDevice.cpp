@@ -11,7 +11,7 @@ namespace shelvix::report {
 
 XlsxDevice::XlsxDevice(const QString& fileName, const ReportBand& detail,
                        const ExportOptions::Excel& options)
-    : m_fileName(fileName), m_partName(fileName + QStringLiteral(".part")), m_options(options)
+    : m_file(fileName), m_options(options)
 {
     // Elements whose labels hold a text to put in a cell each get a column.
     for (const ReportElement& e : detail.elements) {
@@ -42,24 +42,13 @@ QStringList XlsxDevice::headings(const QList<ReportElement>& columns)
     return headings;
 }
 
-XlsxDevice::~XlsxDevice()
-{
-    if (m_workbook) {
-        workbook_close(m_workbook);
-        QFile::remove(m_partName);
-    }
-}
+XlsxDevice::~XlsxDevice() = default;
 
 void XlsxDevice::begin(int)
 {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(m_partName);
-    m_workbook = workbook_new_opt(name.constData(), &options);
-    if (!m_workbook)
-        throw platform::WriteError::unableToWrite(m_fileName);
-    m_sheet = workbook_add_worksheet(m_workbook, "Labels");
-    lxw_format* bold = workbook_add_format(m_workbook);
+    lxw_workbook* workbook = m_file.open();
+    m_sheet = workbook_add_worksheet(workbook, "Labels");
+    lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
     const QStringList heading = headings(m_columns);
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -128,17 +117,7 @@ void XlsxDevice::addPage(const Page& page)
 void XlsxDevice::finish()
 {
     flushRow();
-    const lxw_error result = workbook_close(m_workbook);
-    m_workbook = nullptr;
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(m_partName);
-        throw platform::WriteError::unableToWrite(m_fileName);
-    }
-    QFile::remove(m_fileName);
-    if (!QFile::rename(m_partName, m_fileName)) {
-        QFile::remove(m_partName);
-        throw platform::WriteError::unableToWrite(m_fileName);
-    }
+    m_file.commit();
 }
 
 } // namespace shelvix::report

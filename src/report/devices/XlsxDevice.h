@@ -2,12 +2,12 @@
 
 #include "report/devices/ExportOptions.h"
 #include "report/devices/PageSink.h"
+#include "report/devices/XlsxWorkbookFile.h"
 #include "report/model/ReportBand.h"
 
 #include <QString>
 #include <QStringList>
 
-struct lxw_workbook;
 struct lxw_worksheet;
 
 namespace shelvix::report {
@@ -39,12 +39,10 @@ public:
 private:
     void flushRow();
 
-    QString m_fileName;
-    QString m_partName;
+    XlsxWorkbookFile m_file;
     QList<ReportElement> m_columns;
     QList<int> m_columnOf; // the column of each element of the band, -1 for none
     ExportOptions::Excel m_options;
-    lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     quint32 m_row = 0;
     qint64 m_record = -1;

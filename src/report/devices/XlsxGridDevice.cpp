@@ -17,29 +17,18 @@ constexpr int MaxCellText = 32767;
 
 XlsxGridDevice::XlsxGridDevice(const QString& fileName, Micrometres pageWidth,
                                const ExportOptions::Excel& options)
-    : m_fileName(fileName), m_partName(fileName + QStringLiteral(".part")), m_options(options),
+    : m_fileName(fileName), m_file(fileName), m_options(options),
       m_columns(PageCellGrid::columnsFor(pageWidth, options.colSpacing)),
       m_grid(options.colSpacing, options.autoConvertToNumber)
 {
 }
 
-XlsxGridDevice::~XlsxGridDevice()
-{
-    if (m_workbook) {
-        workbook_close(m_workbook);
-        QFile::remove(m_partName);
-    }
-}
+XlsxGridDevice::~XlsxGridDevice() = default;
 
 void XlsxGridDevice::begin(int)
 {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(m_partName);
-    m_workbook = workbook_new_opt(name.constData(), &options);
-    if (!m_workbook)
-        throw platform::WriteError::unableToWrite(m_fileName);
-    m_sheet = workbook_add_worksheet(m_workbook, "Labels");
+    lxw_workbook* workbook = m_file.open();
+    m_sheet = workbook_add_worksheet(workbook, "Labels");
     // Columns as wide as the spacing: Excel's width unit is about 1.9 mm at its default font.
     const double width = qMax(1.0, m_options.colSpacing / 1905.0);
     worksheet_set_column(m_sheet, 0, static_cast<lxw_col_t>(qMin(m_columns, MaxColumns) - 1), width,
@@ -76,17 +65,7 @@ void XlsxGridDevice::addPage(const Page& page)
 
 void XlsxGridDevice::finish()
 {
-    const lxw_error result = workbook_close(m_workbook);
-    m_workbook = nullptr;
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(m_partName);
-        throw platform::WriteError::unableToWrite(m_fileName);
-    }
-    QFile::remove(m_fileName);
-    if (!QFile::rename(m_partName, m_fileName)) {
-        QFile::remove(m_partName);
-        throw platform::WriteError::unableToWrite(m_fileName);
-    }
+    m_file.commit();
 }
 
 } // namespace shelvix::report

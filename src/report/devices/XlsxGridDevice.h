@@ -3,8 +3,8 @@
 #include "report/devices/ExportOptions.h"
 #include "report/devices/PageCellGrid.h"
 #include "report/devices/PageSink.h"
+#include "report/devices/XlsxWorkbookFile.h"
 
-struct lxw_workbook;
 struct lxw_worksheet;
 
 namespace shelvix::report {
@@ -27,11 +27,10 @@ public:
 
 private:
     QString m_fileName;
-    QString m_partName;
+    XlsxWorkbookFile m_file;
     ExportOptions::Excel m_options;
     int m_columns;
     PageCellGrid m_grid;
-    lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
 };
 

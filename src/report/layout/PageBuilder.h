@@ -23,12 +23,15 @@ class DBPipeline;
 // at a time, so that no job holds all its pages. Detail bands fill the columns of a band row
 // left to right before the next row starts (or each column top to bottom, as the layout says).
 // The label options leave the first slots of the first page empty, repeat each row, and frame
-// every slot.
+// every slot. It keeps pointers into its own copy of the layout, so it is neither copied nor
+// moved.
 class PageBuilder
 {
 public:
     PageBuilder(const ReportLayout& layout, DBPipeline& pipeline,
                 const LabelPrintOptions& options = {});
+    PageBuilder(const PageBuilder&) = delete;
+    PageBuilder& operator=(const PageBuilder&) = delete;
 
     int labelsPerPage() const { return m_rowsPerColumn * m_columns; }
     // The number of pages the job makes; reads the rows once when the source cannot count them.
