@@ -187,7 +187,7 @@ QString SqlConnection::describe(const QSqlError& error) const
     return masked(text);
 }
 
-QString SqlConnection::masked(QString text) const
+QString SqlConnection::masked(const QString& text) const
 {
     return m_alias ? PasswordMask::masked(text, m_alias->password) : text;
 }

@@ -81,7 +81,7 @@ private:
     void connect();
     void disconnect();
     bool isAlive();
-    QString masked(QString text) const;
+    QString masked(const QString& text) const;
 
     QString m_componentName;
     QString m_connectionName;
