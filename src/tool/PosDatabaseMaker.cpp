@@ -1,6 +1,7 @@
 #include "tool/PosDatabaseMaker.h"
 
 #include "labels/pos/PosTableFields.h"
+#include "platform/data/SqlDialect.h"
 #include "platform/errors/AppError.h"
 #include "report/barcode/Ean13Encoder.h"
 
@@ -19,12 +20,8 @@ namespace PosDatabaseMaker {
 
 namespace {
 
-enum class Dialect
-{
-    SQLite,
-    PostgreSQL,
-    MySQL
-};
+// The SQL the servers differ in, as the program's own connections name them.
+using Dialect = platform::SqlDialect::Kind;
 
 struct LevelRow
 {
@@ -72,6 +69,8 @@ QString fieldSqlType(platform::FieldType type, int width, Dialect dialect)
             return QStringLiteral("BYTEA");
         case Dialect::MySQL:
             return QStringLiteral("LONGBLOB");
+        case Dialect::Other: // refused before any table is made
+            break;
         }
         break;
     }
@@ -408,14 +407,11 @@ void createIndexes(QSqlDatabase& database)
 
 Dialect dialectOf(const QSqlDatabase& database)
 {
-    if (database.driverName() == QLatin1String("QSQLITE"))
-        return Dialect::SQLite;
-    if (database.driverName() == QLatin1String("QPSQL"))
-        return Dialect::PostgreSQL;
-    if (database.driverName() == QLatin1String("QMYSQL"))
-        return Dialect::MySQL;
-    throw platform::DatabaseError(
-        QStringLiteral("make-posdb writes SQLite, PostgreSQL and MySQL/MariaDB databases only"));
+    const Dialect dialect = platform::SqlDialect::forDriver(database.driverName()).kind();
+    if (dialect == Dialect::Other)
+        throw platform::DatabaseError(QStringLiteral(
+            "make-posdb writes SQLite, PostgreSQL and MySQL/MariaDB databases only"));
+    return dialect;
 }
 
 QString uniqueName()

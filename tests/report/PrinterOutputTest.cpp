@@ -180,6 +180,32 @@ protected:
         cups = nullptr;
     }
 
+    // A print job of 22 labels of the built-in layout, titled after the test so that its file
+    // (cups-pdf names it after the title) and its queue entries are found.
+    struct LabelJob
+    {
+        explicit LabelJob(const char* title)
+            : job(QStringLiteral("%1%2")
+                      .arg(QLatin1String(title))
+                      .arg(QCoreApplication::applicationPid()))
+        {
+            pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+            pipeline.setDataSource(source.get());
+            ReportLayout layout = BuiltInLabelLayout::create();
+            layout.page.jobName = job;
+            report.setLayout(layout);
+            report.setDataPipeline(&pipeline);
+            report.setDeviceType(Report::PrinterDevice);
+        }
+
+        std::unique_ptr<MemoryDataSource> source =
+            test::LabelRows::source(test::LabelRows::numbered(22));
+        DBPipeline pipeline;
+        QString job;
+        test::ScriptedUi ui;
+        Report report{ui.services};
+    };
+
     static inline CupsServer* cups = nullptr;
     static inline QString skipReason;
 };
@@ -189,20 +215,10 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     if (!skipReason.isEmpty())
         GTEST_SKIP() << skipReason.toStdString();
 
-    auto source = test::LabelRows::source(test::LabelRows::numbered(22));
-    DBPipeline pipeline;
-    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
-    pipeline.setDataSource(source.get());
-    ReportLayout layout = BuiltInLabelLayout::create();
-    const QString job =
-        QStringLiteral("ShelvixPrintTest%1").arg(QCoreApplication::applicationPid());
-    layout.page.jobName = job;
-
-    test::ScriptedUi ui;
-    Report report(ui.services);
-    report.setLayout(layout);
-    report.setDataPipeline(&pipeline);
-    report.setDeviceType(Report::PrinterDevice);
+    LabelJob print("ShelvixPrintTest");
+    const QString& job = print.job;
+    test::ScriptedUi& ui = print.ui;
+    Report& report = print.report;
     report.setAllowPrintToFile(true);
     ui.modals.onNext([](QDialog& dialog) {
         auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
@@ -320,20 +336,10 @@ TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)
     if (!skipReason.isEmpty())
         GTEST_SKIP() << skipReason.toStdString();
 
-    auto source = test::LabelRows::source(test::LabelRows::numbered(22));
-    DBPipeline pipeline;
-    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
-    pipeline.setDataSource(source.get());
-    ReportLayout layout = BuiltInLabelLayout::create();
-    const QString job =
-        QStringLiteral("ShelvixCancelTest%1").arg(QCoreApplication::applicationPid());
-    layout.page.jobName = job;
-
-    test::ScriptedUi ui;
-    Report report(ui.services);
-    report.setLayout(layout);
-    report.setDataPipeline(&pipeline);
-    report.setDeviceType(Report::PrinterDevice);
+    LabelJob print("ShelvixCancelTest");
+    const QString& job = print.job;
+    test::ScriptedUi& ui = print.ui;
+    Report& report = print.report;
     ui.modals.onNext([](QDialog& dialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("printer"))
             ->setCurrentText(QString::fromLatin1(QueueName));

@@ -1,10 +1,6 @@
 #include "report/preview/PreviewPreferences.h"
 
-#include "platform/ini/IniFile.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include "report/preview/PreferencesFile.h"
 
 namespace shelvix::report {
 
@@ -18,22 +14,21 @@ const QString PercentKey = QStringLiteral("ZoomPercent");
 
 QString PreviewPreferences::defaultFileName()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return QDir(folder).filePath(QStringLiteral("preview.ini"));
+    return PreferencesFile::inConfigFolder(QStringLiteral("preview.ini"));
 }
 
 PreviewPreferences PreviewPreferences::load(const QString& fileName)
 {
     PreviewPreferences p;
-    const platform::IniFile ini(fileName);
-    const QString zoom = ini.readString(Section, ZoomKey, QString());
+    const PreferencesFile file(fileName, Section);
+    const QString zoom = file.text(ZoomKey);
     if (zoom.compare(QLatin1String("WholePage"), Qt::CaseInsensitive) == 0)
         p.zoom = Zoom::WholePage;
     else if (zoom.compare(QLatin1String("PageWidth"), Qt::CaseInsensitive) == 0)
         p.zoom = Zoom::PageWidth;
     else if (zoom.compare(QLatin1String("Percent"), Qt::CaseInsensitive) == 0) {
-        const int percent = ini.readInteger(Section, PercentKey, 0);
-        if (percent >= 10 && percent <= 1000) {
+        const int percent = file.integer(PercentKey, 0, 10, 1000);
+        if (percent != 0) {
             p.zoom = Zoom::Percent;
             p.percent = percent;
         }
@@ -45,11 +40,10 @@ void PreviewPreferences::save(const QString& fileName) const
 {
     if (!zoom)
         return;
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    platform::IniFile ini(fileName);
+    PreferencesFile file(fileName, Section);
     const char* names[] = {"Percent", "WholePage", "PageWidth"};
-    ini.writeString(Section, ZoomKey, QString::fromLatin1(names[static_cast<int>(*zoom)]));
-    ini.writeInteger(Section, PercentKey, percent);
+    file.write(ZoomKey, QString::fromLatin1(names[static_cast<int>(*zoom)]));
+    file.write(PercentKey, percent);
 }
 
 } // namespace shelvix::report
