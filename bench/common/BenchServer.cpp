@@ -1,5 +1,6 @@
 #include "common/BenchServer.h"
 
+#include "common/BenchAlias.h"
 #include "platform/ini/IniFile.h"
 #include "tool/PosDatabaseMaker.h"
 
@@ -134,9 +135,7 @@ void makeDatabase(const Server& server, const QString& name, int items, const QS
     out << "  generated " << server.backend << " database " << name << " in "
         << timer.elapsed() / 1000.0 << " s\n";
 
-    const QString file = folder + QStringLiteral("/Aliases.ini");
-    QFile::remove(file);
-    platform::IniFile aliases(file);
+    platform::IniFile aliases(newAliasFile(folder));
     const QString alias = QStringLiteral("QuarvoApp");
     aliases.writeString(alias, QStringLiteral("DRIVER"),
                         postgres(server) ? QStringLiteral("POSTGRESQL") : QStringLiteral("MYSQL"));

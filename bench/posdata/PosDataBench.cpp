@@ -15,6 +15,7 @@
 // whole result fetched (the drivers' default) and a forward-only query (PostgreSQL's single-row
 // mode), against the paged opening the program uses.
 
+#include "common/BenchAlias.h"
 #include "common/BenchServer.h"
 #include "common/BenchSqlite.h"
 #include "labels/pos/PosMasterData.h"
@@ -62,8 +63,7 @@ using bench::BenchServer::Server;
 
 void writeAlias(const QString& folder, const QMap<QString, QString>& keys)
 {
-    QFile::remove(folder + QStringLiteral("/Aliases.ini"));
-    platform::IniFile aliases(folder + QStringLiteral("/Aliases.ini"));
+    platform::IniFile aliases(bench::newAliasFile(folder));
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         aliases.writeString(QStringLiteral("QuarvoApp"), it.key(), it.value());
 }

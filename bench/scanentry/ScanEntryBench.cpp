@@ -12,6 +12,7 @@
 // per second. PostgreSQL and MariaDB servers are started for the run and stopped afterwards;
 // generated SQLite databases are kept in the work folder and reused.
 
+#include "common/BenchAlias.h"
 #include "common/BenchServer.h"
 #include "common/BenchSqlite.h"
 #include "labels/shelf/ShelfFile.h"
@@ -78,8 +79,7 @@ QString prepare(const QString& work, const QString& backend, int items, const Se
 {
     QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
     QDir().mkpath(folder + QStringLiteral("/Labels"));
-    QFile::remove(folder + QStringLiteral("/Aliases.ini"));
-    platform::IniFile aliases(folder + QStringLiteral("/Aliases.ini"));
+    platform::IniFile aliases(bench::newAliasFile(folder));
     const QString alias = QStringLiteral("QuarvoApp");
     QElapsedTimer timer;
     timer.start();

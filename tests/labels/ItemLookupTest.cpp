@@ -164,7 +164,7 @@ protected:
     Clock clock;
 };
 
-TEST_P(ItemLookupTest, fillsTheRowOrNamesTheCodeNotFound)
+TEST_P(ItemLookupTest, FillsTheRowOrNamesTheCodeNotFound)
 {
     const LookupCase& c = std::get<1>(GetParam());
     ItemLookup lookup(*data, clock);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<1>(info.param).name;
     });
 
-TEST(ItemLookupText, notFoundMessageAndScanQueryTexts)
+TEST(ItemLookupText, NotFoundMessageAndScanQueryTexts)
 {
     EXPECT_EQ(ItemLookup::notFoundMessage("123"), "Error - Code not found!\n\r\n\r123");
     EXPECT_EQ(ItemLookup::scanQueryText(0, 0),
@@ -217,7 +217,7 @@ TEST(ItemLookupText, notFoundMessageAndScanQueryTexts)
               QStringList{"From Mas_Stock S Where S.M_Active='T' "});
 }
 
-TEST(LabelTextTest, trimsControlsAndWritesDatesInTheRegionalPattern)
+TEST(LabelTextTest, TrimsControlsAndWritesDatesInTheRegionalPattern)
 {
     EXPECT_EQ(LabelText::trimmed(QString("\t\x01 ab c\r\n ") + QChar(0)), "ab c");
     EXPECT_EQ(LabelText::trimmed(QString::fromLatin1("\xa0x\xa0")),

@@ -88,7 +88,7 @@ TEST_F(LabelFilterTest, UnreadableFilterIsRefusedAndLeavesTheSliceAlone)
 
 namespace {
 
-TEST(LabelFilterText, quotesTheStoreAndWritesTheFormatNumber)
+TEST(LabelFilterText, QuotesTheStoreAndWritesTheFormatNumber)
 {
     EXPECT_EQ(labelFilter("0001", 2), "LocCode='0001' And Format=2");
     EXPECT_EQ(labelFilter("O'Neil's", 5), "LocCode='O''Neil''s' And Format=5");

@@ -154,7 +154,7 @@ class ShelfImportPriceTest : public ::testing::TestWithParam<std::tuple<Backend,
 {
 };
 
-TEST_P(ShelfImportPriceTest, pricesByTheOfferInForceToday)
+TEST_P(ShelfImportPriceTest, PricesByTheOfferInForceToday)
 {
     const PriceCase& c = std::get<1>(GetParam());
     ShelfImportFixture f(std::get<0>(GetParam()));
@@ -183,7 +183,7 @@ TEST_P(ShelfImportPriceTest, pricesByTheOfferInForceToday)
 
 // When the validation finds the item, an offer that is flagged but not in force today leaves the
 // price the validation wrote, by the price type chosen at the price level shown.
-TEST(ShelfImportOfferOutOfForce, keepsThePriceTheValidationWrote)
+TEST(ShelfImportOfferOutOfForce, KeepsThePriceTheValidationWrote)
 {
     const struct
     {
@@ -231,7 +231,7 @@ protected:
     std::unique_ptr<ShelfImportFixture> f;
 };
 
-TEST_P(ShelfImportTest, findsByPluCodeThenBarcodeThenAluCode)
+TEST_P(ShelfImportTest, FindsByPluCodeThenBarcodeThenAluCode)
 {
     // DUAL is the barcode of one new item and the ALU code of another; 100012 is item 12's PLU
     // code and a new item's barcode; BLANK finds an item without a link id by PLU code first.
@@ -268,7 +268,7 @@ TEST_P(ShelfImportTest, findsByPluCodeThenBarcodeThenAluCode)
 
 // Items are read ahead a few hundred lines at a time: every row of a long file, across those
 // slices, holds the item its own line names, as a single-line import would give it.
-TEST_P(ShelfImportTest, everyLineOfALongFileFindsItsOwnItem)
+TEST_P(ShelfImportTest, EveryLineOfALongFileFindsItsOwnItem)
 {
     QByteArray file;
     QStringList codes;
@@ -342,7 +342,7 @@ protected:
     }
 };
 
-TEST_F(ShelfImportFileTest, replacesEveryRowAndAddsOneRowPerLabel)
+TEST_F(ShelfImportFileTest, ReplacesEveryRowAndAddsOneRowPerLabel)
 {
     giveRows({"0001/2/old-a", "0002/1/old-b", "//old-c"});
     const QString plu12 = Maker::pluCode(12);
@@ -378,7 +378,7 @@ TEST_F(ShelfImportFileTest, replacesEveryRowAndAddsOneRowPerLabel)
     EXPECT_EQ(f.notFound, QStringList({"LOST", "LOST2"}));
 }
 
-TEST_F(ShelfImportFileTest, aCountThatIsNoWholeNumberStopsAtItsLineAndKeepsEarlierRows)
+TEST_F(ShelfImportFileTest, ACountThatIsNoWholeNumberStopsAtItsLineAndKeepsEarlierRows)
 {
     const struct
     {
@@ -407,7 +407,7 @@ TEST_F(ShelfImportFileTest, aCountThatIsNoWholeNumberStopsAtItsLineAndKeepsEarli
     }
 }
 
-TEST_F(ShelfImportFileTest, aHundredThousandLabelsOnOneLineAreAHundredThousandRows)
+TEST_F(ShelfImportFileTest, AHundredThousandLabelsOnOneLineAreAHundredThousandRows)
 {
     f.writeShelf(ShelfImportFixture::line("0001", "2", Maker::pluCode(12), 100000) +
                  ShelfImportFixture::line("0001", "2", Maker::pluCode(13), 1));
@@ -424,7 +424,7 @@ TEST_F(ShelfImportFileTest, aHundredThousandLabelsOnOneLineAreAHundredThousandRo
     EXPECT_EQ(reader.rowValue(100000, name).toString(), "Jalapeño Salsa #13");
 }
 
-TEST_F(ShelfImportFileTest, readsAnyLineEndsStopsAtNulAndTrimsControls)
+TEST_F(ShelfImportFileTest, ReadsAnyLineEndsStopsAtNulAndTrimsControls)
 {
     const QByteArray plu12 = Maker::pluCode(12).toLatin1();
     const auto pad = [](const QByteArray& field, int width) {
@@ -445,7 +445,7 @@ TEST_F(ShelfImportFileTest, readsAnyLineEndsStopsAtNulAndTrimsControls)
     EXPECT_EQ(rows[2].at("LOCCODE"), QString::fromLatin1("Caf\xe9"));
 }
 
-TEST_F(ShelfImportFileTest, anEmptyFileEmptiesTheTableAndTurnsTheFilterBackOn)
+TEST_F(ShelfImportFileTest, AnEmptyFileEmptiesTheTableAndTurnsTheFilterBackOn)
 {
     giveRows({"0001/2/a", "0002/3/b"});
     f.writeShelf("");
@@ -455,7 +455,7 @@ TEST_F(ShelfImportFileTest, anEmptyFileEmptiesTheTableAndTurnsTheFilterBackOn)
     EXPECT_TRUE(f.table.beforeInsert());
 }
 
-TEST_F(ShelfImportFileTest, aMissingOrUnreadableFileLeavesTheTableAsItWas)
+TEST_F(ShelfImportFileTest, AMissingOrUnreadableFileLeavesTheTableAsItWas)
 {
     giveRows({"0001/2/a", "0002/3/b"});
     EXPECT_EQ(f.run(), ShelfFileImport::Outcome::FileNotFound);

@@ -6,7 +6,7 @@ namespace shelvix::labels {
 
 namespace {
 
-TEST(ShelfFileTest, cutsALineIntoTrimmedColumns)
+TEST(ShelfFileTest, CutsALineIntoTrimmedColumns)
 {
     struct Case
     {
@@ -33,7 +33,7 @@ TEST(ShelfFileTest, cutsALineIntoTrimmedColumns)
     EXPECT_EQ(ShelfFile::line("0001", "2", "100012", 3), "0001  2     100012                   3");
 }
 
-TEST(ShelfFileTest, splitsLinesAtCrLfAndCrLf)
+TEST(ShelfFileTest, SplitsLinesAtCrLfAndCrLf)
 {
     const struct
     {

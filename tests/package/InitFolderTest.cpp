@@ -41,7 +41,7 @@ mode_t modeOf(const QString& path)
     return statOf(path).st_mode & 07777;
 }
 
-TEST(PackageInitFolder, laysOutEmptySettingsAnAliasToFillInTemplatesAndAnEmptyLabelTable)
+TEST(PackageInitFolder, LaysOutEmptySettingsAnAliasToFillInTemplatesAndAnEmptyLabelTable)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/store";
@@ -68,7 +68,7 @@ TEST(PackageInitFolder, laysOutEmptySettingsAnAliasToFillInTemplatesAndAnEmptyLa
     EXPECT_EQ(modeOf(root + "/Aliases.ini"), 0600u);
 }
 
-TEST(PackageInitFolder, theProgramRefusesThePlaceholderPasswordAndNamesTheFileToEdit)
+TEST(PackageInitFolder, TheProgramRefusesThePlaceholderPasswordAndNamesTheFileToEdit)
 {
     QTemporaryDir dir;
     InitFolder::create(dir.path(), {});
@@ -95,7 +95,7 @@ TEST(PackageInitFolder, theProgramRefusesThePlaceholderPasswordAndNamesTheFileTo
     EXPECT_EQ(alias.userName, "KZTDBA");
 }
 
-TEST(PackageInitFolder, runningAgainKeepsEveryFileAsTheStoreLeftIt)
+TEST(PackageInitFolder, RunningAgainKeepsEveryFileAsTheStoreLeftIt)
 {
     QTemporaryDir dir;
     InitFolder::create(dir.path(), {});
@@ -113,7 +113,7 @@ TEST(PackageInitFolder, runningAgainKeepsEveryFileAsTheStoreLeftIt)
 
 // The operators' group owns the folders and may write what the program writes; the folders pass
 // their group on to the files the program replaces. A folder laid out before gets the same.
-TEST(PackageInitFolder, aGroupOwnsTheFoldersAndMayWriteWhatTheProgramWrites)
+TEST(PackageInitFolder, AGroupOwnsTheFoldersAndMayWriteWhatTheProgramWrites)
 {
     const struct group* own = ::getgrgid(::getegid());
     ASSERT_NE(own, nullptr);
@@ -145,7 +145,7 @@ TEST(PackageInitFolder, aGroupOwnsTheFoldersAndMayWriteWhatTheProgramWrites)
     }
 }
 
-TEST(PackageInitFolder, anUnknownGroupStopsBeforeAnythingIsWritten)
+TEST(PackageInitFolder, AnUnknownGroupStopsBeforeAnythingIsWritten)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/store";
@@ -158,7 +158,7 @@ TEST(PackageInitFolder, anUnknownGroupStopsBeforeAnythingIsWritten)
     EXPECT_FALSE(QFileInfo::exists(root));
 }
 
-TEST(PackageInitFolder, theCommandLaysOutTheFolderGivenAndRefusesBadUse)
+TEST(PackageInitFolder, TheCommandLaysOutTheFolderGivenAndRefusesBadUse)
 {
     QTemporaryDir dir;
     const auto run = [](const QStringList& arguments, QByteArray* out = nullptr) {

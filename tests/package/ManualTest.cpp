@@ -51,7 +51,7 @@ ManPage smallPage()
 
 // Options bold, argument names italic, minus signs and backslashes escaped, no line starting
 // with a control character.
-TEST(PackageManual, roffSetsOptionsAndArgumentNamesAndEscapesWhatRoffWouldRead)
+TEST(PackageManual, RoffSetsOptionsAndArgumentNamesAndEscapesWhatRoffWouldRead)
 {
     EXPECT_EQ(smallPage().roff("9.9"),
               ".TH SHELF\\-TOOL 1 \"\" \"Shelvix 9.9\" \"User Commands\"\n"
@@ -80,7 +80,7 @@ TEST(PackageManual, roffSetsOptionsAndArgumentNamesAndEscapesWhatRoffWouldRead)
               "A PDF of Shelf.TXT.\n");
 }
 
-TEST(PackageManual, helpHasTheUsageLinesAndTheHelpSectionsWithTheirBriefTexts)
+TEST(PackageManual, HelpHasTheUsageLinesAndTheHelpSectionsWithTheirBriefTexts)
 {
     EXPECT_EQ(smallPage().helpText(), "usage: shelf-tool render DIR --out FILE [--format N]\n"
                                       "       shelf-tool --version\n"
@@ -94,7 +94,7 @@ TEST(PackageManual, helpHasTheUsageLinesAndTheHelpSectionsWithTheirBriefTexts)
 
 // The manual page and --help are written from the command table: every command, as its usage
 // says, and nothing else.
-TEST(PackageManual, theToolsManualHasEveryCommandOfTheCommandTable)
+TEST(PackageManual, TheToolsManualHasEveryCommandOfTheCommandTable)
 {
     const ManPage manual = toolManual();
     const auto commands = std::find_if(manual.sections.begin(), manual.sections.end(),
@@ -110,7 +110,7 @@ TEST(PackageManual, theToolsManualHasEveryCommandOfTheCommandTable)
 }
 
 // Both programs answer --help and --version before anything else: no display, no lock.
-TEST(PackageManual, bothProgramsAnswerVersionAndHelpWithoutADisplay)
+TEST(PackageManual, BothProgramsAnswerVersionAndHelpWithoutADisplay)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");

@@ -34,7 +34,7 @@ class TemplateListTest : public LabelDocFixture, public ::testing::WithParamInte
 {
 };
 
-TEST_P(TemplateListTest, listsTheDocumentsTemplatesAndSelectsTheStoredDefault)
+TEST_P(TemplateListTest, ListsTheDocumentsTemplatesAndSelectsTheStoredDefault)
 {
     const auto& c = GetParam();
     if (!c.reportIni.isNull())
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LabelDocFixture, namesTheDocumentAndItsTemplateFilesAfterTheLabelFormat)
+TEST_F(LabelDocFixture, NamesTheDocumentAndItsTemplateFilesAfterTheLabelFormat)
 {
     auto& d = open(3);
     EXPECT_EQ(d.DocumentName, "Re-Print Shelf Label 03");
@@ -115,7 +115,7 @@ TEST_F(LabelDocFixture, namesTheDocumentAndItsTemplateFilesAfterTheLabelFormat)
     EXPECT_EQ(open(0).DocumentName, "Re-Print Shelf Label 00");
 }
 
-TEST_F(LabelDocFixture, aHugeTemplateCountIsRefusedAtOnce)
+TEST_F(LabelDocFixture, AHugeTemplateCountIsRefusedAtOnce)
 {
     giveReportIni(Section + "REPORT_COUNT=2000000000\n");
     QElapsedTimer timer;
@@ -129,7 +129,7 @@ TEST_F(LabelDocFixture, aHugeTemplateCountIsRefusedAtOnce)
                           "(at most 9999)"});
 }
 
-TEST_F(LabelDocFixture, listsTheLargestAllowedCount)
+TEST_F(LabelDocFixture, ListsTheLargestAllowedCount)
 {
     giveReportIni(Section + "REPORT_COUNT=9999\n9999=Last\n");
     open();
@@ -144,7 +144,7 @@ void typeName(TdlgLabelDoc& d, QToolButton* start, const QString& name)
     QTest::mouseClick(d.SBtnSave, Qt::LeftButton);
 }
 
-TEST_F(LabelDocFixture, aNewTemplateIsACopyOfTheDefaultUnderTheNextNumber)
+TEST_F(LabelDocFixture, ANewTemplateIsACopyOfTheDefaultUnderTheNextNumber)
 {
     test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "layout");
     giveReportIni(Section + "REPORT_COUNT=2\n1=A\n2=B\n");
@@ -160,7 +160,7 @@ TEST_F(LabelDocFixture, aNewTemplateIsACopyOfTheDefaultUnderTheNextNumber)
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
-TEST_F(LabelDocFixture, aNewTemplateNeedsTheDefaultTemplate)
+TEST_F(LabelDocFixture, ANewTemplateNeedsTheDefaultTemplate)
 {
     auto& d = open();
     typeName(d, d.SBtnNew, "Promo");
@@ -172,7 +172,7 @@ TEST_F(LabelDocFixture, aNewTemplateNeedsTheDefaultTemplate)
     EXPECT_EQ(entries(), QStringList{"Default Format"});
 }
 
-TEST_F(LabelDocFixture, anExistingTargetFileIsKeptAndRegistered)
+TEST_F(LabelDocFixture, AnExistingTargetFileIsKeptAndRegistered)
 {
     test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "default");
     test::TestFiles::write(misc("Re-Print Shelf Label 03 1.rtm"), "older");
@@ -186,7 +186,7 @@ TEST_F(LabelDocFixture, anExistingTargetFileIsKeptAndRegistered)
     EXPECT_EQ(stored("1"), "") << "an empty name is stored as typed";
 }
 
-TEST_F(LabelDocFixture, aRenameChangesTheNameOnlyAndKeepsTheSelection)
+TEST_F(LabelDocFixture, ARenameChangesTheNameOnlyAndKeepsTheSelection)
 {
     giveReportIni(Section + "REPORT_COUNT=2\n1=A\n2=B\nDEFAULT_REPORT=2\n");
     auto& d = open();
@@ -197,7 +197,7 @@ TEST_F(LabelDocFixture, aRenameChangesTheNameOnlyAndKeepsTheSelection)
     EXPECT_EQ(d.templateFileFor(2), misc("Re-Print Shelf Label 03 2.rtm"));
 }
 
-TEST_F(LabelDocFixture, defaultAsksAndStoresThePositionOnYesOnly)
+TEST_F(LabelDocFixture, DefaultAsksAndStoresThePositionOnYesOnly)
 {
     giveReportIni(Section + "REPORT_COUNT=1\n1=A\n");
     auto& d = open();
@@ -218,7 +218,7 @@ TEST_F(LabelDocFixture, defaultAsksAndStoresThePositionOnYesOnly)
     EXPECT_EQ(stored("DEFAULT_REPORT"), "0");
 }
 
-TEST_F(LabelDocFixture, aRefusedRegistryWriteIsShownAndStopsTheSave)
+TEST_F(LabelDocFixture, ARefusedRegistryWriteIsShownAndStopsTheSave)
 {
     test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), "default");
     giveReportIni(Section + "REPORT_COUNT=1\n1=A\n");
@@ -229,7 +229,7 @@ TEST_F(LabelDocFixture, aRefusedRegistryWriteIsShownAndStopsTheSave)
     EXPECT_EQ(stored("REPORT_COUNT"), "1");
 }
 
-TEST_F(LabelDocFixture, aRegistryThatCannotBeCreatedGivesTheSystemsError)
+TEST_F(LabelDocFixture, ARegistryThatCannotBeCreatedGivesTheSystemsError)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
     auto& d = open();
@@ -239,7 +239,7 @@ TEST_F(LabelDocFixture, aRegistryThatCannotBeCreatedGivesTheSystemsError)
     EXPECT_EQ(d.CBoxReport->currentIndex(), -1);
 }
 
-TEST_F(LabelDocFixture, previewOfAMissingTemplateShowsTheErrorAndClosesTheDialog)
+TEST_F(LabelDocFixture, PreviewOfAMissingTemplateShowsTheErrorAndClosesTheDialog)
 {
     giveReportIni(Section + "DEFAULT_REPORT=7\n");
     auto& d = open();
@@ -251,7 +251,7 @@ TEST_F(LabelDocFixture, previewOfAMissingTemplateShowsTheErrorAndClosesTheDialog
     EXPECT_FALSE(d.isVisible());
 }
 
-TEST_F(LabelDocFixture, aTemplateThatIsEmptyOrNotATemplateIsShownAndNothingRuns)
+TEST_F(LabelDocFixture, ATemplateThatIsEmptyOrNotATemplateIsShownAndNothingRuns)
 {
     for (const QByteArray& content : {QByteArray(), QByteArray("PK\x03\x04 not a template")}) {
         test::TestFiles::write(misc("Re-Print Shelf Label 03.rtm"), content);

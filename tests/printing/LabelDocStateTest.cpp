@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_P(EditStateTest, movesBetweenBrowsingAndEditing)
+TEST_P(EditStateTest, MovesBetweenBrowsingAndEditing)
 {
     const auto& c = GetParam();
     // A list without a default template file, so that Save of a new name writes nothing.
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Small Set As Default Report ?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LabelDocFixture, newThenCancelWritesNothingAndKeepsTheSelection)
+TEST_F(LabelDocFixture, NewThenCancelWritesNothingAndKeepsTheSelection)
 {
     giveReportIni("[Re-Print Shelf Label 03]\nREPORT_COUNT=1\n1=Small\nDEFAULT_REPORT=1\n");
     const QByteArray before = test::TestFiles::read(reportIni());
@@ -142,7 +142,7 @@ TEST_F(LabelDocFixture, newThenCancelWritesNothingAndKeepsTheSelection)
     EXPECT_EQ(test::TestFiles::read(reportIni()), before);
 }
 
-TEST_F(LabelDocFixture, hasEveryControlInItsPlace)
+TEST_F(LabelDocFixture, HasEveryControlInItsPlace)
 {
     auto& d = open();
     EXPECT_EQ(d.windowTitle(), "Listing");
@@ -172,7 +172,7 @@ TEST_F(LabelDocFixture, hasEveryControlInItsPlace)
     EXPECT_FALSE(d.cbDesign->isChecked());
 }
 
-TEST_F(LabelDocFixture, cancelAndEscapeCloseWithResultCancel)
+TEST_F(LabelDocFixture, CancelAndEscapeCloseWithResultCancel)
 {
     auto& d = open();
     d.show();

@@ -80,7 +80,7 @@ protected:
     test::ScriptedUi ui;
 };
 
-TEST_F(LabelPrintTest, previewShowsTheFilteredLabelsThreeAcrossSevenDown)
+TEST_F(LabelPrintTest, PreviewShowsTheFilteredLabelsThreeAcrossSevenDown)
 {
     TfrmMainMenu window(ui.services, dir.path());
     int pages = 0;
@@ -101,7 +101,7 @@ TEST_F(LabelPrintTest, previewShowsTheFilteredLabelsThreeAcrossSevenDown)
     EXPECT_EQ(dlgLabelDoc, nullptr);
 }
 
-TEST_F(LabelPrintTest, printToAFileWritesAPdfThatAnotherReaderReads)
+TEST_F(LabelPrintTest, PrintToAFileWritesAPdfThatAnotherReaderReads)
 {
     TfrmMainMenu window(ui.services, dir.path());
     const QString pdf = folder + "labels.pdf";
@@ -123,7 +123,7 @@ TEST_F(LabelPrintTest, printToAFileWritesAPdfThatAnotherReaderReads)
     EXPECT_TRUE(info.contains("Pages:           2")) << info.constData();
 }
 
-TEST_F(LabelPrintTest, withReportDesignerTickedPreviewAndPrintOpenTheDesigner)
+TEST_F(LabelPrintTest, WithReportDesignerTickedPreviewAndPrintOpenTheDesigner)
 {
     TfrmMainMenu window(ui.services, dir.path());
     for (QPushButton* TdlgLabelDoc::*button : {&TdlgLabelDoc::BitBtn1, &TdlgLabelDoc::BitBtn3}) {
@@ -150,7 +150,7 @@ TEST_F(LabelPrintTest, withReportDesignerTickedPreviewAndPrintOpenTheDesigner)
 
 // Print and Export from the preview's own toolbar that fail show the standard error box, close
 // the preview and the label print dialog, and leave the label list as it was.
-TEST_F(LabelPrintTest, aFailedPrintOrExportFromThePreviewShowsTheErrorBoxAndGoesOn)
+TEST_F(LabelPrintTest, AFailedPrintOrExportFromThePreviewShowsTheErrorBoxAndGoesOn)
 {
     struct Case
     {
@@ -215,7 +215,7 @@ TEST_F(LabelPrintTest, aFailedPrintOrExportFromThePreviewShowsTheErrorBoxAndGoes
 }
 
 // Every caption of every window shows whole, in each font the program ships with.
-TEST_F(LabelPrintTest, everyCaptionShowsWholeInTheShippedFonts)
+TEST_F(LabelPrintTest, EveryCaptionShowsWholeInTheShippedFonts)
 {
     for (const QString family : {"Liberation Sans", "DejaVu Sans"}) {
         QStringList cut;

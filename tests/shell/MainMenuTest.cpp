@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<TfrmMainMenu> window;
 };
 
-TEST_F(MainMenuTest, loadsTheSettingsIntoTheWindow)
+TEST_F(MainMenuTest, LoadsTheSettingsIntoTheWindow)
 {
     test::TestFiles::write(folder + "Handix.ini",
                            "[GENERAL]\r\nTEMPLATE_FILE_PATH=/srv/labels\r\n"
@@ -156,7 +156,7 @@ class FormatListTest : public MainMenuTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(FormatListTest, listsTheFormatsThatHaveANameAndChoosesTheStoredOne)
+TEST_P(FormatListTest, ListsTheFormatsThatHaveANameAndChoosesTheStoredOne)
 {
     const auto& c = GetParam();
     QFile::remove(folder + "Shelvix.ini");
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatListCase{"hexPosition", "[LABEL_FORMAT]\n01=A\n02=B\n", "0x1", {"1", "2"}, 2, "B"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainMenuTest, anOutOfRangeStoredPositionLeavesABoxWithNoChoice)
+TEST_F(MainMenuTest, AnOutOfRangeStoredPositionLeavesABoxWithNoChoice)
 {
     platform::IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 9);
     platform::IniFile(folder + "Handix.ini").writeInteger("GENERAL", "DEFAULT_DESC", -3);
@@ -211,7 +211,7 @@ TEST_F(MainMenuTest, anOutOfRangeStoredPositionLeavesABoxWithNoChoice)
     EXPECT_EQ(w.ComboBox2->currentIndex(), -1);
 }
 
-TEST_F(MainMenuTest, theOperatorsFormatChoiceIsSavedAtOnceAndShown)
+TEST_F(MainMenuTest, TheOperatorsFormatChoiceIsSavedAtOnceAndShown)
 {
     auto& w = open();
     w.ComboBox1->setFocus();
@@ -224,7 +224,7 @@ TEST_F(MainMenuTest, theOperatorsFormatChoiceIsSavedAtOnceAndShown)
     EXPECT_EQ(w.Label2->text(), "Peg");
 }
 
-TEST_F(MainMenuTest, closingTheListWithoutAChoiceWritesTheSamePositionAgain)
+TEST_F(MainMenuTest, ClosingTheListWithoutAChoiceWritesTheSamePositionAgain)
 {
     auto& w = open();
     QFile::remove(folder + "Handix.ini");
@@ -235,7 +235,7 @@ TEST_F(MainMenuTest, closingTheListWithoutAChoiceWritesTheSamePositionAgain)
 }
 
 // With no format named the box is empty; opening it still stores "no format" (-1).
-TEST_F(MainMenuTest, clickingTheEmptyFormatBoxStoresNoFormat)
+TEST_F(MainMenuTest, ClickingTheEmptyFormatBoxStoresNoFormat)
 {
     QFile::remove(folder + "Shelvix.ini");
     auto& w = open();
@@ -246,7 +246,7 @@ TEST_F(MainMenuTest, clickingTheEmptyFormatBoxStoresNoFormat)
     EXPECT_EQ(storedLabelPosition(), -1);
 }
 
-TEST_F(MainMenuTest, typingIntoTheDropDownBoxesChangesNothing)
+TEST_F(MainMenuTest, TypingIntoTheDropDownBoxesChangesNothing)
 {
     const QByteArray before = test::TestFiles::read(folder + "Handix.ini");
     auto& w = open();
@@ -259,7 +259,7 @@ TEST_F(MainMenuTest, typingIntoTheDropDownBoxesChangesNothing)
     EXPECT_EQ(test::TestFiles::read(folder + "Handix.ini"), before);
 }
 
-TEST_F(MainMenuTest, theCodeKindAndDescriptionChoicesAreSaved)
+TEST_F(MainMenuTest, TheCodeKindAndDescriptionChoicesAreSaved)
 {
     auto& w = open();
     w.ComboBox2->setFocus();
@@ -268,7 +268,7 @@ TEST_F(MainMenuTest, theCodeKindAndDescriptionChoicesAreSaved)
               1);
 }
 
-TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInForce)
+TEST_F(MainMenuTest, ARefusedSettingsWriteIsShownAndLeavesThePreviousFormatInForce)
 {
     giveLabelTable({});
     auto& w = open();
@@ -297,7 +297,7 @@ TEST_F(MainMenuTest, aRefusedSettingsWriteIsShownAndLeavesThePreviousFormatInFor
 }
 
 // With gaps among the named formats, the format used is the number the entry shows.
-TEST_F(MainMenuTest, theFormatUsedIsTheNumberTheEntryShows)
+TEST_F(MainMenuTest, TheFormatUsedIsTheNumberTheEntryShows)
 {
     test::TestFiles::write(folder + "Shelvix.ini",
                            "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");
@@ -325,7 +325,7 @@ TEST_F(MainMenuTest, theFormatUsedIsTheNumberTheEntryShows)
     EXPECT_EQ(ui.modals.shown(), std::vector<QString>{"dlgLabelDoc"});
 }
 
-TEST_F(MainMenuTest, printWithoutALabelTableDoesNothing)
+TEST_F(MainMenuTest, PrintWithoutALabelTableDoesNothing)
 {
     auto& w = open();
     ASSERT_EQ(w.LabelTableMissing, 1);
@@ -334,7 +334,7 @@ TEST_F(MainMenuTest, printWithoutALabelTableDoesNothing)
     EXPECT_TRUE(ui.modals.shown().empty());
 }
 
-TEST_F(MainMenuTest, printOpensAFreshLabelPrintDialogForTheChosenFormat)
+TEST_F(MainMenuTest, PrintOpensAFreshLabelPrintDialogForTheChosenFormat)
 {
     giveLabelTable({});
     auto& w = open();
@@ -356,7 +356,7 @@ TEST_F(MainMenuTest, printOpensAFreshLabelPrintDialogForTheChosenFormat)
     EXPECT_EQ(dlgLabelDoc, nullptr) << "the dialog is freed when it closes";
 }
 
-TEST_F(MainMenuTest, theGridShowsTheSliceOfTheStoreAndTheChosenFormat)
+TEST_F(MainMenuTest, TheGridShowsTheSliceOfTheStoreAndTheChosenFormat)
 {
     giveLabelTable({{"a1", "0001", "1"},
                     {"b2", "0001", "2"},
@@ -377,7 +377,7 @@ TEST_F(MainMenuTest, theGridShowsTheSliceOfTheStoreAndTheChosenFormat)
     EXPECT_TRUE(ui.messages.shown().empty());
 }
 
-TEST_F(MainMenuTest, clearAllWithoutALabelTableShowsTheClosedDataSetError)
+TEST_F(MainMenuTest, ClearAllWithoutALabelTableShowsTheClosedDataSetError)
 {
     auto& w = open();
     QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
@@ -385,7 +385,7 @@ TEST_F(MainMenuTest, clearAllWithoutALabelTableShowsTheClosedDataSetError)
     EXPECT_EQ(ui.messages.shown()[0].text, "Cannot perform this operation on a closed dataset.");
 }
 
-TEST_F(MainMenuTest, aDamagedLabelTableIsShownAndTheWindowStillOpens)
+TEST_F(MainMenuTest, ADamagedLabelTableIsShownAndTheWindowStillOpens)
 {
     QDir().mkpath(dir.path() + "/Labels");
     test::TestFiles::write(dir.path() + "/Labels/Shelvix.DB", "not a table");
@@ -397,7 +397,7 @@ TEST_F(MainMenuTest, aDamagedLabelTableIsShownAndTheWindowStillOpens)
     EXPECT_EQ(test::TestFiles::read(dir.path() + "/Labels/Shelvix.DB"), "not a table");
 }
 
-TEST_F(MainMenuTest, hasEveryControlInItsPlace)
+TEST_F(MainMenuTest, HasEveryControlInItsPlace)
 {
     auto& w = open();
     struct Place
@@ -434,7 +434,7 @@ TEST_F(MainMenuTest, hasEveryControlInItsPlace)
               QStringList({"Description", "Short Description", "Other Description"}));
 }
 
-TEST_F(MainMenuTest, opensWithTheFocusInTheCodeEntryAndTabsInOrder)
+TEST_F(MainMenuTest, OpensWithTheFocusInTheCodeEntryAndTabsInOrder)
 {
     auto& w = open();
     w.show();
@@ -455,7 +455,7 @@ TEST_F(MainMenuTest, opensWithTheFocusInTheCodeEntryAndTabsInOrder)
     }
 }
 
-TEST_F(MainMenuTest, closingFreesTheSettingsObjectsAndTouchesNoFile)
+TEST_F(MainMenuTest, ClosingFreesTheSettingsObjectsAndTouchesNoFile)
 {
     const QByteArray before = test::TestFiles::read(folder + "Handix.ini");
     auto& w = open();
@@ -468,7 +468,7 @@ TEST_F(MainMenuTest, closingFreesTheSettingsObjectsAndTouchesNoFile)
     EXPECT_EQ(test::TestFiles::read(folder + "Handix.ini"), before);
 }
 
-TEST_F(MainMenuTest, aScannedCodeBecomesAFilledRowInTheGridAndInTheFile)
+TEST_F(MainMenuTest, AScannedCodeBecomesAFilledRowInTheGridAndInTheFile)
 {
     giveLabelTable({});
     auto& w = open();
@@ -494,7 +494,7 @@ TEST_F(MainMenuTest, aScannedCodeBecomesAFilledRowInTheGridAndInTheFile)
     EXPECT_EQ(gridScanCodes(w), QStringList({code, code})) << "the same code twice gives two rows";
 }
 
-TEST_F(MainMenuTest, aCodeNotFoundIsShownAndItsRowIsStoredButNotShown)
+TEST_F(MainMenuTest, ACodeNotFoundIsShownAndItsRowIsStoredButNotShown)
 {
     giveLabelTable({});
     auto& w = open();
@@ -514,7 +514,7 @@ TEST_F(MainMenuTest, aCodeNotFoundIsShownAndItsRowIsStoredButNotShown)
     EXPECT_EQ(rows[1][0], "ABCDEFGHIJKLMNOPQRST");
 }
 
-TEST_F(MainMenuTest, aScannerBurstGivesEveryRowInOrderWithNoCharacterLost)
+TEST_F(MainMenuTest, AScannerBurstGivesEveryRowInOrderWithNoCharacterLost)
 {
     giveLabelTable({});
     QStringList codes;
@@ -540,7 +540,7 @@ TEST_F(MainMenuTest, aScannerBurstGivesEveryRowInOrderWithNoCharacterLost)
     EXPECT_EQ(gridScanCodes(scanner).size(), 6);
 }
 
-TEST_F(MainMenuTest, enterWithoutALabelTableShowsTheClosedDataSetErrorAndKeepsTheCode)
+TEST_F(MainMenuTest, EnterWithoutALabelTableShowsTheClosedDataSetErrorAndKeepsTheCode)
 {
     auto& w = open();
     scan(w, "100012");
@@ -549,7 +549,7 @@ TEST_F(MainMenuTest, enterWithoutALabelTableShowsTheClosedDataSetErrorAndKeepsTh
     EXPECT_EQ(w.Edit1->text(), "100012");
 }
 
-TEST_F(MainMenuTest, theCodeKindChangeIsSavedAndRebuildsTheScanQuery)
+TEST_F(MainMenuTest, TheCodeKindChangeIsSavedAndRebuildsTheScanQuery)
 {
     giveLabelTable({});
     auto& w = open();
@@ -572,7 +572,7 @@ TEST_F(MainMenuTest, theCodeKindChangeIsSavedAndRebuildsTheScanQuery)
     EXPECT_EQ(w.PosData->qryScanPLU.text(), before) << "the query is left alone";
 }
 
-TEST_F(MainMenuTest, theImportStaysDisabledAndItsHandlerImportsTheShelfFile)
+TEST_F(MainMenuTest, TheImportStaysDisabledAndItsHandlerImportsTheShelfFile)
 {
     giveLabelTable({{"old", "0001", "1"}});
     auto& w = open();
@@ -591,7 +591,7 @@ TEST_F(MainMenuTest, theImportStaysDisabledAndItsHandlerImportsTheShelfFile)
     EXPECT_EQ(storedRows().size(), 2u);
 }
 
-TEST_F(MainMenuTest, theImportWithoutALabelTableDoesNothing)
+TEST_F(MainMenuTest, TheImportWithoutALabelTableDoesNothing)
 {
     auto& w = open();
     w.BitBtn1Click();
@@ -600,7 +600,7 @@ TEST_F(MainMenuTest, theImportWithoutALabelTableDoesNothing)
 
 // The navigator is reached with Tab; Left and Right move between its buttons, the focused one
 // stands raised, and Space or Enter presses it.
-TEST_F(MainMenuTest, theNavigatorWorksFromTheKeyboard)
+TEST_F(MainMenuTest, TheNavigatorWorksFromTheKeyboard)
 {
     giveLabelTable({{"a", "0001", "1"}, {"b", "0001", "1"}, {"c", "0001", "1"}});
     auto& w = open();

@@ -74,7 +74,7 @@ protected:
     QTemporaryDir programDir;
 };
 
-TEST_F(StartupTest, aSecondCopyEndsAtOnceAndTheFirstClosesNormally)
+TEST_F(StartupTest, ASecondCopyEndsAtOnceAndTheFirstClosesNormally)
 {
     auto first = start();
     ASSERT_TRUE(waitForLock(*first)) << first->readAllStandardError().constData();
@@ -93,7 +93,7 @@ TEST_F(StartupTest, aSecondCopyEndsAtOnceAndTheFirstClosesNormally)
     EXPECT_FALSE(lockHeld());
 }
 
-TEST_F(StartupTest, aCopyStartedAfterTheFirstWasKilledRuns)
+TEST_F(StartupTest, ACopyStartedAfterTheFirstWasKilledRuns)
 {
     auto first = start();
     ASSERT_TRUE(waitForLock(*first));
@@ -107,7 +107,7 @@ TEST_F(StartupTest, aCopyStartedAfterTheFirstWasKilledRuns)
     EXPECT_EQ(next->exitCode(), 0);
 }
 
-TEST_F(StartupTest, aStartThatCannotReachThePosDatabaseEndsWithCodeOne)
+TEST_F(StartupTest, AStartThatCannotReachThePosDatabaseEndsWithCodeOne)
 {
     ASSERT_TRUE(QFile::remove(programDir.path() + "/Aliases.ini"));
     auto process = start();
@@ -120,7 +120,7 @@ TEST_F(StartupTest, aStartThatCannotReachThePosDatabaseEndsWithCodeOne)
 }
 
 // A MariaDB server that cannot be reached ends the start with the reason and exit code 1.
-TEST_F(StartupTest, anUnreachableMariaDbServerEndsTheStartWithCodeOne)
+TEST_F(StartupTest, AnUnreachableMariaDbServerEndsTheStartWithCodeOne)
 {
     const QString aliases = programDir.path() + "/Aliases.ini";
     ASSERT_TRUE(QFile::remove(aliases));
@@ -139,7 +139,7 @@ TEST_F(StartupTest, anUnreachableMariaDbServerEndsTheStartWithCodeOne)
 
 // The desktop ties the program's windows to the desktop entry "shelvix" (which names it by its
 // title on the task bar); no display name is set, so each window's title is its caption alone.
-TEST(ApplicationIdentity, tiesTheWindowsToTheDesktopEntryAndAddsNothingToTheirTitles)
+TEST(ApplicationIdentity, TiesTheWindowsToTheDesktopEntryAndAddsNothingToTheirTitles)
 {
     const QString name = QCoreApplication::applicationName();
     setApplicationIdentity();

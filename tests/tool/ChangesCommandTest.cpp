@@ -7,6 +7,7 @@
 #include "labels/table/LabelTableLayout.h"
 #include "platform/errors/AppError.h"
 #include "platform/ini/IniFile.h"
+#include "platform/paradox/ParadoxTable.h"
 #include "support/PosTestDatabase.h"
 
 #include <QDir>
@@ -16,6 +17,12 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <vector>
+#ifdef SHELVIX_TEST_PXLIB
+extern "C" {
+#include <paradox.h>
+}
+#endif
 
 namespace shelvix {
 
@@ -216,6 +223,31 @@ public:
         return rows;
     }
 
+    // The label table's records as an independent reader (pxlib) reads them, and as ours does:
+    // the same bytes, row for row, when the written table is sound.
+    static std::pair<std::vector<QByteArray>, std::vector<QByteArray>>
+    recordsBothWays(const QString& path)
+    {
+        std::vector<QByteArray> theirs, ours;
+#ifdef SHELVIX_TEST_PXLIB
+        PX_boot();
+        pxdoc_t* doc = PX_new();
+        if (PX_open_file(doc, path.toLocal8Bit().constData()) >= 0) {
+            QByteArray record(PX_get_recordsize(doc), '\0');
+            for (int i = 0; i < PX_get_num_records(doc); ++i)
+                if (PX_get_record(doc, i, record.data()))
+                    theirs.push_back(record);
+            PX_close(doc);
+        }
+        PX_delete(doc);
+#endif
+        platform::ParadoxTable table(path);
+        table.scan([&](platform::ParadoxRowLocation, const char* bytes) {
+            ours.emplace_back(bytes, table.recordSize());
+        });
+        return {theirs, ours};
+    }
+
     QString stamp() const
     {
         return platform::IniFile(folder + ChangesCommand::StampFile)
@@ -232,7 +264,7 @@ class ChangesCommandTest : public ::testing::TestWithParam<Backend>
 {
 };
 
-TEST_P(ChangesCommandTest, labelsEachChangedItemOnceAsItsScanWouldFillIt)
+TEST_P(ChangesCommandTest, LabelsEachChangedItemOnceAsItsScanWouldFillIt)
 {
     ChangesFixture f(GetParam());
     for (size_t i = 0; i < std::size(Cases); ++i)
@@ -254,6 +286,11 @@ TEST_P(ChangesCommandTest, labelsEachChangedItemOnceAsItsScanWouldFillIt)
     int stored = 0;
     const std::map<QString, Row> rows = ChangesFixture::rowsOf(f.folder + "Labels/", &stored);
     EXPECT_EQ(stored, expected); // one label an item, changed twice or not
+#ifdef SHELVIX_TEST_PXLIB
+    const auto [theirs, ours] = ChangesFixture::recordsBothWays(f.folder + "Labels/Shelvix.DB");
+    EXPECT_EQ(theirs.size(), static_cast<size_t>(expected));
+    EXPECT_EQ(theirs, ours) << "pxlib reads other rows than the label table holds";
+#endif
 
     // The scan of each code by PLU code, at the same level and day, with the price type in force.
     QTemporaryDir scanFolder;
@@ -315,7 +352,7 @@ TEST_P(ChangesCommandTest, labelsEachChangedItemOnceAsItsScanWouldFillIt)
     EXPECT_EQ(stored, expected);
 }
 
-TEST_P(ChangesCommandTest, sinceLastStartsFromTheLastRunThatWroteItsLabels)
+TEST_P(ChangesCommandTest, SinceLastStartsFromTheLastRunThatWroteItsLabels)
 {
     ChangesFixture f(GetParam());
     Case changed{.name = "changed", .oldPrice = 4.0, .saved = at(-3)};
@@ -364,7 +401,7 @@ TEST_P(ChangesCommandTest, sinceLastStartsFromTheLastRunThatWroteItsLabels)
     EXPECT_EQ(stored, 2);
 }
 
-TEST_P(ChangesCommandTest, writesTheShelfFileLinesForTheImport)
+TEST_P(ChangesCommandTest, WritesTheShelfFileLinesForTheImport)
 {
     ChangesFixture f(GetParam());
     f.addItem("S1", {.name = "s1", .oldPrice = 4.0, .saved = at(0)});
@@ -394,7 +431,7 @@ class ChangesServerTest : public ::testing::TestWithParam<Backend>
 
 // The server goes away between two pages: the run fails, and neither the table nor the moment of
 // the last run has moved.
-TEST_P(ChangesServerTest, aServerLostMidRunLeavesNothingHalfWritten)
+TEST_P(ChangesServerTest, AServerLostMidRunLeavesNothingHalfWritten)
 {
     ChangesFixture f(GetParam());
     for (int n = 0; n < 5; ++n)
@@ -445,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, ChangesServerTest,
                              return test::PosTestDatabase::backendName(info.param);
                          });
 
-TEST(ChangesCommandOptions, refusesContradictions)
+TEST(ChangesCommandOptions, RefusesContradictions)
 {
     const QStringList bad[] = {
         {},

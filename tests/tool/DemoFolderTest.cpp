@@ -22,7 +22,7 @@ int runTool(const QStringList& arguments, QByteArray* errors = nullptr)
     return tool.exitCode();
 }
 
-TEST(DemoFolderTest, laysOutAProgramFolderThatPointsIntoItself)
+TEST(DemoFolderTest, LaysOutAProgramFolderThatPointsIntoItself)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/demo";
@@ -44,7 +44,7 @@ TEST(DemoFolderTest, laysOutAProgramFolderThatPointsIntoItself)
     EXPECT_TRUE(formats.readString("LABEL_FORMAT", "04", "").isEmpty());
 }
 
-TEST(DemoFolderTest, reportsBadUseClearly)
+TEST(DemoFolderTest, ReportsBadUseClearly)
 {
     QByteArray errors;
     EXPECT_EQ(runTool({"demo"}, &errors), 2);

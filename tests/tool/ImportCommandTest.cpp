@@ -77,7 +77,7 @@ protected:
     QString shelf;
 };
 
-TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
+TEST_F(ImportCommandTest, ImportsTheDemoShelfFileWithTheFoldersSettings)
 {
     // Code kind PLU, Other Description, the second listed label format.
     platform::IniFile general(root + "/Handix.ini");
@@ -98,7 +98,7 @@ TEST_F(ImportCommandTest, importsTheDemoShelfFileWithTheFoldersSettings)
                      "100002|Müsli Crunchy (autre) #2|2", "nothing|<Not Found>|1"}));
 }
 
-TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
+TEST_F(ImportCommandTest, StopsWithTheMessageAndANonZeroExitCode)
 {
     test::TestFiles::write(shelf, "0001  1     100012                   1\r\n"
                                   "0001  1     100013                 abc\r\n");
@@ -123,7 +123,7 @@ TEST_F(ImportCommandTest, stopsWithTheMessageAndANonZeroExitCode)
 
 // A machine without a language setting (LANG unset, or C) names no numeric date separator: the
 // rows get day/month/year with '/', and prices keep their decimal point.
-TEST_F(ImportCommandTest, writesNumericDatesUnderTheMachinesDefaultLocale)
+TEST_F(ImportCommandTest, WritesNumericDatesUnderTheMachinesDefaultLocale)
 {
     platform::IniFile(root + "/Handix.ini").writeInteger("GENERAL", "DEFAULT_SCANCODE", 0);
     test::TestFiles::write(shelf, "0001  1     100012                   1\r\n");
@@ -150,7 +150,7 @@ TEST_F(ImportCommandTest, writesNumericDatesUnderTheMachinesDefaultLocale)
 }
 
 // With formats "02" and "05" named, position 1 is format 5.
-TEST_F(ImportCommandTest, usesTheFormatNumberTheChosenEntryShows)
+TEST_F(ImportCommandTest, UsesTheFormatNumberTheChosenEntryShows)
 {
     test::TestFiles::write(root + "/Shelvix.ini",
                            "[LABEL_FORMAT]\r\n02=Promotion\r\n05=Clearance\r\n");

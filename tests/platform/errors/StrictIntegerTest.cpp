@@ -6,7 +6,7 @@
 
 namespace shelvix::platform {
 
-TEST(StrictIntegerTest, convertsWholeNumbersOnly)
+TEST(StrictIntegerTest, ConvertsWholeNumbersOnly)
 {
     const std::pair<QString, int> good[] = {{"0", 0},
                                             {"12", 12},

@@ -44,7 +44,7 @@ class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<Rea
 {
 };
 
-TEST_P(IniReadTest, readsTextAsThePrivateProfileDoes)
+TEST_P(IniReadTest, ReadsTextAsThePrivateProfileDoes)
 {
     give(GetParam().file);
     IniFile ini(path());
@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"unclosedSectionHeader", "[GENERAL\nKEY=v\n", "GENERAL", "KEY", "v"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IniFileTest, aMissingFileGivesTheDefault)
+TEST_F(IniFileTest, AMissingFileGivesTheDefault)
 {
     IniFile ini(path(QStringLiteral("absent.ini")));
     EXPECT_EQ(ini.readString("GENERAL", "KEY", "d"), "d");
     EXPECT_EQ(ini.readInteger("GENERAL", "KEY", 7), 7);
 }
 
-TEST_F(IniFileTest, readsValuesUpTo2047Characters)
+TEST_F(IniFileTest, ReadsValuesUpTo2047Characters)
 {
     const QByteArray longValue(100000, 'x');
     give("[GENERAL]\nKEY=" + longValue + "\nNEXT=after\n");
@@ -115,7 +115,7 @@ class IniIntegerTest : public IniFileTest, public ::testing::WithParamInterface<
 {
 };
 
-TEST_P(IniIntegerTest, readsDecimalOrHexOrGivesTheDefault)
+TEST_P(IniIntegerTest, ReadsDecimalOrHexOrGivesTheDefault)
 {
     give(QByteArray("[GENERAL]\nPOS=") + GetParam().text + "\n");
     EXPECT_EQ(IniFile(path()).readInteger("GENERAL", "POS", -99), GetParam().expected);
@@ -149,7 +149,7 @@ class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<Wr
 {
 };
 
-TEST_P(IniWriteTest, changesOnlyTheLineItMust)
+TEST_P(IniWriteTest, ChangesOnlyTheLineItMust)
 {
     if (!GetParam().before.isNull())
         give(GetParam().before);
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QByteArrayLiteral("[GENERAL]\nA=1\r2\0z\nKEY=5\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IniFileTest, aValueWithLineBreaksStaysOnItsLine)
+TEST_F(IniFileTest, AValueWithLineBreaksStaysOnItsLine)
 {
     IniFile ini(path());
     ini.writeString("GENERAL", "KEY", "a\r\n[EVIL]\nX=1");
@@ -196,7 +196,7 @@ TEST_F(IniFileTest, aValueWithLineBreaksStaysOnItsLine)
     EXPECT_EQ(ini.readString("GENERAL", "KEY", ""), "a  [EVIL] X=1");
 }
 
-TEST_F(IniFileTest, aReadOnlyFileRefusesTheWriteAndStaysAsItWas)
+TEST_F(IniFileTest, AReadOnlyFileRefusesTheWriteAndStaysAsItWas)
 {
     give("[GENERAL]\nKEY=1\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
@@ -210,7 +210,7 @@ TEST_F(IniFileTest, aReadOnlyFileRefusesTheWriteAndStaysAsItWas)
     EXPECT_EQ(contents(), QByteArray("[GENERAL]\nKEY=1\n"));
 }
 
-TEST_F(IniFileTest, aReadOnlyFolderRefusesANewFile)
+TEST_F(IniFileTest, AReadOnlyFolderRefusesANewFile)
 {
     const QString folder = dir.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(folder));
@@ -221,7 +221,7 @@ TEST_F(IniFileTest, aReadOnlyFolderRefusesANewFile)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
-TEST_F(IniFileTest, aWriteKeepsTheFilesPermissions)
+TEST_F(IniFileTest, AWriteKeepsTheFilesPermissions)
 {
     give("[GENERAL]\nKEY=1\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
@@ -233,7 +233,7 @@ TEST_F(IniFileTest, aWriteKeepsTheFilesPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(IniFileTest, anotherProgramsChangeIsSeenAtTheNextRead)
+TEST_F(IniFileTest, AnotherProgramsChangeIsSeenAtTheNextRead)
 {
     give("[GENERAL]\nKEY=1\n");
     IniFile ini(path());
@@ -246,7 +246,7 @@ TEST_F(IniFileTest, anotherProgramsChangeIsSeenAtTheNextRead)
 
 namespace {
 
-TEST_F(IniFileTest, readsAWholeSectionAsTheSingleReadsWould)
+TEST_F(IniFileTest, ReadsAWholeSectionAsTheSingleReadsWould)
 {
     give("[DOC]\n1=One\n1=Shadow\nCount=\"2\"\n[OTHER]\n2=Other\n[doc]\n2=Late\n");
     const auto values = IniFile(path()).readSection("Doc");

@@ -24,7 +24,7 @@ struct DropDownBoxTest : ::testing::Test
     DropDownBox box;
 };
 
-TEST_F(DropDownBoxTest, aChoiceByTheProgramRunsNoChangeHandler)
+TEST_F(DropDownBoxTest, AChoiceByTheProgramRunsNoChangeHandler)
 {
     QSignalSpy changed(&box, &QComboBox::activated);
     box.choose(2);
@@ -36,7 +36,7 @@ TEST_F(DropDownBoxTest, aChoiceByTheProgramRunsNoChangeHandler)
     EXPECT_EQ(changed.count(), 0);
 }
 
-TEST_F(DropDownBoxTest, typedCharactersAreDiscardedButArrowKeysChoose)
+TEST_F(DropDownBoxTest, TypedCharactersAreDiscardedButArrowKeysChoose)
 {
     box.choose(0);
     QSignalSpy changed(&box, &QComboBox::activated);
@@ -49,7 +49,7 @@ TEST_F(DropDownBoxTest, typedCharactersAreDiscardedButArrowKeysChoose)
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST_F(DropDownBoxTest, aPickFromTheListIsAChangeAndThenACloseUp)
+TEST_F(DropDownBoxTest, APickFromTheListIsAChangeAndThenACloseUp)
 {
     box.choose(0);
     std::vector<std::pair<QString, int>> events;
@@ -71,7 +71,7 @@ TEST_F(DropDownBoxTest, aPickFromTheListIsAChangeAndThenACloseUp)
     EXPECT_EQ(events[1], std::make_pair(QString("closeUp"), 1));
 }
 
-TEST_F(DropDownBoxTest, closingTheListWithoutAChoiceIsACloseUpOnly)
+TEST_F(DropDownBoxTest, ClosingTheListWithoutAChoiceIsACloseUpOnly)
 {
     box.choose(1);
     QSignalSpy changed(&box, &QComboBox::activated);
@@ -83,7 +83,7 @@ TEST_F(DropDownBoxTest, closingTheListWithoutAChoiceIsACloseUpOnly)
     EXPECT_EQ(box.currentIndex(), 1);
 }
 
-TEST(DropDownBoxEmptyTest, clickingAnEmptyBoxIsACloseUp)
+TEST(DropDownBoxEmptyTest, ClickingAnEmptyBoxIsACloseUp)
 {
     DropDownBox box;
     box.show();

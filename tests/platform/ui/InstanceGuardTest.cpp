@@ -39,7 +39,7 @@ protected:
     QTemporaryDir runtime;
 };
 
-TEST_F(InstanceGuardTest, aSecondCopyEndsWithCodeZeroWhileTheFirstRuns)
+TEST_F(InstanceGuardTest, ASecondCopyEndsWithCodeZeroWhileTheFirstRuns)
 {
     auto first = start(QStringLiteral("RE_PRINT_SHELF_LABEL"));
     EXPECT_TRUE(first->readAll().startsWith("locked "));
@@ -55,7 +55,7 @@ TEST_F(InstanceGuardTest, aSecondCopyEndsWithCodeZeroWhileTheFirstRuns)
     EXPECT_TRUE(finished(*first));
 }
 
-TEST_F(InstanceGuardTest, aCopyKilledOutrightLeavesNoStaleLock)
+TEST_F(InstanceGuardTest, ACopyKilledOutrightLeavesNoStaleLock)
 {
     auto first = start(QStringLiteral("RE_PRINT_SHELF_LABEL"));
     ASSERT_TRUE(first->readAll().startsWith("locked "));
@@ -70,7 +70,7 @@ TEST_F(InstanceGuardTest, aCopyKilledOutrightLeavesNoStaleLock)
     EXPECT_TRUE(finished(*next));
 }
 
-TEST_F(InstanceGuardTest, differentNamesDoNotMeet)
+TEST_F(InstanceGuardTest, DifferentNamesDoNotMeet)
 {
     auto first = start(QStringLiteral("ONE"));
     auto other = start(QStringLiteral("TWO"));
@@ -82,7 +82,7 @@ TEST_F(InstanceGuardTest, differentNamesDoNotMeet)
     }
 }
 
-TEST_F(InstanceGuardTest, aBlankNameEndsTheProcessWithCodeZero)
+TEST_F(InstanceGuardTest, ABlankNameEndsTheProcessWithCodeZero)
 {
     for (const QString& blank : {QString(), QStringLiteral("   ")}) {
         auto probe = start(blank);
@@ -92,7 +92,7 @@ TEST_F(InstanceGuardTest, aBlankNameEndsTheProcessWithCodeZero)
     }
 }
 
-TEST_F(InstanceGuardTest, aRuntimeFolderOpenToOthersIsNotTrusted)
+TEST_F(InstanceGuardTest, ARuntimeFolderOpenToOthersIsNotTrusted)
 {
     // A lock file in a folder that others can write could be swapped under us; the guard then
     // falls back to its own private folder and still locks.

@@ -10,7 +10,7 @@ namespace shelvix::platform {
 
 namespace {
 
-TEST(StandardErrorBoxTest, addsAFullStopOnlyAfterACharacterAboveIt)
+TEST(StandardErrorBoxTest, AddsAFullStopOnlyAfterACharacterAboveIt)
 {
     const std::pair<QString, QString> cases[] = {
         {"Unable to write to /x/Handix.ini", "Unable to write to /x/Handix.ini."},
@@ -26,7 +26,7 @@ TEST(StandardErrorBoxTest, addsAFullStopOnlyAfterACharacterAboveIt)
         EXPECT_EQ(StandardErrorBox::text(message), shown) << message.toStdString();
 }
 
-TEST(StandardErrorBoxTest, theGuardShowsTheErrorUnderTheApplicationTitleAndGoesOn)
+TEST(StandardErrorBoxTest, TheGuardShowsTheErrorUnderTheApplicationTitleAndGoesOn)
 {
     test::ScriptedUi ui;
     EventGuard guard(ui.services);
@@ -43,7 +43,7 @@ TEST(StandardErrorBoxTest, theGuardShowsTheErrorUnderTheApplicationTitleAndGoesO
     EXPECT_EQ(box.buttons, MessageService::Buttons::Ok);
 }
 
-TEST(StandardErrorBoxTest, theFatalBoxNamesTheKindOfError)
+TEST(StandardErrorBoxTest, TheFatalBoxNamesTheKindOfError)
 {
     test::ScriptedUi ui;
     StandardErrorBox::showApplicationError(ui.services, WriteError::unableToWrite("/p/Handix.ini"));
