@@ -75,7 +75,7 @@ Run runChild(const QStringList& command)
 QString prepare(const QString& tool, const QString& work, const QString& backend, int items,
                 const bench::BenchServer::Server* server)
 {
-    const QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
+    QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
     if (!QFileInfo::exists(folder + QStringLiteral("/Handix.ini")) &&
         runChild({tool, QStringLiteral("demo"), folder}).exitCode != 0)
         qFatal("shelvix-tool demo %s failed", qPrintable(folder));

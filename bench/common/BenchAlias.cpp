@@ -6,7 +6,7 @@ namespace shelvix::bench {
 
 QString newAliasFile(const QString& folder)
 {
-    const QString path = folder + QStringLiteral("/Aliases.ini");
+    QString path = folder + QStringLiteral("/Aliases.ini");
     QFile::remove(path);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
