@@ -76,9 +76,15 @@ QString prepare(const QString& tool, const QString& work, const QString& backend
                 const bench::BenchServer::Server* server)
 {
     QString folder = QStringLiteral("%1/%2-%3").arg(work, backend, QString::number(items));
+    // A store's program folder as init lays it out, for store 0001 with a named label format.
     if (!QFileInfo::exists(folder + QStringLiteral("/Handix.ini")) &&
-        runChild({tool, QStringLiteral("demo"), folder}).exitCode != 0)
-        qFatal("shelvix-tool demo %s failed", qPrintable(folder));
+        runChild({tool, QStringLiteral("init"), folder}).exitCode != 0)
+        qFatal("shelvix-tool init %s failed", qPrintable(folder));
+    platform::IniFile(folder + QStringLiteral("/Register.ini"))
+        .writeString(QStringLiteral("STORE"), QStringLiteral("DEFAULT_STORE"),
+                     QStringLiteral("0001"));
+    platform::IniFile(folder + QStringLiteral("/Shelvix.ini"))
+        .writeString(QStringLiteral("LABEL_FORMAT"), QStringLiteral("01"), QStringLiteral("Shelf"));
     if (backend == QLatin1String("sqlite")) {
         const QString file = QStringLiteral("%1/pos-%2.sqlite").arg(work).arg(items);
         if (const double seconds = bench::makeSqliteOnce(file, items))
