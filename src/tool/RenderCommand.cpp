@@ -23,7 +23,8 @@ QString usage()
 {
     return QStringLiteral(
         "usage: shelvix-tool render DIR --out FILE [--device NAME] [--template FILE] "
-        "[--store CODE] [--format N] [--start-at N] [--copies-each K] [--outline]");
+        "[--store CODE] [--format N] [--start-at N] [--copies-each K] [--outline] "
+        "[--dpi 203|300|600] [--port QUEUE|socket://HOST:PORT]");
 }
 
 Options parse(const QStringList& arguments)
@@ -74,6 +75,15 @@ Options parse(const QStringList& arguments)
                                                      : options.labels.copiesEach) = number;
         } else if (argument == QLatin1String("--outline"))
             options.labels.outline = true;
+        else if (argument == QLatin1String("--dpi")) {
+            const QString text = value();
+            bool ok = false;
+            options.zpl.dotsPerInch = text.toInt(&ok);
+            if (!ok || !report::ExportOptions::Zpl::isResolution(options.zpl.dotsPerInch))
+                throw platform::AppError(
+                    QStringLiteral("--dpi takes 203, 300 or 600, not \"%1\"").arg(text));
+        } else if (argument == QLatin1String("--port"))
+            options.zpl.port = value().trimmed();
         else if (argument.startsWith(QLatin1String("--")))
             throw platform::AppError(
                 QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
@@ -92,6 +102,17 @@ int run(const Options& options, const LabelSliceOpener& open,
         const std::function<void(int, int)>& progress)
 {
     const QString folder = QDir(options.programFolder).absolutePath() + QLatin1Char('/');
+    const bool roll = options.device == report::ExportFormat::Zpl ||
+                      report::ExportFormats::fromFileName(options.outFile) ==
+                          report::ExportFormat::Zpl;
+    if (roll && options.labels.startAt > 1)
+        throw platform::AppError(QStringLiteral(
+            "--start-at has no meaning on a thermal printer's roll: every job starts at its "
+            "first label"));
+    if (!roll && (!options.zpl.port.isEmpty() ||
+                  options.zpl.dotsPerInch != report::ExportOptions::Zpl{}.dotsPerInch))
+        throw platform::AppError(
+            QStringLiteral("--dpi and --port are settings of the thermal printer (.zpl)"));
     if (!QFileInfo(folder).isDir())
         throw platform::FileNotFoundError::fileNotFound(options.programFolder);
     const std::optional<report::ExportFormat> named =
@@ -144,8 +165,10 @@ int run(const Options& options, const LabelSliceOpener& open,
         throw platform::AppError(QStringLiteral("--start-at %1: a page of %2 holds %3 labels")
                                      .arg(QString::number(options.labels.startAt), templateFile,
                                           QString::number(labelsPerPage)));
+    report::ExportOptions exportOptions;
+    exportOptions.zpl = options.zpl;
     return report::ReportRender::toFile(
-        layout, pipeline, options.outFile, device, report::ExportOptions{},
+        layout, pipeline, options.outFile, device, exportOptions,
         [&progress](int done, int total) {
             if (progress)
                 progress(done, total);

@@ -2,6 +2,7 @@
 
 #include "report/data/ReportDataSource.h"
 #include "report/devices/ExportFormat.h"
+#include "report/devices/ExportOptions.h"
 #include "report/layout/LabelPrintOptions.h"
 
 #include <QString>
@@ -16,10 +17,12 @@ class QTextStream;
 
 // shelvix-tool render DIR --out FILE [--device NAME] [--template FILE] [--store CODE]
 //                    [--format N] [--start-at N] [--copies-each K] [--outline]
+//                    [--dpi 203|300|600] [--port QUEUE|socket://HOST:PORT]
 // Renders a program folder's label slice (by default its default store and current label
 // format, with the format's default template) to the file format that FILE's extension names, or
 // that --device names among those writing that extension (xlsx-rows: the Excel workbook with a
-// label a row instead of the page grid).
+// label a row instead of the page grid). For the thermal printer (.zpl), --dpi is the printer's
+// resolution and --port a raw printer queue or network printer that also receives the labels.
 namespace RenderCommand {
 
 // Opens the rows of one store and label format of the label table, in the table's order.
@@ -35,6 +38,7 @@ struct Options
     std::optional<report::ExportFormat> device; // none: the one FILE's extension names
     int labelFormat = 0;                        // 0: the program folder's current label format
     report::LabelPrintOptions labels;
+    report::ExportOptions::Zpl zpl;
 };
 
 // Reads the arguments; throws AppError with the usage on bad ones.

@@ -7,14 +7,13 @@
 #include "report/io/TemplateWriter.h"
 #include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
+#include "support/BarcodeReaders.h"
 #include "support/ExternalTool.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,14 +82,6 @@ struct Job
     DBPipeline pipeline;
 };
 
-QString programPath(const QString& program)
-{
-    QString path = QStandardPaths::findExecutable(program);
-    EXPECT_FALSE(path.isEmpty()) << program.toStdString()
-                                 << " is not installed: run scripts/install-deps";
-    return path;
-}
-
 // Renders the job to PDF and rasterises the label's corner of the page at 300 dpi.
 QImage renderLabel(Job& job, const QTemporaryDir& dir)
 {
@@ -98,7 +89,7 @@ QImage renderLabel(Job& job, const QTemporaryDir& dir)
     ReportRender::toFile(job.layout, job.pipeline, pdf);
     const int size = qRound((Margin + LabelWidth) / Units::MicrometresPerInch * Dpi);
     bool ok = false;
-    test::ExternalTool::run(programPath(QStringLiteral("pdftoppm")),
+    test::ExternalTool::run(test::BarcodeReaders::programPath(QStringLiteral("pdftoppm")),
                             {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
                              QStringLiteral("-singlefile"), QStringLiteral("-x"),
                              QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("0"),
@@ -134,40 +125,7 @@ int darkPixels(const QImage& image, QRect area)
 
 QString decode(const Case& c, const QImage& image, const QTemporaryDir& dir)
 {
-    const QString png = dir.filePath(QStringLiteral("gray.png"));
-    image.save(png);
-    const QString reader = QString::fromLatin1(c.reader);
-    if (reader == QLatin1String("zbarimg"))
-        return test::ExternalTool::run(programPath(reader),
-                                       {QStringLiteral("--quiet"), QStringLiteral("-Supca.enable"),
-                                        QStringLiteral("-Supce.enable"), png})
-            .trimmed();
-    if (reader == QLatin1String("dmtxread"))
-        return test::ExternalTool::run(programPath(reader),
-                                       {QStringLiteral("--milliseconds=20000"), png})
-            .trimmed();
-    // zxing-cpp's Python binding reads a numpy array: the raw grey pixels, row by row.
-    const QString raw = dir.filePath(QStringLiteral("gray.raw"));
-    QFile file(raw);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    for (int y = 0; y < image.height(); ++y)
-        file.write(reinterpret_cast<const char*>(image.constScanLine(y)), image.width());
-    file.close();
-    const QString script =
-        QStringLiteral("import sys, numpy, zxingcpp\n"
-                       "w, h = int(sys.argv[2]), int(sys.argv[3])\n"
-                       "image = numpy.fromfile(sys.argv[1], dtype=numpy.uint8).reshape(h, w)\n"
-                       "r = zxingcpp.read_barcode(image)\n"
-                       "print(r.format.name + ':' + r.text if r and r.valid else '')\n");
-    bool ok = false;
-    const QString out =
-        test::ExternalTool::run(programPath(QStringLiteral("/usr/bin/python3")),
-                                {QStringLiteral("-c"), script, raw, QString::number(image.width()),
-                                 QString::number(image.height())},
-                                &ok);
-    EXPECT_TRUE(ok) << "python3 with zxingcpp and numpy failed (python3-zxing-cpp, "
-                       "python3-numpy)";
-    return out.trimmed();
+    return test::BarcodeReaders::decode(QString::fromLatin1(c.reader), image, dir.path());
 }
 
 void PrintTo(const Case& c, std::ostream* out)

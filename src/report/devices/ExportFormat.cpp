@@ -34,6 +34,7 @@ constexpr Entry Entries[] = {
     {ExportFormat::Xlsx, "xlsx", "Excel workbook, page grid", "xlsx-grid"},
     {ExportFormat::XlsxRows, "xlsx", "Excel workbook, a label a row", "xlsx-rows"},
     {ExportFormat::Text, "txt", "Dot-matrix text", nullptr},
+    {ExportFormat::Zpl, "zpl", "Thermal printer (ZPL)", nullptr},
 };
 
 // The table is indexed by the enumeration: one entry for each format, in its order.

@@ -22,10 +22,11 @@ enum class ExportFormat
     Quattro,
     Xlsx,     // Excel workbook, page grid: texts in the cells where they stand on the page
     XlsxRows, // Excel workbook, a heading row and then one label a row
-    Text
+    Text,
+    Zpl // a thermal label printer's own language (ZPL II): one printer label a label
 };
 // The number of formats: tables indexed by the format check their size against it.
-inline constexpr std::size_t ExportFormatCount = static_cast<std::size_t>(ExportFormat::Text) + 1;
+inline constexpr std::size_t ExportFormatCount = static_cast<std::size_t>(ExportFormat::Zpl) + 1;
 
 namespace ExportFormats {
 

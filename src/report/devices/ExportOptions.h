@@ -63,6 +63,20 @@ struct ExportOptions
         QString port = QStringLiteral("LPT1");
     };
 
+    // A thermal label printer: its resolution, and where the job goes besides the file.
+    struct Zpl
+    {
+        int dotsPerInch = 203; // 203, 300 or 600
+        // A raw printer queue of the print service, or a network printer's raw port as
+        // socket://HOST:PORT; nothing means the file only.
+        QString port;
+
+        static bool isResolution(int dotsPerInch)
+        {
+            return dotsPerInch == 203 || dotsPerInch == 300 || dotsPerInch == 600;
+        }
+    };
+
     Html html;
     Html xhtml;
     Graphic graphic;
@@ -72,6 +86,7 @@ struct ExportOptions
     Worksheet quattro;
     Excel excel;
     DotMatrix dotMatrix;
+    Zpl zpl;
 };
 
 } // namespace shelvix::report

@@ -9,13 +9,15 @@
 #include "report/devices/WorksheetDevice.h"
 #include "report/devices/XlsxDevice.h"
 #include "report/devices/XlsxGridDevice.h"
+#include "report/devices/ZplDevice.h"
 
 namespace shelvix::report {
 
 namespace FileDevices {
 
 std::unique_ptr<PageSink> create(ExportFormat format, const QString& fileName,
-                                 const ReportLayout& layout, const ExportOptions& options)
+                                 const ReportLayout& layout, const ExportOptions& options,
+                                 const LabelPrintOptions& labels)
 {
     const QString title = layout.page.jobName;
     switch (format) {
@@ -46,6 +48,8 @@ std::unique_ptr<PageSink> create(ExportFormat format, const QString& fileName,
         return std::make_unique<XlsxDevice>(fileName, layout.band(BandKind::Detail), options.excel);
     case ExportFormat::Text:
         return std::make_unique<TextDevice>(fileName, options.dotMatrix, title);
+    case ExportFormat::Zpl:
+        return std::make_unique<ZplDevice>(fileName, layout, options.zpl, labels, title);
     }
     return nullptr;
 }

@@ -64,7 +64,7 @@ int toFile(const ReportLayout& layout, DBPipeline& pipeline, const QString& file
            ExportFormat format, const ExportOptions& options, const Progress& progress,
            const LabelPrintOptions& labels)
 {
-    std::unique_ptr<PageSink> sink = FileDevices::create(format, fileName, layout, options);
+    std::unique_ptr<PageSink> sink = FileDevices::create(format, fileName, layout, options, labels);
     return run(layout, pipeline,
                sink ? *sink : throw platform::AppError(QStringLiteral("No device")), progress, 1, 0,
                labels);

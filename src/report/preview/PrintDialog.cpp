@@ -1,5 +1,7 @@
 #include "report/preview/PrintDialog.h"
 
+#include "report/preview/ZplOptionsBox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -62,6 +64,11 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
                                             "after the other"));
     m_outline = new QCheckBox(QStringLiteral("Outline labels (test print)"), this);
     m_outline->setObjectName(QStringLiteral("outline"));
+    m_rollNote = new QLabel(QStringLiteral("A roll has no used labels: every job starts at its "
+                                           "first label."),
+                            this);
+    m_rollNote->setObjectName(QStringLiteral("rollNote"));
+    m_rollNote->setWordWrap(true);
 
     m_toFile = new QCheckBox(QStringLiteral("Print to file"), this);
     m_toFile->setObjectName(QStringLiteral("printToFile"));
@@ -96,6 +103,8 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     labelsForm->addRow(QStringLiteral("Start at label"), m_startAt);
     labelsForm->addRow(QStringLiteral("Copies of each label"), m_copiesEach);
     labelsForm->addRow(m_outline);
+    labelsForm->addRow(m_rollNote);
+    m_zpl = new ZplOptionsBox(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Printer"), m_printer);
@@ -116,13 +125,17 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     layout->addLayout(form);
     layout->addWidget(pages);
     layout->addWidget(labels);
+    layout->addWidget(m_zpl);
     layout->addWidget(buttons);
 
     connect(m_toFile, &QCheckBox::toggled, this, [this] {
         suggestFileName();
         updateState();
     });
-    connect(m_format, &QComboBox::currentIndexChanged, this, [this] { suggestFileName(); });
+    connect(m_format, &QComboBox::currentIndexChanged, this, [this] {
+        suggestFileName();
+        updateState();
+    });
     connect(m_browse, &QPushButton::clicked, this, [this] { browse(); });
     connect(m_fileName, &QLineEdit::editingFinished, this, [this] { takeFormatFromFileName(); });
     connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
@@ -141,6 +154,12 @@ void PrintDialog::updateState()
     m_browse->setEnabled(toFile);
     m_from->setEnabled(m_range->isChecked());
     m_to->setEnabled(m_range->isChecked());
+    // A thermal printer's roll: one label after the other, no slot to start at.
+    const bool roll = toFile && static_cast<ExportFormat>(m_format->currentData().toInt()) ==
+                                    ExportFormat::Zpl;
+    m_startAt->setEnabled(!roll);
+    m_rollNote->setVisible(roll);
+    m_zpl->setVisible(roll);
 }
 
 void PrintDialog::suggestFileName()
@@ -222,6 +241,9 @@ PrintSettings PrintDialog::settings() const
     s.printToFile = m_toFile->isChecked();
     s.fileFormat = static_cast<ExportFormat>(m_format->currentData().toInt());
     s.fileName = m_fileName->text().trimmed();
+    s.zpl = m_zpl->options();
+    if (s.printToFile && s.fileFormat == ExportFormat::Zpl)
+        s.labels.startAt = 1;
     return s;
 }
 
@@ -244,6 +266,11 @@ void PrintDialog::setPageRange(int from, int to)
 void PrintDialog::setCopies(int copies)
 {
     m_copies->setValue(copies);
+}
+
+void PrintDialog::setZplOptions(const ExportOptions::Zpl& options)
+{
+    m_zpl->setOptions(options);
 }
 
 LabelPrintOptions PrintDialog::labelOptions() const

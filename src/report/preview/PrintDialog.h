@@ -9,12 +9,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
 namespace shelvix::report {
+
+class ZplOptionsBox;
 
 // The engine's print dialog, shown before anything prints: the system's printers, the pages,
 // the copies, and printing to a file in each export format, offered by name and extension. Browse
@@ -37,6 +40,8 @@ public:
     void setPrintToFile(ExportFormat format, const QString& fileName);
     void setPageRange(int from, int to);
     void setCopies(int copies);
+    // The thermal printer's resolution and port.
+    void setZplOptions(const ExportOptions::Zpl& options);
     // The label options shown; the start label goes up to labelsPerPage.
     void setLabelOptions(const LabelPrintOptions& options, int labelsPerPage);
     // Counts the pages of the job for label options; without it the count stays as constructed.
@@ -64,6 +69,8 @@ private:
     QSpinBox* m_startAt;
     QSpinBox* m_copiesEach;
     QCheckBox* m_outline;
+    QLabel* m_rollNote;
+    ZplOptionsBox* m_zpl;
     std::function<int(const LabelPrintOptions&)> m_pageCounter;
     QCheckBox* m_toFile;
     QComboBox* m_format;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/devices/ExportFormat.h"
+#include "report/devices/ExportOptions.h"
 #include "report/layout/LabelPrintOptions.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ struct PrintSettings
     LabelPrintOptions labels;
     bool printToFile = false;
     ExportFormat fileFormat = ExportFormat::Pdf;
-    QString fileName;
+    QString fileName; // may stay empty for the thermal printer when its labels go to a printer
+    ExportOptions::Zpl zpl;
 };
 
 } // namespace shelvix::report

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <exception>
 #include <functional>
 
@@ -139,6 +140,7 @@ bool Report::printWithDialog(bool toFile)
     dialog.setModalRunner(m_modals);
     dialog.setLabelOptions(m_labelOptions, labelsPerPage);
     dialog.setPageCounter(countPages);
+    dialog.setZplOptions(m_exportOptions.zpl);
     if (toFile)
         dialog.setPrintToFile(ExportFormat::Pdf, QString());
     if (m_modals.exec(dialog) != QDialog::Accepted)
@@ -167,11 +169,21 @@ void Report::printWith(const PrintSettings& settings)
     } movedBack{m_previewPages};
 
     if (settings.printToFile) {
-        if (settings.fileName.isEmpty())
+        ExportOptions options = m_exportOptions;
+        options.zpl = settings.zpl;
+        // Labels for a thermal printer may go to the printer only, through a file of the job's
+        // own that is removed afterwards.
+        QTemporaryDir spool;
+        QString fileName = settings.fileName;
+        if (fileName.isEmpty() && settings.fileFormat == ExportFormat::Zpl &&
+            !options.zpl.port.isEmpty() && spool.isValid())
+            fileName = spool.filePath(QStringLiteral("labels.zpl"));
+        if (fileName.isEmpty())
             throw platform::AppError(QStringLiteral("No file name given for printing to a file"));
         std::unique_ptr<PageSink> sink =
-            FileDevices::create(settings.fileFormat, settings.fileName, m_layout, m_exportOptions);
+            FileDevices::create(settings.fileFormat, fileName, m_layout, options, settings.labels);
         runWithProgress(*sink, settings);
+        m_exportOptions.zpl = settings.zpl;
         return;
     }
     const QString printerName =
