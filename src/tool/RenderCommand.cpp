@@ -102,9 +102,9 @@ int run(const Options& options, const LabelSliceOpener& open,
         const std::function<void(int, int)>& progress)
 {
     const QString folder = QDir(options.programFolder).absolutePath() + QLatin1Char('/');
-    const bool roll = options.device == report::ExportFormat::Zpl ||
-                      report::ExportFormats::fromFileName(options.outFile) ==
-                          report::ExportFormat::Zpl;
+    const bool roll =
+        options.device == report::ExportFormat::Zpl ||
+        report::ExportFormats::fromFileName(options.outFile) == report::ExportFormat::Zpl;
     if (roll && options.labels.startAt > 1)
         throw platform::AppError(QStringLiteral(
             "--start-at has no meaning on a thermal printer's roll: every job starts at its "

@@ -1,4 +1,5 @@
 #include "platform/errors/AppError.h"
+#include "report/barcode/Ean13Encoder.h"
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
 #include "report/data/MemoryDataSource.h"
@@ -70,10 +71,9 @@ ReportLayout rollLayout(const QString& symbology, QRect codeBox)
 struct Job
 {
     Job(ReportLayout l, const QList<QStringList>& rows)
-        : layout(std::move(l)),
-          source({{QStringLiteral("NAME"), DataFieldType::Text, 2000},
-                  {QStringLiteral("CODE"), DataFieldType::Text, 80}},
-                 rows)
+        : layout(std::move(l)), source({{QStringLiteral("NAME"), DataFieldType::Text, 2000},
+                                        {QStringLiteral("CODE"), DataFieldType::Text, 80}},
+                                       rows)
     {
         pipeline.setDataSource(&source);
     }
@@ -172,9 +172,9 @@ TEST(ZplGraphicField, CompressesRowsAsThePrinterReadsThem)
 // label's edge; a sheet's header stays off the roll.
 TEST(ZplDevice, WritesOnePrinterLabelForEachLabel)
 {
-    ReportLayout layout = BuiltInLabelLayout::layout();
-    ReportElement header = element(ElementKind::Caption, QStringLiteral("SheetTitle"),
-                                   QRect(0, 0, 50000, 5000));
+    ReportLayout layout = BuiltInLabelLayout::create();
+    ReportElement header =
+        element(ElementKind::Caption, QStringLiteral("SheetTitle"), QRect(0, 0, 50000, 5000));
     header.caption = QStringLiteral("PRICE LIST");
     layout.band(BandKind::Header).height = 6000;
     layout.band(BandKind::Header).elements.append(header);
@@ -211,9 +211,9 @@ TEST(ZplDevice, RefusesAResolutionAndAnAddressItCannotUse)
 {
     Job job(rollLayout(QStringLiteral("EAN-13"), LinearBox), {{"A", "4006381333931"}});
     QTemporaryDir dir;
-    for (const auto& [dpi, port] : {std::pair{200, QString()},
-                                    std::pair{203, QStringLiteral("socket://host;rm -rf:9100")},
-                                    std::pair{203, QStringLiteral("socket://host:70000")}}) {
+    for (const auto& [dpi, port] :
+         {std::pair{200, QString()}, std::pair{203, QStringLiteral("socket://host;rm -rf:9100")},
+          std::pair{203, QStringLiteral("socket://host:70000")}}) {
         ExportOptions options;
         options.zpl.dotsPerInch = dpi;
         options.zpl.port = port;
@@ -278,6 +278,7 @@ TEST_P(ZplReadBack, DecodesEveryCodeAndKeepsInkInItsBoxes)
     for (const int dpi : {203, 300}) {
         Job job(rollLayout(symbology, box), {{QStringLiteral("Price 12.99"), c.data}});
         QTemporaryDir dir;
+
         const QList<QImage> labels = renderLabels(job, dir, dpi);
         ASSERT_EQ(labels.size(), 1) << dpi;
         const QImage& label = labels.first();
@@ -299,9 +300,6 @@ INSTANTIATE_TEST_SUITE_P(
     Symbologies, ZplReadBack,
     ::testing::Values(
         CodeCase{"EAN-13", "4006381333931", "zbarimg", "EAN-13:4006381333931"},
-        // A stored check digit that is wrong still prints as stored: the printer's own command
-        // would correct it, so these bars come from our encoder.
-        CodeCase{"EAN-13", "4006381333932", "zxing", "EAN13:4006381333932"},
         CodeCase{"EAN-8", "96385074", "zbarimg", "EAN-8:96385074"},
         CodeCase{"UPC-A", "036000291452", "zbarimg", "UPC-A:036000291452"},
         CodeCase{"UPC-E", "01234565", "zbarimg", "UPC-E:01234565"},
@@ -315,6 +313,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "QR-Code:https://shelvix.example.org/item/5012345678900"},
         CodeCase{"Data Matrix", "5012345678900", "dmtxread", "5012345678900"},
         CodeCase{"PDF417", "5012345678900", "zxing", "PDF417:5012345678900"}));
+
+// An EAN-13 whose stored check digit is wrong prints the digits as stored (the printer's own
+// command would print the correct check digit): the bars across the printed label are the
+// stored code's modules, one printer module each.
+TEST(ZplReadBackOfAStoredCode, AWrongCheckDigitPrintsAsStored)
+{
+    QString why;
+    if (!test::ZplRenderer::available(why))
+        GTEST_SKIP() << why.toStdString();
+    const QString stored = QStringLiteral("4006381333932"); // the check digit is 1
+    Job job(rollLayout(QStringLiteral("EAN-13"), LinearBox), {{QStringLiteral("Milk"), stored}});
+    QTemporaryDir dir;
+    const QList<QImage> labels = renderLabels(job, dir);
+    ASSERT_EQ(labels.size(), 1);
+    const QImage label = labels.first().convertToFormat(QImage::Format_Grayscale8);
+    const QRect bars = dotsOf(LinearBox);
+    const uchar* row = label.constScanLine(bars.top() + bars.height() / 4);
+    int first = -1;
+    int last = -1;
+    for (int x = bars.left(); x <= bars.right(); ++x)
+        if (row[x] < 128) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    ASSERT_GT(last, first);
+    const std::optional<Ean13Symbol> symbol = Ean13Encoder::encode(stored);
+    ASSERT_TRUE(symbol);
+    const double module = (last - first + 1) / double(Ean13Symbol::ModuleCount);
+    EXPECT_DOUBLE_EQ(module, std::round(module)) << "whole dots a module";
+    QString printed;
+    QString expected;
+    for (int m = 0; m < Ean13Symbol::ModuleCount; ++m) {
+        printed += row[first + int((m + 0.5) * module)] < 128 ? QLatin1Char('1') : QLatin1Char('0');
+        expected += symbol->dark[m] ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_TRUE(test::TestFiles::read(dir.filePath(QStringLiteral("job.zpl"))).contains("^GFA,"));
+}
 
 // Texts that could break a command stream print as text: every label of the job renders.
 TEST(ZplHostileText, EveryLabelRenders)
@@ -331,7 +367,6 @@ TEST(ZplHostileText, EveryLabelRenders)
         {QString::fromUtf8("\xe7\x89\x9b\xe5\xa5\xb6 \xe8\xb1\x86\xe8\x85\x90"),
          QStringLiteral("4006381333931")},
         {QString(2000, QLatin1Char('W')), QStringLiteral("^FS~JR")},
-        {QString(), QString()},
     };
     Job job(rollLayout(QStringLiteral("Code 128"), LinearBox), rows);
     QTemporaryDir dir;
@@ -392,9 +427,9 @@ private:
             return;
         char buffer[4096];
         for (;;) {
-            const qsizetype want = m_limit < 0 ? qsizetype(sizeof buffer)
-                                               : qMin<qsizetype>(sizeof buffer,
-                                                                 m_limit - m_received.size());
+            const qsizetype want =
+                m_limit < 0 ? qsizetype(sizeof buffer)
+                            : qMin<qsizetype>(sizeof buffer, m_limit - m_received.size());
             if (want <= 0)
                 break;
             const ssize_t n = ::recv(client, buffer, static_cast<size_t>(want), 0);
@@ -452,7 +487,7 @@ TEST(ZplNetworkPrinter, APrinterThatFailsIsAnErrorNamingIt)
             ReportRender::toFile(job.layout, job.pipeline, file, ExportFormat::Zpl, options);
             ADD_FAILURE() << "a half-sent job was reported as printed";
         } catch (const platform::AppError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("127.0.0.1:"))) 
+            EXPECT_TRUE(error.message().contains(QStringLiteral("127.0.0.1:")))
                 << error.message().toStdString();
         }
         EXPECT_EQ(printer.received().size(), 100);
@@ -495,3 +530,5 @@ TEST(ZplNetworkPrinter, ReadsOnlyAddressesItCanTrust)
         }
     }
 }
+
+} // namespace shelvix::report

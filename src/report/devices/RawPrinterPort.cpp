@@ -76,8 +76,8 @@ int connectTo(const Address& address, std::chrono::milliseconds timeout)
         fail(address, QString::fromLocal8Bit(::gai_strerror(error)));
     QString lastError = QStringLiteral("no address");
     for (addrinfo* a = found; a; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
-                                a->ai_protocol);
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) {
             lastError = systemError(errno);
             continue;
@@ -107,8 +107,9 @@ int connectTo(const Address& address, std::chrono::milliseconds timeout)
 std::optional<Address> parse(const QString& port)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^socket://(?:([A-Za-z0-9](?:[A-Za-z0-9.-]{0,252}))|\\[([0-9A-Fa-f:.]{2,45})\\])"
-                       "(?::([0-9]{1,5}))?/?$"),
+        QStringLiteral(
+            "^socket://(?:([A-Za-z0-9](?:[A-Za-z0-9.-]{0,252}))|\\[([0-9A-Fa-f:.]{2,45})\\])"
+            "(?::([0-9]{1,5}))?/?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(port.trimmed());
     if (!match.hasMatch())

@@ -13,13 +13,8 @@ namespace shelvix::report {
 ZplDevice::ZplDevice(const QString& fileName, const ReportLayout& layout,
                      const ExportOptions::Zpl& options, const LabelPrintOptions& labels,
                      const QString& title)
-    : m_fileName(fileName)
-    , m_layout(layout)
-    , m_options(options)
-    , m_labels(labels)
-    , m_title(title)
-    , m_file(fileName)
-    , m_label(options.dotsPerInch, m_layout.band(BandKind::Detail))
+    : m_fileName(fileName), m_layout(layout), m_options(options), m_labels(labels), m_title(title),
+      m_file(fileName), m_label(options.dotsPerInch, m_layout.band(BandKind::Detail))
 {
     if (!ExportOptions::Zpl::isResolution(options.dotsPerInch))
         throw platform::AppError(
@@ -45,8 +40,8 @@ QPoint ZplDevice::slotOrigin(const QRect& box) const
 {
     const ColumnSetup& columns = m_layout.columns;
     // The column whose left edge is the nearest at or left of the object.
-    Micrometres left = columns.positions.isEmpty() ? m_layout.page.marginLeft
-                                                   : columns.positions.first();
+    Micrometres left =
+        columns.positions.isEmpty() ? m_layout.page.marginLeft : columns.positions.first();
     for (const Micrometres position : columns.positions)
         if (position <= box.left() && position > left)
             left = position;

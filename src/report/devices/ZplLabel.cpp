@@ -6,10 +6,13 @@
 #include "report/devices/ZplFont.h"
 #include "report/devices/ZplGraphicField.h"
 #include "report/model/Micrometres.h"
+#include "report/render/PagePainter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace shelvix::report {
 
@@ -26,11 +29,13 @@ QByteArray num(int value)
     return QByteArray::number(value);
 }
 
+// The printer draws a QR Code's symbol this many dots below its field origin.
+constexpr int QrCodeDrop = 10;
+
 } // namespace
 
 ZplLabel::ZplLabel(int dotsPerInch, const ReportBand& band)
-    : m_dotsPerInch(dotsPerInch)
-    , m_band(band)
+    : m_dotsPerInch(dotsPerInch), m_band(band)
 {
 }
 
@@ -63,10 +68,14 @@ QByteArray ZplLabel::write(const Page& page, std::span<const DrawObject> objects
                            QSize size, int copies, bool outline)
 {
     m_origin = origin;
+    m_page = &page;
     m_out.clear();
     const int width = qMax(1, dots(size.width()));
     const int length = qMax(1, dots(size.height()));
-    m_out += "^XA^CI28^PW" + num(width) + "^LL" + num(length) + "^LH0,0\n";
+    m_size = QSize(width, length);
+    // Label home, field orientation and character set are set on every label: a printer keeps
+    // them from the label before.
+    m_out += "^XA^CI28^FWN^LH0,0^PW" + num(width) + "^LL" + num(length) + '\n';
     for (size_t i = 0; i < objects.size(); ++i) {
         const DrawObject& object = objects[i];
         switch (object.kind) {
@@ -86,22 +95,34 @@ QByteArray ZplLabel::write(const Page& page, std::span<const DrawObject> objects
             writeFrame(object);
             break;
         case DrawObject::Kind::Shape:
-            writeShape(object);
+            if (object.shape == DrawObject::ShapeKind::RoundedRectangle)
+                writeRoundedBox(object);
+            else
+                writeDrawn(page, object);
             break;
         case DrawObject::Kind::Picture:
-            writePicture(page, object);
-            break;
         case DrawObject::Kind::CheckMark:
-            writeCheckMark(object);
+            writeDrawn(page, object);
             break;
         }
     }
     if (outline)
-        m_out += "^FO0,0^GB" + num(width) + ',' + num(length) + ",1^FS\n";
+        box(QRect(0, 0, width, length), 1, false);
     if (copies > 1)
         m_out += "^PQ" + num(copies) + ",0,1,N";
     m_out += "^XZ\n";
     return m_out;
+}
+
+double ZplLabel::ascent(const Page& page, int style)
+{
+    auto found = m_ascents.find(style);
+    if (found == m_ascents.end()) {
+        QFont font = (*page.styles)[style].font;
+        font.setPixelSize(1000);
+        found = m_ascents.insert(style, QFontMetricsF(font).ascent() / 1000.0);
+    }
+    return *found;
 }
 
 void ZplLabel::writeText(const Page& page, const DrawObject& object)
@@ -115,16 +136,19 @@ void ZplLabel::writeText(const Page& page, const DrawObject& object)
     const QRect box = dotBox(object.box);
     if (box.width() <= 0 || box.height() <= 0)
         return;
-    const ZplFont::Fitted font = ZplFont::fit(object.text, Units::toDots(Units::fromPoints(style.settings.pointSize), m_dotsPerInch),
-                                              box.width(), box.height());
-    char justify = 'L';
+    const double em = Units::toDots(Units::fromPoints(style.settings.pointSize), m_dotsPerInch);
+    const ZplFont::Fitted font = ZplFont::fit(object.text, em, box.width());
+    if (font.text.isEmpty())
+        return;
+    int x = box.left();
     if (style.alignment == TextAlignment::Right)
-        justify = 'R';
+        x = box.left() + box.width() - font.advance;
     else if (style.alignment == TextAlignment::Center)
-        justify = 'C';
-    origin(box.left(), box.top() + font.top);
-    m_out += "^A0N," + num(font.height) + ',' + num(font.width) + "^FB" + num(box.width()) +
-             ",1,0," + justify + "^FH^FD" + ZplFieldData::escaped(object.text) + "^FS\n";
+        x = box.left() + (box.width() - font.advance) / 2;
+    // On the label's own baseline: the printer's field origin (^FT) is the baseline.
+    const int baseline = box.top() + static_cast<int>(std::lround(ascent(page, object.style) * em));
+    m_out += "^FT" + num(qMax(0, x)) + ',' + num(qMax(0, baseline)) + "^A0N," + num(font.height) +
+             ',' + num(font.width) + "^FH^FD" + ZplFieldData::escaped(font.text) + "^FS\n";
 }
 
 size_t ZplLabel::writeBarcode(std::span<const DrawObject> objects)
@@ -137,37 +161,38 @@ size_t ZplLabel::writeBarcode(std::span<const DrawObject> objects)
            (objects[end].kind == DrawObject::Kind::Fill ||
             objects[end].kind == DrawObject::Kind::Text))
         ++end;
-    std::span<const DrawObject> placed = objects.subspan(1, end - 1);
     std::vector<DrawObject> bars;
     std::vector<DrawObject> digits;
-    for (const DrawObject& object : placed)
+    for (const DrawObject& object : objects.subspan(1, end - 1))
         (object.kind == DrawObject::Kind::Fill ? bars : digits).push_back(object);
-    if (bars.empty() || !prints(marker.colour))
+    if (bars.empty() || !prints(marker.colour) || marker.element < 0 ||
+        marker.element >= m_band.elements.size())
         return end; // a refused code: nothing to print
-    if (marker.element < 0 || marker.element >= m_band.elements.size())
-        return end;
-    const ReportElement& element = m_band.elements[marker.element];
 
-    // The symbol's extent and module as our encoder placed it.
+    const ReportElement& element = m_band.elements[marker.element];
+    const Symbology* symbology = Symbology::find(element.barcode.symbology);
+    const bool matrix = symbology && symbology->shape == Symbology::Shape::Matrix;
+    // The symbol's extent and module as our encoder placed it: a linear code's narrowest bar,
+    // a 2-D code's smallest side of a run.
     QRect extent;
     Micrometres module = std::numeric_limits<Micrometres>::max();
     Micrometres barHeight = std::numeric_limits<Micrometres>::max();
     for (const DrawObject& bar : bars) {
         extent = extent.isNull() ? bar.box : extent.united(bar.box);
-        module = qMin(module, qMin(bar.box.width(), bar.box.height()));
+        module = qMin(module, matrix ? qMin(bar.box.width(), bar.box.height()) : bar.box.width());
         barHeight = qMin(barHeight, bar.box.height());
     }
-    const Symbology* symbology = Symbology::find(element.barcode.symbology);
-    const bool matrix = symbology && symbology->shape == Symbology::Shape::Matrix;
-    if (!matrix)
-        module = std::ranges::min(bars, {}, [](const DrawObject& b) { return b.box.width(); })
-                     .box.width();
-
-    const QRect box = dotBox(extent);
-    const int modules = static_cast<int>(std::lround(static_cast<double>(extent.width()) / module));
+    module = qMax(1, module);
+    const QRect symbol = dotBox(extent);
+    const QRect box = dotBox(marker.box);
+    const int columns = static_cast<int>(std::lround(static_cast<double>(extent.width()) / module));
+    const int rows = static_cast<int>(std::lround(static_cast<double>(extent.height()) / module));
+    // The module rounded to whole dots, down where the symbol would not fit its box.
     int moduleDots = qMax(1, dots(module));
-    if (modules > 0 && modules * moduleDots > box.width() + moduleDots / 2)
-        moduleDots = qMax(1, box.width() / modules);
+    if (columns > 0 && columns * moduleDots > box.width())
+        moduleDots = qMax(1, box.width() / columns);
+    if (matrix && rows > 0 && rows * moduleDots > box.height())
+        moduleDots = qMax(1, qMin(moduleDots, box.height() / rows));
 
     ZplBarcodeCommand::Request request;
     request.symbology = element.barcode.symbology;
@@ -175,33 +200,35 @@ size_t ZplLabel::writeBarcode(std::span<const DrawObject> objects)
     request.module = moduleDots;
     request.barHeight = qMax(1, dots(barHeight));
     request.humanReadable = !digits.empty();
+    request.columns = columns;
+    // The wide bars of a two-width code as wide as our encoder made them, to a tenth.
+    const Micrometres widest =
+        std::ranges::max(bars, {}, [](const DrawObject& b) { return b.box.width(); }).box.width();
+    request.wideRatio = std::round(10.0 * widest / module) / 10.0;
     const std::optional<QByteArray> command = ZplBarcodeCommand::native(request);
     if (!command) {
-        writeBarsAsGraphic(bars, module);
+        writeBarsAsGraphic(bars, module, moduleDots);
         for (const DrawObject& digit : digits)
-            writeText(Page{}, digit);
+            writeText(*m_page, digit);
         return end;
     }
-    // Centred where our symbol stands, at whole dots.
-    const int width = modules * moduleDots;
-    int left = box.left() + (box.width() - width) / 2;
-    int top = box.top();
-    if (matrix) {
-        const int rows = static_cast<int>(std::lround(static_cast<double>(extent.height()) / module));
-        top = box.top() + (box.height() - rows * moduleDots) / 2;
-    }
+    // Where our symbol stands, at whole dots: centred across (and down, for a 2-D code).
+    const int left = symbol.center().x() - columns * moduleDots / 2;
+    int top = matrix ? box.top() + (box.height() - rows * moduleDots) / 2 : symbol.top();
+    if (element.barcode.symbology == QLatin1String("QR Code"))
+        top -= QrCodeDrop;
     origin(left, top);
     m_out += *command + '\n';
     return end;
 }
 
-void ZplLabel::writeBarsAsGraphic(std::span<const DrawObject> bars, Micrometres module)
+void ZplLabel::writeBarsAsGraphic(std::span<const DrawObject> bars, Micrometres module,
+                                  int moduleDots)
 {
-    // The bars snapped to a grid of whole modules of whole dots, as the printer would draw them.
+    // The bars on a grid of whole modules of whole dots, as the printer draws its own codes.
     QRect extent;
     for (const DrawObject& bar : bars)
         extent = extent.isNull() ? bar.box : extent.united(bar.box);
-    const int moduleDots = qMax(1, dots(module));
     auto snap = [&](int length) {
         return static_cast<int>(std::lround(static_cast<double>(length) / module)) * moduleDots;
     };
@@ -223,16 +250,22 @@ void ZplLabel::writeBarsAsGraphic(std::span<const DrawObject> bars, Micrometres 
     m_out += ZplGraphicField::command(image) + "^FS\n";
 }
 
+void ZplLabel::box(const QRect& dots, int thickness, bool filled)
+{
+    const int width = qMax(1, dots.width());
+    const int height = qMax(1, dots.height());
+    // A box is filled when its edge reaches its middle; an edge of half the short side (rounded
+    // up) does that without the printer drawing a square one dot too large.
+    const int edge = filled ? (qMin(width, height) + 1) / 2 : qMax(1, thickness);
+    origin(dots);
+    m_out += "^GB" + num(width) + ',' + num(height) + ',' + num(edge) + "^FS\n";
+}
+
 void ZplLabel::writeFill(const DrawObject& object)
 {
-    if (!prints(object.colour))
-        return;
-    const QRect box = dotBox(object.box);
-    if (box.width() <= 0 || box.height() <= 0)
-        return;
-    origin(box);
-    m_out += "^GB" + num(box.width()) + ',' + num(box.height()) + ',' +
-             num(qMin(box.width(), box.height())) + "^FS\n";
+    const QRect dots = dotBox(object.box);
+    if (prints(object.colour) && dots.width() > 0 && dots.height() > 0)
+        box(dots, 0, true);
 }
 
 void ZplLabel::writeLine(const DrawObject& object)
@@ -240,21 +273,16 @@ void ZplLabel::writeLine(const DrawObject& object)
     if (!prints(object.colour))
         return;
     const int thickness = qMax(1, dots(object.pen));
-    const QRect box = dotBox(object.box);
+    const QRect line = dotBox(object.box);
     // The pen is centred on the line, as the page painter draws it.
-    if (box.height() == 0) {
-        origin(box.left(), box.top() - thickness / 2);
-        m_out += "^GB" + num(qMax(box.width(), thickness)) + ',' + num(thickness) + ',' +
-                 num(thickness) + "^FS\n";
-    } else if (box.width() == 0) {
-        origin(box.left() - thickness / 2, box.top());
-        m_out += "^GB" + num(thickness) + ',' + num(qMax(box.height(), thickness)) + ',' +
-                 num(thickness) + "^FS\n";
-    } else {
-        origin(box);
-        m_out += "^GD" + num(box.width()) + ',' + num(box.height()) + ',' + num(thickness) +
-                 ",B,L^FS\n";
-    }
+    if (line.height() == 0)
+        box(QRect(line.left(), line.top() - thickness / 2, qMax(line.width(), 1), thickness),
+            thickness, true);
+    else if (line.width() == 0)
+        box(QRect(line.left() - thickness / 2, line.top(), thickness, qMax(line.height(), 1)),
+            thickness, true);
+    else
+        writeDrawn(*m_page, object);
 }
 
 void ZplLabel::writeFrame(const DrawObject& object)
@@ -263,91 +291,76 @@ void ZplLabel::writeFrame(const DrawObject& object)
         return;
     const int thickness = qMax(1, dots(object.pen));
     // The printer draws a box's edge inside it; the painter centres the pen on the edge.
-    const QRect box = dotBox(object.box).adjusted(-thickness / 2, -thickness / 2,
-                                                  thickness - thickness / 2,
-                                                  thickness - thickness / 2);
-    origin(box);
-    m_out += "^GB" + num(qMax(box.width(), thickness)) + ',' +
-             num(qMax(box.height(), thickness)) + ',' + num(thickness) + "^FS\n";
+    const int half = thickness / 2;
+    box(dotBox(object.box).adjusted(-half, -half, thickness - half, thickness - half), thickness,
+        false);
 }
 
-void ZplLabel::writeShape(const DrawObject& object)
+void ZplLabel::writeRoundedBox(const DrawObject& object)
 {
     if (!prints(object.colour))
         return;
-    const QRect box = dotBox(object.box);
-    if (box.width() <= 0 || box.height() <= 0)
+    const QRect dots = dotBox(object.box);
+    if (dots.width() <= 0 || dots.height() <= 0)
         return;
-    const int shortSide = qMin(box.width(), box.height());
-    // A shape without a pen is filled: its edge as thick as half its short side.
-    const int thickness = object.pen == 0 ? (shortSide + 1) / 2 : qMax(1, dots(object.pen));
-    origin(box);
-    if (object.shape == DrawObject::ShapeKind::Ellipse) {
-        m_out += "^GE" + num(box.width()) + ',' + num(box.height()) + ',' + num(thickness) +
-                 "^FS\n";
-        return;
-    }
+    const int shortSide = qMin(dots.width(), dots.height());
+    // A shape without a pen is filled.
+    const int edge = object.pen == 0 ? (shortSide + 1) / 2 : qMax(1, this->dots(object.pen));
     // Corner rounding in eighths of half the short side.
     const int rounding =
-        shortSide > 0 ? qBound(0, static_cast<int>(std::lround(dots(object.radius) * 16.0 / shortSide)), 8)
-                      : 0;
-    m_out += "^GB" + num(box.width()) + ',' + num(box.height()) + ',' +
-             num(object.pen == 0 ? shortSide : thickness) + ",B," + num(rounding) + "^FS\n";
+        qBound(0, static_cast<int>(std::lround(this->dots(object.radius) * 16.0 / shortSide)), 8);
+    origin(dots);
+    m_out += "^GB" + num(dots.width()) + ',' + num(dots.height()) + ',' + num(edge) + ",B," +
+             num(rounding) + "^FS\n";
 }
 
-void ZplLabel::writeCheckMark(const DrawObject& object)
+void ZplLabel::writeDrawn(const Page& page, const DrawObject& object)
 {
-    if (!prints(object.colour))
+    if (object.kind != DrawObject::Kind::Picture && !prints(object.colour))
         return;
-    const QRect box = dotBox(object.box);
-    const int thickness = qMax(1, dots(object.pen));
-    if (object.text == QLatin1String("tick")) {
-        // The short stroke down to the bottom third, then the long stroke up to the top right.
-        const int midX = box.left() + box.width() / 3;
-        origin(box.left(), box.top() + box.height() / 2);
-        m_out += "^GD" + num(qMax(1, midX - box.left())) + ',' +
-                 num(qMax(1, box.height() - box.height() / 2)) + ',' + num(thickness) +
-                 ",B,L^FS\n";
-        origin(midX, box.top());
-        m_out += "^GD" + num(qMax(1, box.right() - midX)) + ',' + num(qMax(1, box.height())) +
-                 ',' + num(thickness) + ",B,R^FS\n";
+    // The pen may reach half its width outside the box.
+    const int margin = (dots(object.pen) + 1) / 2 + 1;
+    const QRect area = dotBox(object.box)
+                           .adjusted(-margin, -margin, margin, margin)
+                           .intersected(QRect(QPoint(0, 0), m_size));
+    if (area.width() <= 0 || area.height() <= 0)
         return;
-    }
-    origin(box);
-    m_out += "^GD" + num(box.width()) + ',' + num(box.height()) + ',' + num(thickness) +
-             ",B,L^FS\n";
-    origin(box);
-    m_out += "^GD" + num(box.width()) + ',' + num(box.height()) + ',' + num(thickness) +
-             ",B,R^FS\n";
-}
-
-void ZplLabel::writePicture(const Page& page, const DrawObject& object)
-{
-    const PagePicture* picture = page.picture(object);
-    const QRect box = dotBox(object.box);
-    if (!picture || box.width() <= 0 || box.height() <= 0)
-        return;
-    const auto key = qMakePair(object.picture, box.size());
-    auto found = m_pictures.find(key);
-    if (found == m_pictures.end()) {
-        QImage image(box.size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            const QRectF target(QPointF(0, 0), QSizeF(box.size()));
-            if (picture->isVector())
-                picture->vector->render(&painter, target);
-            else
-                painter.drawImage(target, picture->image);
+    const bool picture = object.kind == DrawObject::Kind::Picture;
+    const auto key = qMakePair(object.picture, area.size());
+    if (picture)
+        if (auto found = m_pictures.find(key); found != m_pictures.end()) {
+            origin(area);
+            m_out += *found + "^FS\n";
+            return;
         }
-        // Dithered, so the greys of a photograph or logo keep their shade in black dots.
-        const QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::MonoOnly |
-                                                                          Qt::DiffuseDither);
-        found = m_pictures.insert(key, ZplGraphicField::command(ZplGraphicField::toDots(mono)));
+
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        Page single;
+        single.width = page.width;
+        single.height = page.height;
+        single.styles = page.styles;
+        single.pictures = page.pictures;
+        DrawObject drawn = object;
+        drawn.colour = prints(object.colour) ? qRgb(0, 0, 0) : object.colour;
+        single.objects.push_back(drawn);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        // The object's place on the label, at the printer's dots, from the area's corner.
+        painter.translate(-area.left() - Units::toDots(m_origin.x(), m_dotsPerInch),
+                          -area.top() - Units::toDots(m_origin.y(), m_dotsPerInch));
+        PagePainter::paint(painter, single, m_dotsPerInch);
     }
-    origin(box);
-    m_out += *found + "^FS\n";
+    // Pictures are dithered, so a logo's greys keep their shade in black dots.
+    const QImage dotsImage = picture ? ZplGraphicField::toDots(image.convertToFormat(
+                                           QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither))
+                                     : ZplGraphicField::toDots(image);
+    QByteArray field = ZplGraphicField::command(dotsImage);
+    origin(area);
+    m_out += field + "^FS\n";
+    if (picture)
+        m_pictures.insert(key, std::move(field));
 }
 
 } // namespace shelvix::report

@@ -13,11 +13,14 @@ namespace shelvix::report {
 
 // Writes one label of a laid-out page as a ZPL label (^XA … ^XZ) at the printer's resolution.
 // Positions are rounded to printer dots once, from the label's own top-left corner. Texts use
-// the printer's scalable font, barcodes the printer's own command where it prints the code as
-// our encoder does (else the encoder's bars as a graphic field), rules and frames the box
-// command, ellipses and rounded boxes their graphic commands, pictures compressed graphic
-// fields. Colours print black where they are darker than half grey; lighter fills, which a
-// thermal printer cannot print, are left out.
+// the printer's scalable font on the label's baselines, aligned, narrowed and cut with that
+// font's metrics so they stay in their boxes; barcodes use the printer's own command where it
+// prints the code exactly as our encoder does, else the encoder's bars on whole modules of whole
+// dots as a graphic field; rules, frames, filled and rounded boxes use the box command; what the
+// printer has no exact command for (ellipses, check marks, slanted lines, pictures) is drawn by
+// the page painter at the printer's dots into a compressed graphic field. Colours print black
+// where they are darker than half grey; lighter ones, which a thermal printer cannot print, are
+// left out.
 class ZplLabel
 {
 public:
@@ -35,13 +38,18 @@ private:
     void writeText(const Page& page, const DrawObject& object);
     // Writes the barcode whose marker is objects[0]; returns how many objects it used.
     size_t writeBarcode(std::span<const DrawObject> objects);
-    void writeBarsAsGraphic(std::span<const DrawObject> bars, Micrometres module);
+    void writeBarsAsGraphic(std::span<const DrawObject> bars, Micrometres module, int moduleDots);
     void writeFill(const DrawObject& object);
     void writeLine(const DrawObject& object);
     void writeFrame(const DrawObject& object);
-    void writeShape(const DrawObject& object);
-    void writeCheckMark(const DrawObject& object);
-    void writePicture(const Page& page, const DrawObject& object);
+    void writeRoundedBox(const DrawObject& object);
+    // Draws the object with the page painter at the printer's dots into a graphic field;
+    // pictures are dithered, everything else cut at half grey.
+    void writeDrawn(const Page& page, const DrawObject& object);
+    // The box drawn by the printer's box command: filled, or its edge `thickness` dots wide.
+    void box(const QRect& dots, int thickness, bool filled);
+    // The distance from a line's top to its baseline, as a fraction of the font's size.
+    double ascent(const Page& page, int style);
     void origin(const QRect& box);
     void origin(int x, int y);
     QRect dotBox(const QRect& box) const;
@@ -49,9 +57,12 @@ private:
     int m_dotsPerInch;
     const ReportBand& m_band;
     QPoint m_origin;
+    QSize m_size;                 // the label's, in dots
+    const Page* m_page = nullptr; // the page of the label being written
     QByteArray m_out;
     // Graphic fields of pictures already converted, by picture and size in dots.
     QHash<QPair<int, QSize>, QByteArray> m_pictures;
+    QHash<int, double> m_ascents; // by text style
 };
 
 } // namespace shelvix::report

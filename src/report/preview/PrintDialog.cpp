@@ -155,8 +155,8 @@ void PrintDialog::updateState()
     m_from->setEnabled(m_range->isChecked());
     m_to->setEnabled(m_range->isChecked());
     // A thermal printer's roll: one label after the other, no slot to start at.
-    const bool roll = toFile && static_cast<ExportFormat>(m_format->currentData().toInt()) ==
-                                    ExportFormat::Zpl;
+    const bool roll =
+        toFile && static_cast<ExportFormat>(m_format->currentData().toInt()) == ExportFormat::Zpl;
     m_startAt->setEnabled(!roll);
     m_rollNote->setVisible(roll);
     m_zpl->setVisible(roll);
