@@ -9,8 +9,17 @@
 // label of one stream has one size. Exits 1 with a message on standard error when the stream is
 // broken (no label, an unclosed label, mixed sizes, or the renderer refuses it), 2 on bad usage.
 import fs from "node:fs";
+import { webcrypto } from "node:crypto";
+import { createRequire } from "node:module";
 import path from "node:path";
-import { ready } from "zpl-renderer-js";
+
+// The renderer's Go runtime takes its random numbers from the Web Crypto global, which Debian 12's
+// Node 18 does not set up by itself.
+globalThis.crypto ??= webcrypto;
+
+// The package's CommonJS build: its ES module build has no "type" marker, so Debian 12's Node 18
+// would load it as CommonJS and find no named exports.
+const { ready } = createRequire(import.meta.url)("zpl-renderer-js");
 
 function fail(message, code = 1) {
   process.stderr.write(`render.mjs: ${message}\n`);
