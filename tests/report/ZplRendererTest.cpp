@@ -1,6 +1,7 @@
+#include "support/ZplRenderer.h"
+
 #include "report/barcode/BarcodeEncoder.h"
 #include "support/BarcodeReader.h"
-#include "support/ZplRenderer.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,12 +16,17 @@ namespace shelvix::test {
 
 namespace {
 
-enum class Reader { Zbar, Dmtx, Zxing };
+enum class Reader
+{
+    Zbar,
+    Dmtx,
+    Zxing
+};
 
 struct Case
 {
     const char* name;
-    const char* field;   // one field, from ^BY to ^FS, placed at ^FO40,40
+    const char* field; // one field, from ^BY to ^FS, placed at ^FO40,40
     Reader reader;
     const char* decoded; // what the reader gives back; empty: the renderer draws no symbol
 };
@@ -33,9 +39,12 @@ void PrintTo(const Case& c, std::ostream* out)
 QString decode(Reader reader, const QString& png)
 {
     switch (reader) {
-    case Reader::Zbar: return BarcodeReader::zbar(png);
-    case Reader::Dmtx: return BarcodeReader::dmtx(png);
-    case Reader::Zxing: return BarcodeReader::zxing(png);
+    case Reader::Zbar:
+        return BarcodeReader::zbar(png);
+    case Reader::Dmtx:
+        return BarcodeReader::dmtx(png);
+    case Reader::Zxing:
+        return BarcodeReader::zxing(png);
     }
     return {};
 }
@@ -98,13 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UpcE", "^BY2^B9N,80,Y,N,Y^FD01234565^FS", Reader::Zbar, ""},
         Case{"GS1DataBar", "^BY2^BRN,1,2,1,80^FD0950110153000^FS", Reader::Zxing, ""},
         // Mode A picks the subsets itself; the default mode N writes everything in subset B.
-        Case{"Code128", "^BY2^BCN,80,Y,N,N,A^FDShelf 42/b^FS", Reader::Zbar,
-             "CODE-128:Shelf 42/b"},
+        Case{"Code128", "^BY2^BCN,80,Y,N,N,A^FDShelf 42/b^FS", Reader::Zbar, "CODE-128:Shelf 42/b"},
         Case{"Code128Rotated", "^BY2^BCR,80,Y,N,N,A^FDShelf 42/b^FS", Reader::Zbar,
              "CODE-128:Shelf 42/b"},
         Case{"Code39", "^BY2,3^B3N,N,80,Y,N^FDSHELF-42^FS", Reader::Zbar, "CODE-39:SHELF-42"},
-        Case{"Interleaved2of5", "^BY2,3^B2N,80,Y,N,N^FD12345670^FS", Reader::Zbar,
-             "I2/5:12345670"},
+        Case{"Interleaved2of5", "^BY2,3^B2N,80,Y,N,N^FD12345670^FS", Reader::Zbar, "I2/5:12345670"},
         // Without the "QA," prefix the renderer takes the data's first three characters for it.
         Case{"QrCode", "^BQN,2,5^FDQA,https://shelvix.example.org/item/5012345678900^FS",
              Reader::Zbar, "QR-Code:https://shelvix.example.org/item/5012345678900"},
@@ -206,9 +213,8 @@ TEST_F(ZplRendererTest, BrokenStreamFailsWithTheReason)
     EXPECT_NONFATAL_FAILURE(render("^XA^PW320^LL160^FO10,20^GB40,30,30^FS\n", 203),
                             "the last label is not closed");
     // Base64 graphic data without compression is a form this renderer refuses.
-    EXPECT_NONFATAL_FAILURE(
-        render("^XA^PW320^LL160^FO10,10^GFA,2,2,1,:B64:/wA=:1234^FS^XZ\n", 203),
-        "the renderer refused");
+    EXPECT_NONFATAL_FAILURE(render("^XA^PW320^LL160^FO10,10^GFA,2,2,1,:B64:/wA=:1234^FS^XZ\n", 203),
+                            "the renderer refused");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 QString programPath(const QString& program, const char* package)
 {
-    const QString path = QStandardPaths::findExecutable(program);
+    QString path = QStandardPaths::findExecutable(program);
     EXPECT_FALSE(path.isEmpty()) << program.toStdString() << " is not installed (" << package
                                  << "): run scripts/install-deps";
     return path;
@@ -66,11 +66,11 @@ QString zxing(const QString& png)
     if (python.isEmpty())
         return {};
     bool ok = false;
-    const QString out = ExternalTool::run(python,
-                                          {QStringLiteral("-c"), script, raw.fileName(),
-                                           QString::number(image.width()),
-                                           QString::number(image.height())},
-                                          &ok);
+    const QString out =
+        ExternalTool::run(python,
+                          {QStringLiteral("-c"), script, raw.fileName(),
+                           QString::number(image.width()), QString::number(image.height())},
+                          &ok);
     EXPECT_TRUE(ok) << "python3 with zxingcpp and numpy failed (python3-zxing-cpp, python3-numpy)";
     return out.trimmed();
 }

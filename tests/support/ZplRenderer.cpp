@@ -38,7 +38,8 @@ bool available(QString& why)
         why = QStringLiteral("Node is not installed: run scripts/install-deps");
         return false;
     }
-    const QString package = ScriptDir + QStringLiteral("/node_modules/zpl-renderer-js/package.json");
+    const QString package =
+        ScriptDir + QStringLiteral("/node_modules/zpl-renderer-js/package.json");
     if (!QFileInfo::exists(package)) {
         why = QStringLiteral("the ZPL renderer is not installed in %1: run scripts/install-deps")
                   .arg(ScriptDir);
@@ -59,8 +60,8 @@ QStringList render(const QString& zplFile, int dpi, const QString& outDir)
                       {ScriptDir + QStringLiteral("/render.mjs"), zplFile, outDir,
                        QString::number(dotsPerMillimetre(dpi))},
                       &ok, &errors);
-    EXPECT_TRUE(ok) << "rendering " << zplFile.toStdString() << " failed: "
-                    << errors.trimmed().left(2000).toStdString();
+    EXPECT_TRUE(ok) << "rendering " << zplFile.toStdString()
+                    << " failed: " << errors.trimmed().left(2000).toStdString();
     if (!ok)
         return {};
     QStringList labels;
