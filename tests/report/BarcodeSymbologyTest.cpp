@@ -7,13 +7,14 @@
 #include "report/io/TemplateWriter.h"
 #include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
-#include "support/BarcodeReaders.h"
+#include "support/BarcodeReader.h"
 #include "support/ExternalTool.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,14 @@ struct Job
     DBPipeline pipeline;
 };
 
+QString programPath(const QString& program)
+{
+    QString path = QStandardPaths::findExecutable(program);
+    EXPECT_FALSE(path.isEmpty()) << program.toStdString()
+                                 << " is not installed: run scripts/install-deps";
+    return path;
+}
+
 // Renders the job to PDF and rasterises the label's corner of the page at 300 dpi.
 QImage renderLabel(Job& job, const QTemporaryDir& dir)
 {
@@ -89,7 +98,7 @@ QImage renderLabel(Job& job, const QTemporaryDir& dir)
     ReportRender::toFile(job.layout, job.pipeline, pdf);
     const int size = qRound((Margin + LabelWidth) / Units::MicrometresPerInch * Dpi);
     bool ok = false;
-    test::ExternalTool::run(test::BarcodeReaders::programPath(QStringLiteral("pdftoppm")),
+    test::ExternalTool::run(programPath(QStringLiteral("pdftoppm")),
                             {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
                              QStringLiteral("-singlefile"), QStringLiteral("-x"),
                              QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("0"),
@@ -125,7 +134,9 @@ int darkPixels(const QImage& image, QRect area)
 
 QString decode(const Case& c, const QImage& image, const QTemporaryDir& dir)
 {
-    return test::BarcodeReaders::decode(QString::fromLatin1(c.reader), image, dir.path());
+    const QString png = dir.filePath(QStringLiteral("gray.png"));
+    image.save(png);
+    return test::BarcodeReader::read(QString::fromLatin1(c.reader), png);
 }
 
 void PrintTo(const Case& c, std::ostream* out)

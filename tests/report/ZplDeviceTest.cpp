@@ -7,7 +7,7 @@
 #include "report/devices/ZplFieldData.h"
 #include "report/devices/ZplGraphicField.h"
 #include "report/job/ReportRender.h"
-#include "support/BarcodeReaders.h"
+#include "support/BarcodeReader.h"
 #include "support/LabelRows.h"
 #include "support/TestFiles.h"
 #include "support/ZplRenderer.h"
@@ -228,15 +228,12 @@ TEST(ZplDevice, RefusesAResolutionAndAnAddressItCannotUse)
 namespace {
 
 // The job's labels as a renderer of the language we did not write draws them, one image a label.
-QList<QImage> renderLabels(Job& job, const QTemporaryDir& dir, int dpi = Dpi,
-                           const LabelPrintOptions& labels = {})
+QStringList renderLabels(Job& job, const QTemporaryDir& dir, int dpi = Dpi,
+                         const LabelPrintOptions& labels = {})
 {
     const QString file = dir.filePath(QStringLiteral("job.zpl"));
     exportZpl(job, file, labels, dpi);
-    QList<QImage> images;
-    for (const QString& png : test::ZplRenderer::render(file, dpi, dir.path()))
-        images.append(QImage(png));
-    return images;
+    return test::ZplRenderer::render(file, dpi, dir.path());
 }
 
 struct CodeCase
@@ -279,12 +276,12 @@ TEST_P(ZplReadBack, DecodesEveryCodeAndKeepsInkInItsBoxes)
         Job job(rollLayout(symbology, box), {{QStringLiteral("Price 12.99"), c.data}});
         QTemporaryDir dir;
 
-        const QList<QImage> labels = renderLabels(job, dir, dpi);
+        const QStringList labels = renderLabels(job, dir, dpi);
         ASSERT_EQ(labels.size(), 1) << dpi;
-        const QImage& label = labels.first();
+        const QImage label(labels.first());
         EXPECT_EQ(label.size(), QSize(qRound(Units::toDots(LabelWidth, dpi)),
                                       qRound(Units::toDots(LabelHeight, dpi))));
-        EXPECT_EQ(test::BarcodeReaders::decode(QString::fromLatin1(c.reader), label, dir.path()),
+        EXPECT_EQ(test::BarcodeReader::read(QString::fromLatin1(c.reader), labels.first()),
                   QString::fromUtf8(c.decoded))
             << dpi << " dpi";
         const int all = darkPixels(label, label.rect());
@@ -325,9 +322,9 @@ TEST(ZplReadBackOfAStoredCode, AWrongCheckDigitPrintsAsStored)
     const QString stored = QStringLiteral("4006381333932"); // the check digit is 1
     Job job(rollLayout(QStringLiteral("EAN-13"), LinearBox), {{QStringLiteral("Milk"), stored}});
     QTemporaryDir dir;
-    const QList<QImage> labels = renderLabels(job, dir);
+    const QStringList labels = renderLabels(job, dir);
     ASSERT_EQ(labels.size(), 1);
-    const QImage label = labels.first().convertToFormat(QImage::Format_Grayscale8);
+    const QImage label = QImage(labels.first()).convertToFormat(QImage::Format_Grayscale8);
     const QRect bars = dotsOf(LinearBox);
     const uchar* row = label.constScanLine(bars.top() + bars.height() / 4);
     int first = -1;
@@ -370,13 +367,12 @@ TEST(ZplHostileText, EveryLabelRenders)
     };
     Job job(rollLayout(QStringLiteral("Code 128"), LinearBox), rows);
     QTemporaryDir dir;
-    const QList<QImage> labels = renderLabels(job, dir);
+    const QStringList labels = renderLabels(job, dir);
     ASSERT_EQ(labels.size(), rows.size());
     // The first label's text is not a command: it prints as text, not as a black box.
-    const QImage& first = labels.first();
+    const QImage first(labels.first());
     EXPECT_LT(darkPixels(first, first.rect()), first.width() * first.height() / 4);
-    EXPECT_EQ(test::BarcodeReaders::decode(QStringLiteral("zbarimg"), labels[5], dir.path()),
-              QStringLiteral("CODE-128:^FS~JR"));
+    EXPECT_EQ(test::BarcodeReader::zbar(labels[5]), QStringLiteral("CODE-128:^FS~JR"));
 
     // An empty job is an empty file, not a broken one.
     Job empty(rollLayout(QStringLiteral("Code 128"), LinearBox), {});
