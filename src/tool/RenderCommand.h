@@ -9,17 +9,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace shelvix;
 
 class QTextStream;
 
-// shelvix-tool render DIR --out FILE [--device NAME] [--template FILE] [--store CODE]
-//                    [--format N] [--start-at N] [--copies-each K] [--outline]
+// shelvix-tool render DIR (--out FILE | --printer QUEUE)... [--device NAME] [--template FILE]
+//                    [--store CODE] [--format N] [--start-at N] [--copies-each K] [--outline]
+//                    [--offset X,Y] [--scale SX,SY] [--calibration]
 // Renders a program folder's label slice (by default its default store and current label
 // format, with the format's default template) to the file format that FILE's extension names, or
 // that --device names among those writing that extension (xlsx-rows: the Excel workbook with a
-// label a row instead of the page grid).
+// label a row instead of the page grid), and/or prints it on a printer queue with that printer's
+// calibration. --offset and --scale set and keep the printer's calibration first; --calibration
+// renders the template's calibration page instead of the labels.
 namespace RenderCommand {
 
 // Opens the rows of one store and label format of the label table, in the table's order.
@@ -35,6 +39,11 @@ struct Options
     std::optional<report::ExportFormat> device; // none: the one FILE's extension names
     int labelFormat = 0;                        // 0: the program folder's current label format
     report::LabelPrintOptions labels;
+    QString printer;                                 // the queue the job is printed on
+    std::optional<std::pair<double, double>> offset; // millimetres right and down
+    std::optional<std::pair<double, double>> scale;  // percent across and down
+    bool calibrationPage = false;
+    QString calibrationFile; // empty: the user's printers.ini
 };
 
 // Reads the arguments; throws AppError with the usage on bad ones.
@@ -42,7 +51,7 @@ Options parse(const QStringList& arguments);
 QString usage();
 
 // Runs the command; progress (pages done, pages in all) goes to the callback. Returns the number
-// of pages written; throws AppError on failure.
+// of pages rendered (to the file, else to the printer); throws AppError on failure.
 int run(const Options& options, const LabelSliceOpener& open,
         const std::function<void(int, int)>& progress = {});
 
