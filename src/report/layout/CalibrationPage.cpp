@@ -19,6 +19,8 @@ enum Style
     RulerNumberLeft,
     Caption,
     CaptionRight,
+    CaptionCentre,
+    PositionRight,
     Note
 };
 
@@ -33,6 +35,7 @@ std::shared_ptr<const std::vector<TextStyle>> styles()
     return std::make_shared<const std::vector<TextStyle>>(std::vector<TextStyle>{
         make(7, false, TextAlignment::Center), make(7, false, TextAlignment::Left),
         make(8, true, TextAlignment::Left), make(8, true, TextAlignment::Right),
+        make(8, true, TextAlignment::Center), make(7, false, TextAlignment::Right),
         make(8, false, TextAlignment::Left)});
 }
 
@@ -68,14 +71,14 @@ void rulers(Page& page)
     for (int mm = 0; mm * Millimetre <= page.width; ++mm) {
         const int x = mm * Millimetre;
         line(page, QPoint(x, 0), QPoint(x, tickLength(mm)), RulerPen);
-        if (mm > 0 && mm % 10 == 0)
+        if (mm > 0 && mm % 10 == 0 && x + 5 * Millimetre <= page.width)
             text(page, QRect(x - 5 * Millimetre, 7500, 10 * Millimetre, 3500), RulerNumber,
                  QString::number(mm));
     }
     for (int mm = LeftRulerStart / Millimetre; mm * Millimetre <= page.height; ++mm) {
         const int y = mm * Millimetre;
         line(page, QPoint(0, y), QPoint(tickLength(mm), y), RulerPen);
-        if (mm >= 20 && mm % 10 == 0)
+        if (mm >= 20 && mm % 10 == 0 && y + 2 * Millimetre <= page.height)
             text(page, QRect(7500, y - 1750, 10 * Millimetre, 3500), RulerNumberLeft,
                  QString::number(mm));
     }
@@ -101,11 +104,11 @@ CalibrationPage::CalibrationPage(const LabelSheet& sheet) : m_sheet(sheet)
         m_marks.push_back({QStringLiteral("Last label"), last});
 }
 
-QString CalibrationPage::caption(const Mark& mark)
+QString CalibrationPage::position(const Mark& mark)
 {
     const QLocale locale = QLocale::system();
-    return QStringLiteral("%1: %2 mm across, %3 mm down")
-        .arg(mark.label, locale.toString(Units::toMillimetres(mark.centre.x()), 'f', 2),
+    return QStringLiteral("%1 mm across, %2 mm down")
+        .arg(locale.toString(Units::toMillimetres(mark.centre.x()), 'f', 2),
              locale.toString(Units::toMillimetres(mark.centre.y()), 'f', 2));
 }
 
@@ -118,28 +121,42 @@ Page CalibrationPage::page() const
     page.styles = styles();
     rulers(page);
 
-    constexpr Micrometres CaptionWidth = 70 * Millimetre;
-    constexpr Micrometres CaptionHeight = 4 * Millimetre;
+    // Beside each cross, below its right arm, or its left one where the paper ends first, or
+    // under it where neither side has room: its name, and its position under that.
+    constexpr Micrometres CaptionWidth = 50 * Millimetre;
+    constexpr Micrometres CaptionLine = 3500;
     for (const Mark& mark : m_marks) {
         const QPoint c = mark.centre;
         line(page, c - QPoint(CrossArm, 0), c + QPoint(CrossArm, 0), CrossPen);
         line(page, c - QPoint(0, CrossArm), c + QPoint(0, CrossArm), CrossPen);
-        // Beside the cross, below its right arm; on its left where the paper ends first.
         const bool right = c.x() + Millimetre + CaptionWidth <= page.width;
-        const int top = c.y() + Millimetre + CaptionHeight <= page.height
-                            ? c.y() + Millimetre
-                            : c.y() - Millimetre - CaptionHeight;
-        const QRect box =
-            right ? QRect(c.x() + Millimetre, top, CaptionWidth, CaptionHeight)
-                  : QRect(c.x() - Millimetre - CaptionWidth, top, CaptionWidth, CaptionHeight);
-        text(page, box, right ? Caption : CaptionRight, caption(mark));
+        const bool left = !right && c.x() - Millimetre - CaptionWidth >= 0;
+        int top = c.y() + Millimetre;
+        if (!right && !left)
+            top = c.y() + CrossArm + Millimetre;
+        if (top + 2 * CaptionLine > page.height)
+            top = c.y() - Millimetre - 2 * CaptionLine;
+        const int x = right  ? c.x() + Millimetre
+                      : left ? c.x() - Millimetre - CaptionWidth
+                             : c.x() - CaptionWidth / 2;
+        const QRect box(x, top, CaptionWidth, CaptionLine);
+        text(page, box,
+             right  ? Caption
+             : left ? CaptionRight
+                    : CaptionCentre,
+             mark.label + QLatin1Char(':'));
+        text(page, box.translated(0, CaptionLine),
+             right  ? RulerNumberLeft
+             : left ? PositionRight
+                    : RulerNumber,
+             position(mark));
     }
 
     // What the page is and how to use it, above the bottom edge where the paper has room.
     if (page.height >= 100 * Millimetre && page.width >= 100 * Millimetre) {
         const QLocale locale = QLocale::system();
         const QRect first(20 * Millimetre, page.height - 22 * Millimetre,
-                          page.width - 30 * Millimetre, CaptionHeight);
+                          page.width - 30 * Millimetre, 4 * Millimetre);
         text(page, first, Note,
              QStringLiteral("Calibration page: %1 × %2 labels of %3 × %4 mm, the first at "
                             "%5 mm from the left edge and %6 mm from the top edge")

@@ -29,9 +29,9 @@ public:
     const std::vector<Mark>& marks() const { return m_marks; }
     Page page() const;
 
-    // What is written beside a cross: "First label: 36.50 mm across, 28.00 mm down", the numbers
-    // in the system locale's form.
-    static QString caption(const Mark& mark);
+    // What is written beside a cross, under its name: "36.50 mm across, 28.00 mm down", the
+    // numbers in the system locale's form.
+    static QString position(const Mark& mark);
 
 private:
     LabelSheet m_sheet;

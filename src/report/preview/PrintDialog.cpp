@@ -156,8 +156,8 @@ void PrintDialog::updateState()
 {
     const bool toFile = m_toFile->isChecked();
     m_printer->setEnabled(!toFile);
-    m_adjust->setEnabled(!toFile && m_printer->count() > 0);
-    m_calibrationPage->setEnabled(!toFile && m_printer->count() > 0);
+    m_adjust->setEnabled(!toFile);
+    m_calibrationPage->setEnabled(!toFile);
     m_copies->setEnabled(!toFile);
     m_format->setEnabled(toFile);
     m_fileName->setEnabled(toFile);
