@@ -305,6 +305,18 @@ TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)
         return QDialog::Accepted;
     });
     ui.modals.cancelProgressAfter(1);
+    // The jobs of the queue so far (the earlier tests' when they share the scheduler).
+    auto jobs = [] {
+        bool ok = false;
+        const QString listed =
+            test::ExternalTool::run(QStringLiteral("lpstat"),
+                                    {QStringLiteral("-W"), QStringLiteral("all"),
+                                     QStringLiteral("-o"), QString::fromLatin1(QueueName)},
+                                    &ok);
+        EXPECT_TRUE(ok);
+        return listed.trimmed();
+    };
+    const QString before = jobs();
     report.print();
 
     ASSERT_EQ(ui.messages.shown().size(), 1u);
@@ -313,14 +325,7 @@ TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)
                              "printer."));
     // No job waits in the queue, and none comes out of it.
     QThread::msleep(3000);
-    bool ok = false;
-    const QString queued =
-        test::ExternalTool::run(QStringLiteral("lpstat"),
-                                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
-                                 QString::fromLatin1(QueueName)},
-                                &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(queued.trimmed(), QString()) << queued.toStdString();
+    EXPECT_EQ(jobs(), before);
     const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
     EXPECT_EQ(out.entryList({job + QStringLiteral("*")}, QDir::Files), QStringList());
 }
