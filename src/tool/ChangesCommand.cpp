@@ -10,6 +10,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ini/WritableCheck.h"
 #include "tool/FolderSettings.h"
+#include "tool/ToolOptions.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -141,49 +142,41 @@ QString usage()
 Options parse(const QStringList& arguments)
 {
     Options options;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= arguments.size())
-                throw usageError(QStringLiteral("%1 needs a value").arg(argument));
-            return arguments[++i];
-        };
-        if (argument == QLatin1String("--since"))
-            options.since = QDateTime(parseDay(argument, value()), QTime(0, 0));
-        else if (argument == QLatin1String("--since-last"))
+    OptionReader reader(arguments, usage());
+    while (reader.next()) {
+        const QString& argument = reader.argument();
+        if (reader.is("--since"))
+            options.since = QDateTime(parseDay(argument, reader.value()), QTime(0, 0));
+        else if (reader.is("--since-last"))
             options.sinceLast = true;
-        else if (argument == QLatin1String("--offers-starting"))
-            options.offersStarting = parseDays(argument, value());
-        else if (argument == QLatin1String("--offers-ended"))
-            options.offersEnded = parseDays(argument, value());
-        else if (argument == QLatin1String("--for-date"))
-            options.forDate = parseDay(argument, value());
-        else if (argument == QLatin1String("--alias"))
-            options.alias = value();
-        else if (argument == QLatin1String("--store"))
-            options.store = value();
-        else if (argument == QLatin1String("--format")) {
-            const QString text = value();
+        else if (reader.is("--offers-starting"))
+            options.offersStarting = parseDays(argument, reader.value());
+        else if (reader.is("--offers-ended"))
+            options.offersEnded = parseDays(argument, reader.value());
+        else if (reader.is("--for-date"))
+            options.forDate = parseDay(argument, reader.value());
+        else if (reader.is("--alias"))
+            options.alias = reader.value();
+        else if (reader.is("--store"))
+            options.store = reader.value();
+        else if (reader.is("--format")) {
+            const QString text = reader.value();
             bool ok = false;
             options.labelFormat = text.toInt(&ok);
             if (!ok || options.labelFormat < 1 || options.labelFormat > 99)
                 throw usageError(
                     QStringLiteral("--format takes a label format number from 1 to 99, not \"%1\"")
                         .arg(text));
-        } else if (argument == QLatin1String("--level"))
-            options.priceLevel = value();
-        else if (argument == QLatin1String("--list"))
+        } else if (reader.is("--level"))
+            options.priceLevel = reader.value();
+        else if (reader.is("--list"))
             options.list = true;
-        else if (argument == QLatin1String("--csv"))
+        else if (reader.is("--csv"))
             options.csv = true;
-        else if (argument == QLatin1String("--shelf-file"))
-            options.shelfFile = value();
-        else if (argument.startsWith(QLatin1String("--")))
-            throw usageError(QStringLiteral("unknown option %1").arg(argument));
-        else if (options.programFolder.isEmpty())
-            options.programFolder = argument;
+        else if (reader.is("--shelf-file"))
+            options.shelfFile = reader.value();
         else
-            throw usageError(QStringLiteral("unexpected argument %1").arg(argument));
+            reader.positional(options.programFolder);
     }
     if (options.programFolder.isEmpty())
         throw usageError(QStringLiteral("no program folder given"));

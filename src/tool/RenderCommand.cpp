@@ -6,13 +6,20 @@
 #include "report/builtin/DefaultTemplates.h"
 #include "report/data/DBPipeline.h"
 #include "report/devices/ExportFormat.h"
+#include "report/devices/FileDevices.h"
+#include "report/devices/PageSink.h"
 #include "report/io/TemplateReader.h"
 #include "report/job/ReportRender.h"
+#include "report/layout/CalibrationPage.h"
 #include "report/layout/PageBuilder.h"
+#include "report/printer/PrinterCalibrationFile.h"
+#include "report/printer/PrinterDevice.h"
+#include "tool/ToolOptions.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <tuple>
 #include <unistd.h>
 
 using namespace shelvix;
@@ -24,34 +31,62 @@ QString usage()
     return QStringLiteral(
         "usage: shelvix-tool render DIR --out FILE [--device NAME] [--template FILE] "
         "[--store CODE] [--format N] [--start-at N] [--copies-each K] [--outline] "
+        "[--printer QUEUE [--offset X,Y] [--scale SX,SY]] [--calibration] "
         "[--dpi 203|300|600] [--port QUEUE|socket://HOST:PORT]");
 }
+
+namespace {
+
+// Two numbers "A,B" with a point for the decimals, whatever the locale.
+std::pair<double, double> numberPair(const OptionReader& reader, const QString& option,
+                                     const QString& text, const QString& what)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool ok = parts.size() == 2;
+    double first = 0;
+    double second = 0;
+    if (ok) {
+        bool firstOk = false;
+        bool secondOk = false;
+        first = parts[0].trimmed().toDouble(&firstOk);
+        second = parts[1].trimmed().toDouble(&secondOk);
+        ok = firstOk && secondOk;
+    }
+    if (!ok)
+        throw reader.usageError(QStringLiteral("%1 takes %2, not \"%3\"").arg(option, what, text));
+    return {first, second};
+}
+
+// One page to a device, as a job of its own.
+void writePage(report::PageSink& sink, const report::Page& page)
+{
+    sink.begin(1);
+    sink.addPage(page);
+    sink.finish();
+}
+
+} // namespace
 
 Options parse(const QStringList& arguments)
 {
     Options options;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= arguments.size())
-                throw platform::AppError(
-                    QStringLiteral("%1 needs a value\n%2").arg(argument, usage()));
-            return arguments[++i];
-        };
-        if (argument == QLatin1String("--out"))
-            options.outFile = value();
-        else if (argument == QLatin1String("--device")) {
-            const QString name = value();
+    OptionReader reader(arguments, usage());
+    while (reader.next()) {
+        const QString& argument = reader.argument();
+        if (reader.is("--out"))
+            options.outFile = reader.value();
+        else if (reader.is("--device")) {
+            const QString name = reader.value();
             options.device = report::ExportFormats::fromName(name);
             if (!options.device)
                 throw platform::AppError(QStringLiteral("--device takes %1, not \"%2\"")
                                              .arg(report::ExportFormats::nameList(), name));
-        } else if (argument == QLatin1String("--template"))
-            options.templateFile = value();
-        else if (argument == QLatin1String("--store"))
-            options.storeCode = value();
-        else if (argument == QLatin1String("--format")) {
-            const QString text = value();
+        } else if (reader.is("--template"))
+            options.templateFile = reader.value();
+        else if (reader.is("--store"))
+            options.storeCode = reader.value();
+        else if (reader.is("--format")) {
+            const QString text = reader.value();
             bool ok = false;
             options.labelFormat = text.toInt(&ok);
             if (!ok || options.labelFormat < 1 || options.labelFormat > 99)
@@ -59,42 +94,54 @@ Options parse(const QStringList& arguments)
                     QStringLiteral("--format takes a label format number from 1 to 99, "
                                    "not \"%1\"")
                         .arg(text));
-        } else if (argument == QLatin1String("--start-at") ||
-                   argument == QLatin1String("--copies-each")) {
-            const QString text = value();
+        } else if (reader.is("--start-at") || reader.is("--copies-each")) {
+            const QString text = reader.value();
             bool ok = false;
             const int number = text.toInt(&ok);
-            const int most = argument == QLatin1String("--start-at")
-                                 ? 9999
-                                 : report::LabelPrintOptions::MaxCopiesEach;
+            const bool startAt = argument == QLatin1String("--start-at");
+            const int most = startAt ? 9999 : report::LabelPrintOptions::MaxCopiesEach;
             if (!ok || number < 1 || number > most)
                 throw platform::AppError(
                     QStringLiteral("%1 takes a whole number from 1 to %2, not \"%3\"")
                         .arg(argument, QString::number(most), text));
-            (argument == QLatin1String("--start-at") ? options.labels.startAt
-                                                     : options.labels.copiesEach) = number;
-        } else if (argument == QLatin1String("--outline"))
+            (startAt ? options.labels.startAt : options.labels.copiesEach) = number;
+        } else if (reader.is("--outline"))
             options.labels.outline = true;
-        else if (argument == QLatin1String("--dpi")) {
-            const QString text = value();
+        else if (reader.is("--printer"))
+            options.printer = reader.value();
+        else if (reader.is("--offset"))
+            options.offset = numberPair(reader, argument, reader.value(),
+                                        QStringLiteral("millimetres right and down, X,Y"));
+        else if (reader.is("--scale"))
+            options.scale = numberPair(reader, argument, reader.value(),
+                                       QStringLiteral("percent across and down, SX,SY"));
+        else if (reader.is("--calibration"))
+            options.calibrationPage = true;
+        else if (reader.is("--dpi")) {
+            const QString text = reader.value();
             bool ok = false;
             options.zpl.dotsPerInch = text.toInt(&ok);
             if (!ok || !report::ExportOptions::Zpl::isResolution(options.zpl.dotsPerInch))
                 throw platform::AppError(
                     QStringLiteral("--dpi takes 203, 300 or 600, not \"%1\"").arg(text));
-        } else if (argument == QLatin1String("--port"))
-            options.zpl.port = value().trimmed();
-        else if (argument.startsWith(QLatin1String("--")))
-            throw platform::AppError(
-                QStringLiteral("unknown option %1\n%2").arg(argument, usage()));
-        else if (options.programFolder.isEmpty())
-            options.programFolder = argument;
+        } else if (reader.is("--port"))
+            options.zpl.port = reader.value().trimmed();
         else
-            throw platform::AppError(
-                QStringLiteral("unexpected argument %1\n%2").arg(argument, usage()));
+            reader.positional(options.programFolder);
     }
-    if (options.programFolder.isEmpty() || options.outFile.isEmpty())
+    if (options.programFolder.isEmpty() || (options.outFile.isEmpty() && options.printer.isEmpty()))
         throw platform::AppError(usage());
+    if ((options.offset || options.scale) && options.printer.isEmpty())
+        throw reader.usageError(QStringLiteral("--offset and --scale calibrate the printer that "
+                                               "--printer names"));
+    // Values out of range are refused before anything is kept or rendered.
+    report::PrinterCalibration given;
+    if (options.offset)
+        std::tie(given.offsetX, given.offsetY) = *options.offset;
+    if (options.scale)
+        std::tie(given.scaleX, given.scaleY) = *options.scale;
+    if (const QString problem = given.problem(); !problem.isEmpty())
+        throw reader.usageError(problem);
     return options;
 }
 
@@ -115,18 +162,22 @@ int run(const Options& options, const LabelSliceOpener& open,
             QStringLiteral("--dpi and --port are settings of the thermal printer (.zpl)"));
     if (!QFileInfo(folder).isDir())
         throw platform::FileNotFoundError::fileNotFound(options.programFolder);
-    const std::optional<report::ExportFormat> named =
-        report::ExportFormats::fromFileName(options.outFile);
-    if (!named)
-        throw platform::AppError(QStringLiteral("No export format for the file name %1 (use %2)")
-                                     .arg(options.outFile, report::ExportFormats::extensionList()));
-    // The extension names the device unless --device chooses another that writes it.
-    const report::ExportFormat device = options.device.value_or(*named);
-    if (report::ExportFormats::extension(device) != report::ExportFormats::extension(*named))
-        throw platform::AppError(QStringLiteral("--device %1 writes .%2 files, not %3")
-                                     .arg(report::ExportFormats::name(device),
-                                          report::ExportFormats::extension(device),
-                                          options.outFile));
+    std::optional<report::ExportFormat> device;
+    if (!options.outFile.isEmpty()) {
+        const std::optional<report::ExportFormat> named =
+            report::ExportFormats::fromFileName(options.outFile);
+        if (!named)
+            throw platform::AppError(
+                QStringLiteral("No export format for the file name %1 (use %2)")
+                    .arg(options.outFile, report::ExportFormats::extensionList()));
+        // The extension names the device unless --device chooses another that writes it.
+        device = options.device.value_or(*named);
+        if (report::ExportFormats::extension(*device) != report::ExportFormats::extension(*named))
+            throw platform::AppError(QStringLiteral("--device %1 writes .%2 files, not %3")
+                                         .arg(report::ExportFormats::name(*device),
+                                              report::ExportFormats::extension(*device),
+                                              options.outFile));
+    }
 
     const platform::IniFile general(folder + QStringLiteral("Handix.ini"));
     const QString store =
@@ -150,6 +201,39 @@ int run(const Options& options, const LabelSliceOpener& open,
                                      : options.templateFile;
     const report::ReportLayout layout = report::TemplateReader::read(templateFile);
 
+    report::ExportOptions exportOptions;
+    exportOptions.zpl = options.zpl;
+
+    // The printer's calibration: the values given are kept, the others stay as they were.
+    report::PrinterCalibration calibration;
+    if (!options.printer.isEmpty()) {
+        report::PrinterCalibrationFile calibrations(
+            options.calibrationFile.isEmpty() ? report::PrinterCalibrationFile::defaultFileName()
+                                              : options.calibrationFile);
+        calibration = calibrations.read(options.printer);
+        if (options.offset)
+            std::tie(calibration.offsetX, calibration.offsetY) = *options.offset;
+        if (options.scale)
+            std::tie(calibration.scaleX, calibration.scaleY) = *options.scale;
+        if (options.offset || options.scale)
+            calibrations.write(options.printer, calibration);
+    }
+    auto printer = [&](const QString& title) {
+        return std::make_unique<report::PrinterDevice>(options.printer, 1, title, calibration);
+    };
+
+    if (options.calibrationPage) {
+        const report::Page page = report::CalibrationPage(report::LabelSheet::of(layout)).page();
+        if (device)
+            writePage(*report::FileDevices::create(*device, options.outFile, layout, exportOptions),
+                      page);
+        if (!options.printer.isEmpty())
+            writePage(*printer(QStringLiteral("Calibration page")), page);
+        if (progress)
+            progress(1, 1);
+        return 1;
+    }
+
     const QString labelTable = general.readString(QStringLiteral("GENERAL"),
                                                   QStringLiteral("TEMPLATE_FILE_PATH"), QString()) +
                                QStringLiteral("/Shelvix.DB");
@@ -165,16 +249,22 @@ int run(const Options& options, const LabelSliceOpener& open,
         throw platform::AppError(QStringLiteral("--start-at %1: a page of %2 holds %3 labels")
                                      .arg(QString::number(options.labels.startAt), templateFile,
                                           QString::number(labelsPerPage)));
-    report::ExportOptions exportOptions;
-    exportOptions.zpl = options.zpl;
-    return report::ReportRender::toFile(
-        layout, pipeline, options.outFile, device, exportOptions,
-        [&progress](int done, int total) {
-            if (progress)
-                progress(done, total);
-            return true;
-        },
-        options.labels);
+    const report::ReportRender::Progress pages = [&progress](int done, int total) {
+        if (progress)
+            progress(done, total);
+        return true;
+    };
+    int rendered = 0;
+    if (device)
+        rendered = report::ReportRender::toFile(layout, pipeline, options.outFile, *device,
+                                                exportOptions, pages, options.labels);
+    if (!options.printer.isEmpty()) {
+        const int printed = report::ReportRender::run(
+            layout, pipeline, *printer(layout.page.jobName), pages, 1, 0, options.labels);
+        if (!device)
+            rendered = printed;
+    }
+    return rendered;
 }
 
 int runCommand(const QStringList& arguments, const LabelSliceOpener& open)
@@ -200,8 +290,13 @@ int runCommand(const QStringList& arguments, const LabelSliceOpener& open)
     const int pages = run(options, open, bar);
     if (terminal)
         err << '\n';
-    QTextStream(stdout) << "Rendered " << pages << (pages == 1 ? " page" : " pages") << " to "
-                        << options.outFile << '\n';
+    QTextStream out(stdout);
+    out << "Rendered " << pages << (pages == 1 ? " page" : " pages") << " to ";
+    if (!options.outFile.isEmpty())
+        out << options.outFile << (options.printer.isEmpty() ? "" : " and ");
+    if (!options.printer.isEmpty())
+        out << "printer " << options.printer;
+    out << '\n';
     return 0;
 }
 

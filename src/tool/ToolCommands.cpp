@@ -73,9 +73,10 @@ std::vector<ToolCommand> toolCommands()
          importShelfFile},
         {QStringLiteral("render"),
          QStringLiteral("DIR --out FILE [--device NAME] [--template FILE] [--store CODE] "
-                        "[--format N] [--start-at N] [--copies-each K] [--outline]"),
-         QStringLiteral(
-             "render a program folder's labels to the file format FILE's extension names"),
+                        "[--format N] [--start-at N] [--copies-each K] [--outline] "
+                        "[--printer QUEUE [--offset X,Y] [--scale SX,SY]] [--calibration]"),
+         QStringLiteral("render a program folder's labels to the file format FILE's extension "
+                        "names, or print them on a printer queue"),
          [](const QStringList& arguments) {
              return RenderCommand::runCommand(arguments, LabelSliceSource::open);
          }},

@@ -69,7 +69,18 @@ std::map<QString, QString> commandDetails()
                         "--start-at N begins at label slot N of the first page (the slots before "
                         "it stay empty, for a sheet already partly used); --copies-each K prints "
                         "each label K times one after the other; --outline frames every label "
-                        "slot with a thin line, for a test print against a sheet.")},
+                        "slot with a thin line, for a test print against a sheet. "
+                        "--printer QUEUE prints the job on that print queue (instead of --out, "
+                        "or besides it), moved and scaled by the printer's calibration; "
+                        "--offset X,Y (millimetres to the right and down, each from -10 to 10) "
+                        "and --scale SX,SY (percent across and down, each from 95 to 105) set "
+                        "that calibration first and keep it for the printer in "
+                        "~/.config/Shelvix/printers.ini, where the print dialog's Adjust finds "
+                        "it too; the numbers take a point for the decimals. Files never take a "
+                        "calibration. --calibration renders the template's calibration page "
+                        "instead of the labels: rulers along the top and left edges and a cross "
+                        "at the centre of the first, middle and last label with its position, "
+                        "to measure a printer by.")},
         {QStringLiteral("changes"),
          QStringLiteral(
              "Finds in the POS database the active items (M_ACTIVE \"T\") of one price level "

@@ -27,3 +27,38 @@ std::optional<int> answerToolOption(const QStringList& arguments)
 }
 
 } // namespace shelvix
+
+namespace shelvix {
+
+OptionReader::OptionReader(const QStringList& arguments, QString usage)
+    : m_arguments(arguments), m_usage(std::move(usage))
+{
+}
+
+bool OptionReader::next()
+{
+    return ++m_index < m_arguments.size();
+}
+
+QString OptionReader::value()
+{
+    if (m_index + 1 >= m_arguments.size())
+        throw usageError(QStringLiteral("%1 needs a value").arg(argument()));
+    return m_arguments[++m_index];
+}
+
+void OptionReader::positional(QString& into) const
+{
+    if (argument().startsWith(QLatin1String("--")))
+        throw usageError(QStringLiteral("unknown option %1").arg(argument()));
+    if (!into.isEmpty())
+        throw usageError(QStringLiteral("unexpected argument %1").arg(argument()));
+    into = argument();
+}
+
+platform::AppError OptionReader::usageError(const QString& what) const
+{
+    return platform::AppError(what + QLatin1Char('\n') + m_usage);
+}
+
+} // namespace shelvix

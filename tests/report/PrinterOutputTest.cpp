@@ -3,171 +3,43 @@
 #include "report/job/ReportRender.h"
 #include "report/preview/PrintDialog.h"
 #include "report/preview/Report.h"
+#include "report/printer/PrinterCalibrationFile.h"
+#include "support/CupsServer.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
+#include "support/PdfWords.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUrl>
+#include <QTransform>
 #include <arpa/inet.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace shelvix::report {
 
 namespace {
 
-constexpr const char* QueueName = "ShelvixPDF";
-
-// A private CUPS scheduler on loopback with one queue that prints to PDF through cups-pdf, which
-// writes into $HOME/PDF of the job's user. Needs root (cups-pdf runs as root) and the packages
-// cups and printer-driver-cups-pdf.
-class CupsServer
-{
-public:
-    bool start(QString& why)
-    {
-        const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-        if (geteuid() != 0) {
-            why = QStringLiteral("needs root for the cups-pdf backend");
-            return false;
-        }
-        if (!QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd")) || !QFileInfo::exists(ppd)) {
-            why = QStringLiteral("needs the packages cups and printer-driver-cups-pdf");
-            return false;
-        }
-        m_server = QStringLiteral("127.0.0.1:%1").arg(freePort());
-
-        const QString root = m_dir.path();
-        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther);
-        for (const char* sub : {"spool", "cache", "state", "log", "tmp", "ppd", "ssl"}) {
-            QDir(root).mkpath(QString::fromLatin1(sub));
-            chmod((root + "/" + sub).toLocal8Bit().constData(), 0755);
-        }
-        // Jobs run as the lp user and read the documents the scheduler spools, as in a system
-        // installation.
-        if (const group* lp = getgrnam("lp")) {
-            const QByteArray spool = (root + "/spool").toLocal8Bit();
-            if (chown(spool.constData(), 0, lp->gr_gid) == 0)
-                chmod(spool.constData(), 0710);
-        }
-        // The filters run as the lp user and write their temporary files here.
-        chmod((root + "/tmp").toLocal8Bit().constData(), 01777);
-        writeFile(root + "/cupsd.conf",
-                  "Listen " + m_server.toUtf8() +
-                      "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
-                      "</Policy>\n");
-        const QByteArray r = root.toUtf8();
-        writeFile(root + "/cups-files.conf",
-                  "ServerRoot " + r + "\nRequestRoot " + r + "/spool\nCacheDir " + r +
-                      "/cache\nStateDir " + r + "/state\nTempDir " + r + "/tmp\nErrorLog " + r +
-                      "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r +
-                      "/log/page_log\nServerKeychain " + r + "/ssl\nSandboxing Relaxed\n");
-        m_cupsd.start(QStringLiteral("/usr/sbin/cupsd"),
-                      {QStringLiteral("-f"), QStringLiteral("-c"), root + "/cupsd.conf",
-                       QStringLiteral("-s"), root + "/cups-files.conf"});
-        if (!m_cupsd.waitForStarted(10000)) {
-            why = QStringLiteral("cupsd did not start");
-            return false;
-        }
-        // lpadmin retries until the scheduler listens.
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            QProcess lpadmin;
-            lpadmin.start(QStringLiteral("lpadmin"),
-                          {QStringLiteral("-h"), m_server, QStringLiteral("-p"),
-                           QString::fromLatin1(QueueName), QStringLiteral("-E"),
-                           QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
-                           ppd});
-            lpadmin.waitForFinished(10000);
-            if (lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0)
-                return true;
-            QThread::msleep(200);
-        }
-        why = QStringLiteral("could not add the PDF queue");
-        return false;
-    }
-
-    // A raw queue (no driver) that sends each job's bytes to a loopback port, as a network
-    // printer's AppSocket port takes them.
-    bool addRawSocketQueue(const QString& name, int port)
-    {
-        QProcess lpadmin;
-        lpadmin.start(QStringLiteral("lpadmin"),
-                      {QStringLiteral("-h"), m_server, QStringLiteral("-p"), name,
-                       QStringLiteral("-E"), QStringLiteral("-v"),
-                       QStringLiteral("socket://127.0.0.1:%1").arg(port)});
-        lpadmin.waitForFinished(10000);
-        return lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0;
-    }
-
-    QString root() const { return m_dir.path(); }
-
-    void stop()
-    {
-        if (m_cupsd.state() != QProcess::NotRunning) {
-            m_cupsd.terminate();
-            if (!m_cupsd.waitForFinished(10000))
-                m_cupsd.kill();
-        }
-    }
-
-    QString server() const { return m_server; }
-
-private:
-    // A loopback port that nothing listens on now.
-    static int freePort()
-    {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                           getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        close(s);
-        return bound ? ntohs(address.sin_port) : 0;
-    }
-
-    static void writeFile(const QString& name, const QByteArray& text)
-    {
-        QFile file(name);
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-
-    QTemporaryDir m_dir;
-    QString m_server;
-    QProcess m_cupsd;
-};
+constexpr const char* QueueName = test::CupsServer::PdfQueue;
 
 class PrinterOutput : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        cups = new CupsServer;
+        cups = new test::CupsServer;
         if (!cups->start(skipReason))
             return;
         // The print support reads the server when it first talks to CUPS.
@@ -206,7 +78,7 @@ protected:
         Report report{ui.services};
     };
 
-    static inline CupsServer* cups = nullptr;
+    static inline test::CupsServer* cups = nullptr;
     static inline QString skipReason;
 };
 
@@ -229,25 +101,112 @@ TEST_F(PrinterOutput, PrintsEveryPageThroughARealQueue)
     report.print();
 
     // cups-pdf names its file after the job title, in the job user's $HOME/PDF.
-    const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
-    QString written;
-    QElapsedTimer timer;
-    timer.start();
-    while (written.isEmpty() && timer.elapsed() < 60000) {
-        const QStringList files = out.entryList({job + QStringLiteral("*.pdf")}, QDir::Files);
-        if (!files.isEmpty()) {
-            QThread::msleep(500); // let cups-pdf finish the file
-            written = out.filePath(files.front());
-        } else
-            QThread::msleep(200);
-    }
-    ASSERT_FALSE(written.isEmpty()) << "no PDF from the queue in " << out.path().toStdString();
+    const QString written = test::CupsServer::waitForPdf(job);
+    ASSERT_FALSE(written.isEmpty())
+        << "no PDF from the queue in " << test::CupsServer::pdfFolder().toStdString();
     bool ok = false;
     const QString info = test::ExternalTool::run(QStringLiteral("pdfinfo"), {written}, &ok);
     QFile::remove(written);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
         << info.toStdString();
+}
+
+// The words of a PDF, their boxes in millimetres.
+QList<test::PdfWord> wordsInMillimetres(const QString& pdf)
+{
+    QList<test::PdfWord> words = test::pdfWords(pdf);
+    constexpr double MillimetresPerPoint = 25.4 / 72;
+    for (test::PdfWord& word : words)
+        word.box = QRectF(word.box.topLeft() * MillimetresPerPoint,
+                          word.box.bottomRight() * MillimetresPerPoint);
+    return words;
+}
+
+TEST_F(PrinterOutput, ACalibratedPrinterMovesAndScalesEveryLabelByItsCalibration)
+{
+    if (!skipReason.isEmpty())
+        GTEST_SKIP() << skipReason.toStdString();
+    QTemporaryDir dir;
+    const PrinterCalibration calibration{1.5, -0.8, 100.2, 100.2};
+    PrinterCalibrationFile(dir.filePath("printers.ini"))
+        .write(QString::fromLatin1(QueueName), calibration);
+
+    // The same job on the same queue, once without a calibration and once with it.
+    auto printed = [&](const char* title, const QString& calibrationFile) {
+        LabelJob print(title);
+        print.report.setPrinterCalibrationFile(calibrationFile);
+        PrintSettings settings;
+        settings.printerName = QString::fromLatin1(QueueName);
+        print.report.printWith(settings);
+        const QString pdf = test::CupsServer::waitForPdf(print.job);
+        EXPECT_FALSE(pdf.isEmpty()) << "no PDF from the queue for " << title;
+        const QList<test::PdfWord> words = wordsInMillimetres(pdf);
+        QFile::remove(pdf);
+        return words;
+    };
+    const QList<test::PdfWord> plain = printed("ShelvixPlain", dir.filePath("none.ini"));
+    const QList<test::PdfWord> adjusted = printed("ShelvixAdjusted", dir.filePath("printers.ini"));
+
+    // 22 labels of name, price and barcode digits at least.
+    ASSERT_GT(plain.size(), 22 * 3);
+    ASSERT_EQ(adjusted.size(), plain.size());
+    // The queue's PDF re-encodes the fonts (pdftotext reads their glyphs as symbols, the same in
+    // both jobs) and its reading order may differ: each word is found among those of its text.
+    const QTransform moved =
+        QTransform::fromScale(1.002, 1.002) * QTransform::fromTranslate(1.5, -0.8);
+    constexpr double Tolerance = 0.05; // millimetres
+    for (const test::PdfWord& before : plain) {
+        const QRectF expected = moved.mapRect(before.box);
+        const test::PdfWord* nearest = nullptr;
+        double distance = 0;
+        for (const test::PdfWord& after : adjusted) {
+            if (after.page != before.page || after.text != before.text)
+                continue;
+            const double d = QLineF(after.box.topLeft(), expected.topLeft()).length();
+            if (!nearest || d < distance) {
+                nearest = &after;
+                distance = d;
+            }
+        }
+        ASSERT_NE(nearest, nullptr) << before.text.toStdString();
+        const std::string where = QStringLiteral("\"%1\" at %2, %3 mm on page %4")
+                                      .arg(before.text)
+                                      .arg(before.box.left())
+                                      .arg(before.box.top())
+                                      .arg(before.page)
+                                      .toStdString();
+        EXPECT_NEAR(nearest->box.left(), expected.left(), Tolerance) << where;
+        EXPECT_NEAR(nearest->box.top(), expected.top(), Tolerance) << where;
+        EXPECT_NEAR(nearest->box.right(), expected.right(), Tolerance) << where;
+        EXPECT_NEAR(nearest->box.bottom(), expected.bottom(), Tolerance) << where;
+    }
+}
+
+TEST_F(PrinterOutput, AFileExportTakesNoCalibration)
+{
+    QTemporaryDir dir;
+    PrinterCalibrationFile(dir.filePath("printers.ini"))
+        .write(QString::fromLatin1(QueueName), PrinterCalibration{-2, 3, 96, 104});
+    auto exported = [&](const QString& calibrationFile, const QString& pdf) {
+        LabelJob print("ShelvixExport");
+        print.report.setPrinterCalibrationFile(calibrationFile);
+        PrintSettings settings;
+        settings.printerName = QString::fromLatin1(QueueName);
+        settings.printToFile = true;
+        settings.fileName = dir.filePath(pdf);
+        print.report.printWith(settings);
+        return test::pdfWords(settings.fileName);
+    };
+    const QList<test::PdfWord> plain = exported(dir.filePath("none.ini"), "plain.pdf");
+    const QList<test::PdfWord> withCalibration =
+        exported(dir.filePath("printers.ini"), "calibrated.pdf");
+    ASSERT_FALSE(plain.isEmpty());
+    ASSERT_EQ(withCalibration.size(), plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(withCalibration[i].text, plain[i].text);
+        EXPECT_EQ(withCalibration[i].box, plain[i].box) << plain[i].text.toStdString();
+    }
 }
 
 // Accepts one connection on a loopback port and reads it to its end.
@@ -346,6 +305,18 @@ TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)
         return QDialog::Accepted;
     });
     ui.modals.cancelProgressAfter(1);
+    // The jobs of the queue so far (the earlier tests' when they share the scheduler).
+    auto jobs = [] {
+        bool ok = false;
+        const QString listed =
+            test::ExternalTool::run(QStringLiteral("lpstat"),
+                                    {QStringLiteral("-W"), QStringLiteral("all"),
+                                     QStringLiteral("-o"), QString::fromLatin1(QueueName)},
+                                    &ok);
+        EXPECT_TRUE(ok);
+        return listed.trimmed();
+    };
+    const QString before = jobs();
     report.print();
 
     ASSERT_EQ(ui.messages.shown().size(), 1u);
@@ -354,14 +325,7 @@ TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)
                              "printer."));
     // No job waits in the queue, and none comes out of it.
     QThread::msleep(3000);
-    bool ok = false;
-    const QString queued =
-        test::ExternalTool::run(QStringLiteral("lpstat"),
-                                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
-                                 QString::fromLatin1(QueueName)},
-                                &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(queued.trimmed(), QString()) << queued.toStdString();
+    EXPECT_EQ(jobs(), before);
     const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
     EXPECT_EQ(out.entryList({job + QStringLiteral("*")}, QDir::Files), QStringList());
 }

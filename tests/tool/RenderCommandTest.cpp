@@ -7,6 +7,7 @@
 #include "report/data/MemoryDataSource.h"
 #include "report/devices/ExportFormat.h"
 #include "report/io/TemplateReader.h"
+#include "report/printer/PrinterCalibrationFile.h"
 #include "support/ExternalTool.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
@@ -200,6 +201,68 @@ TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)
                                                ".rtm"),
                   report::BuiltInLabelLayout::create())
             << format;
+}
+
+} // namespace
+
+} // namespace shelvix
+
+namespace shelvix {
+
+namespace {
+
+TEST_F(RenderCommandTest, CalibratesAPrinterAndRendersTheCalibrationPage)
+{
+    auto failure = [&](const QStringList& arguments) {
+        try {
+            RenderCommand::parse(arguments);
+        } catch (const platform::AppError& error) {
+            return error.message().section(QLatin1Char('\n'), 0, 0);
+        }
+        return QStringLiteral("no error");
+    };
+    const QString pdf = dir.filePath("x.pdf");
+    const struct
+    {
+        QStringList arguments;
+        const char* error;
+    } refused[] = {
+        {{"--printer", "Q", "--offset", "10.5,0"},
+         "The offset to the right must be from -10 to 10 mm, not 10.5"},
+        {{"--printer", "Q", "--scale", "100,94"},
+         "The scale down must be from 95 to 105 %, not 94"},
+        {{"--printer", "Q", "--offset", "1,5"}, "no error"},
+        {{"--printer", "Q", "--offset", "1,5,0"},
+         "--offset takes millimetres right and down, X,Y, not \"1,5,0\""},
+        {{"--printer", "Q", "--offset", "1;5"},
+         "--offset takes millimetres right and down, X,Y, not \"1;5\""},
+        {{"--printer", "Q", "--scale", "nan,100"},
+         "The scale across must be from 95 to 105 %, not nan"},
+        {{"--offset", "1,1"}, "--offset and --scale calibrate the printer that --printer names"},
+        {{"--printer"}, "--printer needs a value"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(failure(QStringList{root, "--out", pdf} + c.arguments), c.error)
+            << c.arguments.join(' ').toStdString();
+
+    // The calibration page of the folder's template, to a file: no label table is read.
+    QFile::remove(root + "Labels/Shelvix.DB");
+    EXPECT_EQ(
+        RenderCommand::run(RenderCommand::parse({root, "--calibration", "--out", pdf}), opener()),
+        1);
+    EXPECT_TRUE(opened.isEmpty());
+    const QString text = test::ExternalTool::run("pdftotext", {pdf, "-"});
+    EXPECT_TRUE(text.contains("First label:")) << text.toStdString();
+
+    // The values are kept for the printer before it prints, the others stay as they were.
+    const QString calibrations = dir.filePath("printers.ini");
+    report::PrinterCalibrationFile(calibrations).write("NoSuchQueue", {0, 0, 100.5, 99.5});
+    RenderCommand::Options options = RenderCommand::parse(
+        {root, "--calibration", "--printer", "NoSuchQueue", "--offset", "1.5,-0.8"});
+    options.calibrationFile = calibrations;
+    EXPECT_THROW(RenderCommand::run(options, opener()), platform::AppError); // no such queue
+    EXPECT_EQ(report::PrinterCalibrationFile(calibrations).read("NoSuchQueue"),
+              (report::PrinterCalibration{1.5, -0.8, 100.5, 99.5}));
 }
 
 } // namespace

@@ -51,15 +51,22 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    writeStrings(section, {{key, value}});
+}
+
+void IniFile::writeStrings(const QString& section, const QList<std::pair<QString, QString>>& values)
+{
     if (isMarkedReadOnly(m_fileName))
         throw WriteError::unableToWrite(m_fileName);
 
     IniDocument doc = IniDocument::parse(readFileBytes(m_fileName));
-    // A line break inside a value would turn the rest of it into lines of their own.
-    QString oneLine = value;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    doc.setValue(section, key, oneLine);
+    for (const auto& [key, value] : values) {
+        // A line break inside a value would turn the rest of it into lines of their own.
+        QString oneLine = value;
+        oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        doc.setValue(section, key, oneLine);
+    }
 
     const QByteArray bytes = doc.serialize();
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace shelvix::platform {
 
@@ -32,6 +34,8 @@ public:
     QHash<QString, QString> readSection(const QString& section) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
+    // Several keys of a section in one replacement of the file: all of them or none.
+    void writeStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
     void writeInteger(const QString& section, const QString& key, int value);
 
 private:

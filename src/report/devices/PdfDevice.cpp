@@ -89,6 +89,12 @@ void PdfDevice::addPage(const Page& page)
                 QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         m_writer->newPage();
     }
+    if (!m_transform.isIdentity()) {
+        // The painter works in the PDF's dots: the transform moves there and back around it.
+        const double dots = PdfResolution / Units::MicrometresPerInch;
+        m_painter.setWorldTransform(QTransform::fromScale(1 / dots, 1 / dots) * m_transform *
+                                    QTransform::fromScale(dots, dots));
+    }
     if (m_options.scaleImages)
         PagePainter::paint(m_painter, page, PdfResolution,
                            [this](const PagePicture& picture, const QRect& box) {

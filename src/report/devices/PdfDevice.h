@@ -32,6 +32,10 @@ public:
     // the resolution: the picture's own size, or less where it is finer than the resolution.
     static QSize embeddedSize(QSize picture, const QRect& box, int pixelsPerInch);
 
+    // A transform of every page, on the page's micrometres (a printer's calibration, which the
+    // printer device's spool takes and no export does); set before the first page.
+    void setPageTransform(const QTransform& micrometres) { m_transform = micrometres; }
+
 private:
     QImage scaledPicture(const PagePicture& picture, const QRect& box);
 
@@ -41,6 +45,7 @@ private:
     QSaveFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
+    QTransform m_transform;
     int m_pages = 0;
     // Scaled pictures by the picture's image and the embedded size.
     QHash<QPair<qint64, QSize>, QImage> m_scaled;

@@ -74,6 +74,37 @@ struct LabelSheet
         layout.band(BandKind::Detail).height = detailHeight();
     }
 
+    // The sheet a layout lays its labels on, read back from its page, columns and bands: the first
+    // row below the header bands, as many rows as whole detail bands fit above the footer bands
+    // (as the page builder fits them). The model keeps no gap below a label, so a label here is
+    // a row pitch high.
+    static LabelSheet of(const ReportLayout& layout)
+    {
+        LabelSheet sheet;
+        const PageSetup& page = layout.page;
+        sheet.name = page.jobName;
+        sheet.paperName = page.paperName;
+        sheet.paperSizeCode = page.paperSizeCode;
+        sheet.paperWidth = page.paperWidth;
+        sheet.paperHeight = page.paperHeight;
+        sheet.orientation = page.orientation;
+        const auto height = [&layout](BandKind kind) { return layout.band(kind).height; };
+        sheet.marginTop =
+            page.marginTop + height(BandKind::Header) + height(BandKind::ColumnHeader);
+        const ColumnSetup& columns = layout.columns;
+        sheet.columns = qMax(1, columns.count);
+        sheet.marginLeft = columns.positions.value(0, page.marginLeft);
+        sheet.labelWidth = columns.width;
+        if (columns.positions.size() > 1)
+            sheet.gapAcross = qMax(0, columns.positions[1] - columns.positions[0] - columns.width);
+        sheet.labelHeight = height(BandKind::Detail);
+        const Micrometres available = page.printableHeight() - height(BandKind::Header) -
+                                      height(BandKind::ColumnHeader) -
+                                      height(BandKind::ColumnFooter) - height(BandKind::Footer);
+        sheet.rows = sheet.labelHeight > 0 ? qMax(1, available / sheet.labelHeight) : 1;
+        return sheet;
+    }
+
     bool operator==(const LabelSheet&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "report/preview/PrintDialog.h"
 
+#include "report/preview/PrinterAdjustDialog.h"
 #include "report/preview/ZplOptionsBox.h"
 
 #include <QCheckBox>
@@ -37,6 +38,20 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
         defaultPrinter.isEmpty() ? QPrinterInfo::defaultPrinterName() : defaultPrinter;
     if (printers.contains(preferred))
         m_printer->setCurrentText(preferred);
+    m_calibrationFile = PrinterCalibrationFile::defaultFileName();
+    m_adjust = new QPushButton(QStringLiteral("Adjust..."), this);
+    m_adjust->setObjectName(QStringLiteral("adjustPrinter"));
+    m_adjust->setToolTip(QStringLiteral("The printer's offset and scale, to correct where its "
+                                        "labels land"));
+    m_calibrationPage = new QPushButton(QStringLiteral("Calibration page"), this);
+    m_calibrationPage->setObjectName(QStringLiteral("calibrationPage"));
+    m_calibrationPage->setToolTip(QStringLiteral("Prints rulers and crosses at label centres, "
+                                                 "to measure the printer's offset and scale"));
+    m_calibrationPage->hide();
+    auto* printerRow = new QHBoxLayout;
+    printerRow->addWidget(m_printer, 1);
+    printerRow->addWidget(m_adjust);
+    printerRow->addWidget(m_calibrationPage);
 
     m_allPages = new QRadioButton(QStringLiteral("All pages"), this);
     m_allPages->setChecked(true);
@@ -107,7 +122,7 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
     m_zpl = new ZplOptionsBox(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Printer"), m_printer);
+    form->addRow(QStringLiteral("Printer"), printerRow);
     form->addRow(QStringLiteral("Copies"), m_copies);
     form->addRow(m_toFile);
     form->addRow(QStringLiteral("Format"), m_format);
@@ -137,6 +152,11 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
         updateState();
     });
     connect(m_browse, &QPushButton::clicked, this, [this] { browse(); });
+    connect(m_adjust, &QPushButton::clicked, this, [this] { adjustPrinter(); });
+    connect(m_calibrationPage, &QPushButton::clicked, this, [this] {
+        if (m_printCalibrationPage && !m_printer->currentText().isEmpty())
+            m_printCalibrationPage(m_printer->currentText());
+    });
     connect(m_fileName, &QLineEdit::editingFinished, this, [this] { takeFormatFromFileName(); });
     connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
     connect(m_startAt, &QSpinBox::valueChanged, this, [this] { countPages(); });
@@ -148,6 +168,8 @@ void PrintDialog::updateState()
 {
     const bool toFile = m_toFile->isChecked();
     m_printer->setEnabled(!toFile);
+    m_adjust->setEnabled(!toFile);
+    m_calibrationPage->setEnabled(!toFile);
     m_copies->setEnabled(!toFile);
     m_format->setEnabled(toFile);
     m_fileName->setEnabled(toFile);
@@ -315,6 +337,22 @@ void PrintDialog::countPages()
     m_to->setRange(1, m_pageCount);
     if (toLast)
         m_to->setValue(m_pageCount);
+}
+
+void PrintDialog::setCalibrationPagePrinter(std::function<void(const QString& printer)> print)
+{
+    m_printCalibrationPage = std::move(print);
+    m_calibrationPage->setVisible(static_cast<bool>(m_printCalibrationPage));
+}
+
+void PrintDialog::adjustPrinter()
+{
+    const QString printer = m_printer->currentText();
+    if (printer.isEmpty())
+        return;
+    // The dialog keeps the values itself on OK, or says why it cannot.
+    PrinterAdjustDialog adjust(printer, m_calibrationFile, this);
+    m_modals->exec(adjust);
 }
 
 } // namespace shelvix::report

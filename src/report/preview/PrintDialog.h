@@ -25,7 +25,9 @@ class ZplOptionsBox;
 // it); choosing or typing a file whose extension names a format chooses that format, unless the
 // chosen format writes that extension too (the Excel page grid and one label a row). The label
 // options (start label, copies of each label, outline) shape the pages, so the page range follows
-// the page count they give.
+// the page count they give. Beside the printer, Adjust opens the chosen printer's calibration
+// (offset and scale, through the modal runner) and Calibration page prints the page to measure it
+// by.
 class PrintDialog : public QDialog
 {
     Q_OBJECT
@@ -48,6 +50,11 @@ public:
     void setPageCounter(std::function<int(const LabelPrintOptions&)> counter);
     // The runner of the file chooser; without one it is shown for real.
     void setModalRunner(platform::ModalRunner& modals) { m_modals = &modals; }
+    // Where the printers' calibrations are kept (default: printers.ini of the user's
+    // configuration folder).
+    void setCalibrationFile(const QString& fileName) { m_calibrationFile = fileName; }
+    // Prints the calibration page on the printer named; without it the button is hidden.
+    void setCalibrationPagePrinter(std::function<void(const QString& printer)> print);
 
 private:
     void updateState();
@@ -58,9 +65,14 @@ private:
     void takeFormatFromFileName(std::optional<ExportFormat> preferred = std::nullopt);
     LabelPrintOptions labelOptions() const;
     void countPages();
+    void adjustPrinter();
 
     int m_pageCount;
     QComboBox* m_printer;
+    QPushButton* m_adjust;
+    QPushButton* m_calibrationPage;
+    QString m_calibrationFile;
+    std::function<void(const QString&)> m_printCalibrationPage;
     QRadioButton* m_allPages;
     QRadioButton* m_range;
     QSpinBox* m_from;

@@ -4,18 +4,21 @@
 #include "platform/ui/JobProgress.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/StandardErrorBox.h"
 #include "platform/ui/UiServices.h"
 #include "report/devices/FileDevices.h"
 #include "report/io/TemplateReader.h"
 #include "report/io/TemplateWriter.h"
 #include "report/job/JobCancelled.h"
 #include "report/job/ReportRender.h"
+#include "report/layout/CalibrationPage.h"
 #include "report/layout/PageBuilder.h"
 #include "report/layout/PageCache.h"
 #include "report/preview/PreviewDialog.h"
 #include "report/preview/PreviewPreferences.h"
 #include "report/preview/PrintDialog.h"
-#include "report/preview/PrinterDevice.h"
+#include "report/printer/PrinterCalibrationFile.h"
+#include "report/printer/PrinterDevice.h"
 
 #include <QApplication>
 #include <QPrinterInfo>
@@ -27,7 +30,8 @@ namespace shelvix::report {
 
 Report::Report(platform::UiServices& ui)
     : m_modals(ui.modals), m_messages(ui.messages), m_applicationTitle(ui.applicationTitle),
-      m_previewPreferences(PreviewPreferences::defaultFileName())
+      m_previewPreferences(PreviewPreferences::defaultFileName()),
+      m_calibrationFile(PrinterCalibrationFile::defaultFileName())
 {
 }
 
@@ -141,6 +145,16 @@ bool Report::printWithDialog(bool toFile)
     dialog.setLabelOptions(m_labelOptions, labelsPerPage);
     dialog.setPageCounter(countPages);
     dialog.setZplOptions(m_exportOptions.zpl);
+    dialog.setCalibrationFile(m_calibrationFile);
+    dialog.setCalibrationPagePrinter([this](const QString& printer) {
+        // A button's handler: an error is shown and the print dialog stays open.
+        try {
+            printCalibrationPage(printer);
+        } catch (const std::exception& error) {
+            platform::UiServices ui{m_messages, m_modals, m_applicationTitle};
+            platform::StandardErrorBox::show(ui, QString::fromUtf8(error.what()));
+        }
+    });
     if (toFile)
         dialog.setPrintToFile(ExportFormat::Pdf, QString());
     if (m_modals.exec(dialog) != QDialog::Accepted)
@@ -190,8 +204,19 @@ void Report::printWith(const PrintSettings& settings)
         settings.printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : settings.printerName;
     if (printerName.isEmpty())
         throw platform::AppError(QStringLiteral("No printer is installed"));
-    report::PrinterDevice device(printerName, settings.copies, m_layout.page.jobName);
+    report::PrinterDevice device(printerName, settings.copies, m_layout.page.jobName,
+                                 PrinterCalibrationFile(m_calibrationFile).read(printerName));
     runWithProgress(device, settings);
+}
+
+void Report::printCalibrationPage(const QString& printerName)
+{
+    const Page page = CalibrationPage(LabelSheet::of(m_layout)).page();
+    report::PrinterDevice device(printerName, 1, QStringLiteral("Calibration page"),
+                                 PrinterCalibrationFile(m_calibrationFile).read(printerName));
+    device.begin(1);
+    device.addPage(page);
+    device.finish();
 }
 
 bool Report::runWithProgress(PageSink& sink, const PrintSettings& settings)

@@ -80,6 +80,15 @@ public:
     void setPreviewPreferencesFile(const QString& fileName) { m_previewPreferences = fileName; }
     QString previewPreferencesFile() const { return m_previewPreferences; }
 
+    // Where the printers' calibrations are kept (default: printers.ini in the user's configuration
+    // folder). A job sent to a printer is moved and scaled by that printer's; files never are.
+    void setPrinterCalibrationFile(const QString& fileName) { m_calibrationFile = fileName; }
+    QString printerCalibrationFile() const { return m_calibrationFile; }
+
+    // Prints the layout's calibration page (rulers, and crosses at label centres with their
+    // positions) on the printer, with its calibration; the print dialog offers it.
+    void printCalibrationPage(const QString& printerName);
+
     // Raised once the preview window exists, before it shows (the label print dialog maximises
     // it here).
     std::function<void(PreviewDialog&)> onPreviewFormCreate;
@@ -105,6 +114,7 @@ private:
     QString m_applicationTitle;
     PreviewDialog* m_previewWindow = nullptr;
     QString m_previewPreferences;
+    QString m_calibrationFile;
     ReportLayout m_layout;
     DBPipeline* m_pipeline = nullptr;
     DBPipeline m_emptyPipeline;

@@ -1,4 +1,4 @@
-#include "report/preview/PrinterDevice.h"
+#include "report/printer/PrinterDevice.h"
 
 #include "platform/errors/AppError.h"
 #include "report/devices/PdfDevice.h"
@@ -13,8 +13,10 @@ constexpr int SubmitTimeoutMs = 60000;
 
 } // namespace
 
-PrinterDevice::PrinterDevice(const QString& printerName, int copies, const QString& jobTitle)
-    : m_printerName(printerName), m_copies(qMax(1, copies)), m_title(jobTitle)
+PrinterDevice::PrinterDevice(const QString& printerName, int copies, const QString& jobTitle,
+                             const PrinterCalibration& calibration)
+    : m_printerName(printerName), m_copies(qMax(1, copies)), m_title(jobTitle),
+      m_calibration(calibration)
 {
 }
 
@@ -25,6 +27,7 @@ void PrinterDevice::begin(int pageCount)
     if (!m_spool.isValid())
         throw platform::AppError(QStringLiteral("Unable to print to %1").arg(m_printerName));
     m_pdf = std::make_unique<PdfDevice>(m_spool.filePath(QStringLiteral("job.pdf")), m_title);
+    m_pdf->setPageTransform(m_calibration.transform());
     m_pdf->begin(pageCount);
 }
 
