@@ -74,9 +74,11 @@ std::vector<ToolCommand> toolCommands()
         {QStringLiteral("render"),
          QStringLiteral("DIR --out FILE [--device NAME] [--template FILE] [--store CODE] "
                         "[--format N] [--start-at N] [--copies-each K] [--outline] "
-                        "[--printer QUEUE [--offset X,Y] [--scale SX,SY]] [--calibration]"),
+                        "[--printer QUEUE [--offset X,Y] [--scale SX,SY]] [--calibration] "
+                        "[--dpi 203|300|600] [--port QUEUE|socket://HOST:PORT]"),
          QStringLiteral("render a program folder's labels to the file format FILE's extension "
-                        "names, or print them on a printer queue"),
+                        "names (.zpl: a thermal label printer), or print them on a printer "
+                        "queue"),
          [](const QStringList& arguments) {
              return RenderCommand::runCommand(arguments, LabelSliceSource::open);
          }},

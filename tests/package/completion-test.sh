@@ -29,7 +29,7 @@ check() {
 
 check "--help --version changes create-label-table demo import init make-posdb render" shelvix-tool ""
 check "import init" shelvix-tool i
-check "--copies-each --device --format --out --outline --start-at --store --template" shelvix-tool render "$work" --
+check "--calibration --copies-each --device --dpi --format --offset --out --outline --port --printer --scale --start-at --store --template" shelvix-tool render "$work" --
 check "--sqlite" shelvix-tool make-posdb --items 10 --s
 check "--group" shelvix-tool init --
 check "root" shelvix-tool init --group roo
