@@ -290,6 +290,35 @@ TEST_F(PrinterOutput, DotMatrixTextGoesRawToTheQueueItsPortNames)
     }
 }
 
+// The thermal printer's labels go to a raw queue of the print service byte for byte as the
+// file device writes them.
+TEST_F(PrinterOutput, ThermalPrinterLabelsGoRawToTheQueueItsPortNames)
+{
+    if (!skipReason.isEmpty())
+        GTEST_SKIP() << skipReason.toStdString();
+    RawPrinterPort printer;
+    ASSERT_TRUE(cups->addRawSocketQueue(QStringLiteral("ShelvixThermal"), printer.port()));
+
+    auto source = test::LabelRows::source(test::LabelRows::numbered(22));
+    DBPipeline pipeline;
+    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
+    pipeline.setDataSource(source.get());
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.zpl"));
+    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, plain);
+    ExportOptions options;
+    options.zpl.port = QStringLiteral("ShelvixThermal");
+    const QString sent = dir.filePath(QStringLiteral("sent.zpl"));
+    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options);
+
+    const QByteArray bytes = test::TestFiles::read(plain);
+    ASSERT_EQ(bytes.count("^XA"), 22);
+    EXPECT_EQ(printer.receive(60000), bytes);
+    options.zpl.port = QStringLiteral("NoSuchQueue");
+    EXPECT_THROW(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options),
+                 platform::AppError);
+}
+
 TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)
 {
     if (!skipReason.isEmpty())
