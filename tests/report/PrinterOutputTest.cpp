@@ -7,6 +7,7 @@
 #include "support/CupsServer.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
+#include "support/LoopbackPrinter.h"
 #include "support/PdfWords.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
@@ -21,12 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTransform>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace shelvix::report {
 
@@ -209,57 +205,11 @@ TEST_F(PrinterOutput, AFileExportTakesNoCalibration)
     }
 }
 
-// Accepts one connection on a loopback port and reads it to its end.
-class RawPrinterPort
-{
-public:
-    RawPrinterPort()
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            listen(m_socket, 4) == 0 &&
-            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~RawPrinterPort() { close(m_socket); }
-    RawPrinterPort(const RawPrinterPort&) = delete;
-    RawPrinterPort& operator=(const RawPrinterPort&) = delete;
-
-    int port() const { return m_port; }
-
-    QByteArray receive(int timeoutMs)
-    {
-        pollfd wait{m_socket, POLLIN, 0};
-        if (poll(&wait, 1, timeoutMs) != 1)
-            return {};
-        const int connection = accept(m_socket, nullptr, nullptr);
-        QByteArray bytes;
-        char buffer[65536];
-        pollfd more{connection, POLLIN, 0};
-        while (poll(&more, 1, timeoutMs) == 1) {
-            const ssize_t n = read(connection, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            bytes.append(buffer, n);
-        }
-        close(connection);
-        return bytes;
-    }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
-
 TEST_F(PrinterOutput, DotMatrixTextGoesRawToTheQueueItsPortNames)
 {
     if (!skipReason.isEmpty())
         GTEST_SKIP() << skipReason.toStdString();
-    RawPrinterPort printer;
+    test::LoopbackPrinter printer;
     ASSERT_TRUE(cups->addRawSocketQueue(QStringLiteral("ShelvixDotMatrix"), printer.port()));
 
     auto source = test::LabelRows::source(test::LabelRows::numbered(22));
@@ -277,7 +227,7 @@ TEST_F(PrinterOutput, DotMatrixTextGoesRawToTheQueueItsPortNames)
     // The job arrives byte for byte as the file device writes it.
     const QByteArray bytes = test::TestFiles::read(plain);
     ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_EQ(printer.receive(60000), bytes);
+    EXPECT_EQ(printer.received(), bytes);
     EXPECT_EQ(test::TestFiles::read(sent), bytes);
 
     // A queue that does not exist, or a name that would be an option, is an error, not a
@@ -296,7 +246,7 @@ TEST_F(PrinterOutput, ThermalPrinterLabelsGoRawToTheQueueItsPortNames)
 {
     if (!skipReason.isEmpty())
         GTEST_SKIP() << skipReason.toStdString();
-    RawPrinterPort printer;
+    test::LoopbackPrinter printer;
     ASSERT_TRUE(cups->addRawSocketQueue(QStringLiteral("ShelvixThermal"), printer.port()));
 
     auto source = test::LabelRows::source(test::LabelRows::numbered(22));
@@ -313,7 +263,7 @@ TEST_F(PrinterOutput, ThermalPrinterLabelsGoRawToTheQueueItsPortNames)
 
     const QByteArray bytes = test::TestFiles::read(plain);
     ASSERT_EQ(bytes.count("^XA"), 22);
-    EXPECT_EQ(printer.receive(60000), bytes);
+    EXPECT_EQ(printer.received(), bytes);
     options.zpl.port = QStringLiteral("NoSuchQueue");
     EXPECT_THROW(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options),
                  platform::AppError);

@@ -7,6 +7,7 @@
 #include "report/preview/Report.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
+#include "support/LoopbackPrinter.h"
 #include "support/PdfWords.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
@@ -263,6 +264,31 @@ TEST_F(ReportRun, PrinterDeviceShowsThePrintDialogWhichCanPrintToAFile)
     });
     report.print();
     EXPECT_FALSE(QFile::exists(other));
+}
+
+// The thermal printer chosen in the print dialog: its resolution and the network printer it
+// names reach the job, the start label (meaningless on a roll) is set aside, and with no file
+// name the labels go to the printer alone.
+TEST_F(ReportRun, PrintDialogSendsThermalPrinterLabelsWhereItNames)
+{
+    test::LoopbackPrinter printer;
+    report.setAllowPrintToFile(true);
+    ui.modals.onNext([&](QDialog& dialog) {
+        auto& print = dynamic_cast<PrintDialog&>(dialog);
+        print.setLabelOptions({5, 1, false}, 21);
+        print.setPrintToFile(ExportFormat::Zpl, QString());
+        EXPECT_FALSE(dialog.findChild<QSpinBox*>(QStringLiteral("startAt"))->isEnabled());
+        auto* resolution = dialog.findChild<QComboBox*>(QStringLiteral("zplResolution"));
+        resolution->setCurrentIndex(resolution->findData(300));
+        dialog.findChild<QLineEdit*>(QStringLiteral("zplPort"))->setText(printer.address());
+        return QDialog::Accepted;
+    });
+    report.setDeviceType(Report::PrinterDevice);
+    report.print();
+    const QByteArray job = printer.received();
+    EXPECT_EQ(job.count("^XA"), 22);
+    const Micrometres width = BuiltInLabelLayout::create().columns.width;
+    EXPECT_TRUE(job.contains("^PW" + QByteArray::number(qRound(Units::toDots(width, 300)))));
 }
 
 // Start label, copies of each label and the outline, chosen in the print dialog, reach the PDF:

@@ -9,6 +9,7 @@
 #include "report/job/ReportRender.h"
 #include "support/BarcodeReader.h"
 #include "support/LabelRows.h"
+#include "support/LoopbackPrinter.h"
 #include "support/TestFiles.h"
 #include "support/ZplRenderer.h"
 
@@ -16,12 +17,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace shelvix::report {
 
@@ -382,67 +378,6 @@ TEST(ZplHostileText, EveryLabelRenders)
 
 namespace {
 
-// A network label printer's raw port on loopback: takes one connection and keeps what it reads,
-// or reads only the first bytes and closes, as a printer that fails mid-job.
-class PortListener
-{
-public:
-    explicit PortListener(qsizetype readBeforeClosing = -1) : m_limit(readBeforeClosing)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_fd, 1) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "no loopback listener";
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~PortListener()
-    {
-        ::shutdown(m_fd, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_fd);
-    }
-    QString address() const { return QStringLiteral("socket://127.0.0.1:%1").arg(m_port); }
-    QByteArray received()
-    {
-        m_thread.join();
-        return m_received;
-    }
-
-private:
-    void serve()
-    {
-        const int client = ::accept(m_fd, nullptr, nullptr);
-        if (client < 0)
-            return;
-        char buffer[4096];
-        for (;;) {
-            const qsizetype want =
-                m_limit < 0 ? qsizetype(sizeof buffer)
-                            : qMin<qsizetype>(sizeof buffer, m_limit - m_received.size());
-            if (want <= 0)
-                break;
-            const ssize_t n = ::recv(client, buffer, static_cast<size_t>(want), 0);
-            if (n <= 0)
-                break;
-            m_received.append(buffer, n);
-        }
-        ::close(client);
-    }
-
-    qsizetype m_limit;
-    int m_fd = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
-    QByteArray m_received;
-};
-
 Job priceJob(int rows)
 {
     QList<QStringList> data;
@@ -456,7 +391,7 @@ Job priceJob(int rows)
 // The network printer receives exactly the bytes of the file device, in one connection.
 TEST(ZplNetworkPrinter, ReceivesExactlyTheFile)
 {
-    PortListener printer;
+    test::LoopbackPrinter printer;
     Job job = priceJob(40);
     QTemporaryDir dir;
     ExportOptions options;
@@ -475,7 +410,7 @@ TEST(ZplNetworkPrinter, APrinterThatFailsIsAnErrorNamingIt)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("x.zpl"));
     {
-        PortListener printer(100);
+        test::LoopbackPrinter printer(100);
         Job job = priceJob(2000); // far more than the connection's buffers hold
         ExportOptions options;
         options.zpl.port = printer.address();
@@ -490,7 +425,7 @@ TEST(ZplNetworkPrinter, APrinterThatFailsIsAnErrorNamingIt)
     }
     quint16 unused = 0;
     {
-        PortListener closed;
+        test::LoopbackPrinter closed(-1, 5000);
         unused = static_cast<quint16>(closed.address().section(QLatin1Char(':'), -1).toInt());
         RawPrinterPort::send({QStringLiteral("127.0.0.1"), unused}, "^XA^XZ");
         closed.received();

@@ -4,8 +4,8 @@
 //   screenshot_tour PROGRAM_FOLDER OUT_FOLDER
 //
 // The main window, the label print dialog ("Listing"), the preview it opens (maximised, as the
-// label print dialog asks) and the print dialog of the preview's Print, each grabbed from the
-// whole screen once the window manager has placed it.
+// label print dialog asks) and the print dialog of the preview's Print (also with the thermal
+// printer chosen), each grabbed from the whole screen once the window manager has placed it.
 
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WidgetMessageService.h"
@@ -66,8 +66,12 @@ public:
             preview->findChild<QToolButton*>(QStringLiteral("print"))->click();
             return QDialog::Accepted;
         }
-        if (qobject_cast<report::PrintDialog*>(&dialog)) {
+        if (auto* print = qobject_cast<report::PrintDialog*>(&dialog)) {
             grab(QStringLiteral("print-dialog"));
+            // The thermal printer: its resolution and where the labels go; no start label.
+            print->setPrintToFile(report::ExportFormat::Zpl,
+                                  QDir::home().filePath(QStringLiteral("Labels.zpl")));
+            grab(QStringLiteral("print-dialog-thermal"));
             return QDialog::Rejected;
         }
         return QDialog::Rejected;

@@ -79,11 +79,8 @@ PrintDialog::PrintDialog(int pageCount, bool allowPrintToFile, const QString& de
                                             "after the other"));
     m_outline = new QCheckBox(QStringLiteral("Outline labels (test print)"), this);
     m_outline->setObjectName(QStringLiteral("outline"));
-    m_rollNote = new QLabel(QStringLiteral("A roll has no used labels: every job starts at its "
-                                           "first label."),
-                            this);
+    m_rollNote = new QLabel(QStringLiteral("On a roll every job starts at its first label."), this);
     m_rollNote->setObjectName(QStringLiteral("rollNote"));
-    m_rollNote->setWordWrap(true);
 
     m_toFile = new QCheckBox(QStringLiteral("Print to file"), this);
     m_toFile->setObjectName(QStringLiteral("printToFile"));
@@ -180,8 +177,11 @@ void PrintDialog::updateState()
     const bool roll =
         toFile && static_cast<ExportFormat>(m_format->currentData().toInt()) == ExportFormat::Zpl;
     m_startAt->setEnabled(!roll);
-    m_rollNote->setVisible(roll);
-    m_zpl->setVisible(roll);
+    if (m_zpl->isVisibleTo(this) != roll) {
+        m_rollNote->setVisible(roll);
+        m_zpl->setVisible(roll);
+        adjustSize();
+    }
 }
 
 void PrintDialog::suggestFileName()
