@@ -59,9 +59,9 @@ void LoopbackPrinter::serve()
     while (m_limit < 0 || m_received.size() < m_limit) {
         if (::poll(&more, 1, m_timeoutMs) != 1)
             break;
-        const qsizetype want =
-            m_limit < 0 ? qsizetype(sizeof buffer)
-                        : qMin<qsizetype>(sizeof buffer, m_limit - m_received.size());
+        const qsizetype want = m_limit < 0
+                                   ? qsizetype(sizeof buffer)
+                                   : qMin<qsizetype>(sizeof buffer, m_limit - m_received.size());
         const ssize_t n = ::read(connection, buffer, static_cast<size_t>(want));
         if (n <= 0)
             break;

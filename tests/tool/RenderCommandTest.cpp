@@ -53,6 +53,24 @@ protected:
         };
     }
 
+    // The error a run with these arguments ends with (its first line), or "no error".
+    QString failure(const QStringList& arguments)
+    {
+        try {
+            RenderCommand::run(RenderCommand::parse(arguments), opener());
+        } catch (const platform::AppError& error) {
+            return error.message().section(QLatin1Char('\n'), 0, 0);
+        }
+        return QStringLiteral("no error");
+    }
+
+    // The demo label table in place of the placeholder file.
+    void useDemoLabelTable()
+    {
+        QFile::remove(root + "Labels/Shelvix.DB");
+        DemoLabelTable::create(root + "Labels/Shelvix.DB", "0001");
+    }
+
     QTemporaryDir dir;
     QString root;
     QString opened;
@@ -82,14 +100,6 @@ TEST_F(RenderCommandTest, OptionsChooseStoreFormatAndTemplate)
 
 TEST_F(RenderCommandTest, ReportsWhatIsMissing)
 {
-    auto failure = [&](const QStringList& arguments) {
-        try {
-            RenderCommand::run(RenderCommand::parse(arguments), opener());
-        } catch (const platform::AppError& error) {
-            return error.message();
-        }
-        return QStringLiteral("no error");
-    };
     EXPECT_EQ(failure({root, "--out", dir.filePath("x.pdf"), "--format", "7"}),
               "File not found: " + root + "Reports/Misc/Re-Print Shelf Label 07.rtm");
     EXPECT_TRUE(failure({root, "--out", dir.filePath("x.doc")}).startsWith("No export format"));
@@ -109,14 +119,6 @@ TEST_F(RenderCommandTest, LabelOptionsShapeThePages)
     EXPECT_EQ(options.labels, (report::LabelPrintOptions{5, 2, true}));
     EXPECT_EQ(RenderCommand::run(options, opener()), 4);
 
-    auto failure = [&](const QStringList& arguments) {
-        try {
-            RenderCommand::run(RenderCommand::parse(arguments), opener());
-        } catch (const platform::AppError& error) {
-            return error.message();
-        }
-        return QStringLiteral("no error");
-    };
     const QString pdf = dir.filePath("x.pdf");
     EXPECT_EQ(failure({root, "--out", pdf, "--start-at", "0"}),
               "--start-at takes a whole number from 1 to 9999, not \"0\"");
@@ -129,8 +131,7 @@ TEST_F(RenderCommandTest, LabelOptionsShapeThePages)
 
 TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
 {
-    QFile::remove(root + "Labels/Shelvix.DB");
-    DemoLabelTable::create(root + "Labels/Shelvix.DB", "0001");
+    useDemoLabelTable();
     const QString pdf = dir.filePath("labels.pdf");
     // Format 2 holds two labels of the demo store.
     EXPECT_EQ(
@@ -146,8 +147,7 @@ TEST_F(RenderCommandTest, RendersTheLabelTablesSlice)
 
 TEST_F(RenderCommandTest, TakesEveryExportExtension)
 {
-    QFile::remove(root + "Labels/Shelvix.DB");
-    DemoLabelTable::create(root + "Labels/Shelvix.DB", "0001");
+    useDemoLabelTable();
     for (report::ExportFormat format : report::ExportFormats::all()) {
         const QString out = dir.filePath("all." + report::ExportFormats::extension(format));
         EXPECT_EQ(
@@ -179,14 +179,6 @@ TEST_F(RenderCommandTest, DeviceChoosesTheExcelFormAmongThoseOfTheExtension)
     EXPECT_TRUE(sheet(rows).contains("<t>SCANCODE 2</t>"));
     EXPECT_TRUE(sheet(rows).contains("<row r=\"31\""));
 
-    auto failure = [&](const QStringList& arguments) {
-        try {
-            RenderCommand::run(RenderCommand::parse(arguments), opener());
-        } catch (const platform::AppError& error) {
-            return error.message();
-        }
-        return QStringLiteral("no error");
-    };
     EXPECT_EQ(failure({root, "--out", dir.filePath("x.pdf"), "--device", "xlsx-rows"}),
               "--device xlsx-rows writes .xlsx files, not " + dir.filePath("x.pdf"));
     EXPECT_TRUE(failure({root, "--out", grid, "--device", "excel"})
@@ -203,17 +195,9 @@ TEST_F(RenderCommandTest, DefaultTemplatesAreTheBuiltInLayout)
             << format;
 }
 
-} // namespace
-
-} // namespace shelvix
-
-namespace shelvix {
-
-namespace {
-
 TEST_F(RenderCommandTest, CalibratesAPrinterAndRendersTheCalibrationPage)
 {
-    auto failure = [&](const QStringList& arguments) {
+    auto parseFailure = [&](const QStringList& arguments) {
         try {
             RenderCommand::parse(arguments);
         } catch (const platform::AppError& error) {
@@ -242,7 +226,7 @@ TEST_F(RenderCommandTest, CalibratesAPrinterAndRendersTheCalibrationPage)
         {{"--printer"}, "--printer needs a value"},
     };
     for (const auto& c : refused)
-        EXPECT_EQ(failure(QStringList{root, "--out", pdf} + c.arguments), c.error)
+        EXPECT_EQ(parseFailure(QStringList{root, "--out", pdf} + c.arguments), c.error)
             << c.arguments.join(' ').toStdString();
 
     // The calibration page of the folder's template, to a file: no label table is read.
@@ -263,6 +247,37 @@ TEST_F(RenderCommandTest, CalibratesAPrinterAndRendersTheCalibrationPage)
     EXPECT_THROW(RenderCommand::run(options, opener()), platform::AppError); // no such queue
     EXPECT_EQ(report::PrinterCalibrationFile(calibrations).read("NoSuchQueue"),
               (report::PrinterCalibration{1.5, -0.8, 100.5, 99.5}));
+}
+
+// The thermal printer's settings belong to .zpl files; a roll has no start label.
+TEST_F(RenderCommandTest, ThermalPrinterOptions)
+{
+    const QString zpl = dir.filePath("labels.zpl");
+    const RenderCommand::Options options =
+        RenderCommand::parse({root, "--out", zpl, "--dpi", "300", "--copies-each", "2"});
+    EXPECT_EQ(options.zpl.dotsPerInch, 300);
+    EXPECT_EQ(RenderCommand::run(options, opener()), 3); // the sheet's pages: 60 labels
+    const QByteArray written = test::TestFiles::read(zpl);
+    EXPECT_EQ(written.count("^XA"), 30);
+    EXPECT_EQ(written.count("^PQ2,"), 30);
+
+    const struct
+    {
+        QStringList arguments;
+        const char* error;
+    } refused[] = {
+        {{"--out", zpl, "--dpi", "200"}, "--dpi takes 203, 300 or 600, not \"200\""},
+        {{"--out", zpl, "--start-at", "3"},
+         "--start-at has no meaning on a thermal printer's roll: every job starts at its first "
+         "label"},
+        {{"--out", dir.filePath("x.pdf"), "--dpi", "300"},
+         "--dpi and --port are settings of the thermal printer (.zpl)"},
+        {{"--out", zpl, "--port", "socket://printer:99999"},
+         "\"socket://printer:99999\" is not a printer address (socket://HOST:PORT)"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(failure(QStringList{root} + c.arguments), c.error)
+            << c.arguments.join(' ').toStdString();
 }
 
 } // namespace
