@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace shelvix::report {
@@ -32,6 +33,21 @@ QRectF labelBox(int slot)
 }
 
 using Word = test::PdfWord;
+
+// The sheet row of a label's first line on the built-in sheet of 3 x 7 labels: a band row of
+// labels takes six lines (name; scan code and unit; price; caption; levels and barcode; order
+// quantity), a page 42.
+int labelTop(int label)
+{
+    const int slot = label % 21;
+    return (label / 21) * 42 + (slot / 3) * 6;
+}
+
+// A label's column of a text: the text's column in each of the sheet's three label columns.
+int labelColumn(int label, std::array<int, 3> columns)
+{
+    return columns[static_cast<size_t>(label % 21 % 3)];
+}
 
 // A CSV of LibreOffice with quoted texts: each cell as written, quotes kept, so a number shows
 // bare and a text in quotes.
@@ -193,11 +209,10 @@ TEST_F(OfficeExport, WorksheetsHoldTextsAndNumbersInTheirGridPlaces)
         // A band row of labels takes six lines: name; scan code and unit; price; caption; levels
         // and barcode; order quantity. Columns are left edges over 16.934 mm.
         for (int i = 0; i < labels.size(); ++i) {
-            const int slot = i % 21;
-            const int top = (i / 21) * 42 + (slot / 3) * 6;
-            const int left = QList<int>{0, 4, 8}[slot % 3];
-            const int cents = QList<int>{3, 7, 10}[slot % 3];
-            const int barcode = QList<int>{1, 5, 9}[slot % 3];
+            const int top = labelTop(i);
+            const int left = labelColumn(i, {0, 4, 8});
+            const int cents = labelColumn(i, {3, 7, 10});
+            const int barcode = labelColumn(i, {1, 5, 9});
             EXPECT_EQ(cellAt(rows, top, left), quoted(labels[i].name)) << file;
             EXPECT_EQ(cellAt(rows, top + 1, left), quoted(labels[i].scanCode)) << file;
             EXPECT_EQ(cellAt(rows, top + 2, left), labels[i].dollars) << file << " number";
@@ -237,10 +252,9 @@ TEST_F(OfficeExport, CheckBoxesAndHeadingsInTheTextOnlyDevices)
         const QList<QStringList> rows = csvRows(csv[f]);
         const std::string file = QFileInfo(files[f]).fileName().toStdString();
         for (int i = 0; i < labels.size(); ++i) {
-            const int slot = i % 21;
-            const int top = (i / 21) * 42 + (slot / 3) * 6;
-            const int box = QList<int>{3, 7, 11}[slot % 3]; // (slot left + 61 mm) / 16.934 mm
-            EXPECT_EQ(cellAt(rows, top, box), i % 2 ? quoted(QStringLiteral("X")) : QString())
+            const int box = labelColumn(i, {3, 7, 11}); // (slot left + 61 mm) / 16.934 mm
+            EXPECT_EQ(cellAt(rows, labelTop(i), box),
+                      i % 2 ? quoted(QStringLiteral("X")) : QString())
                 << file << " label " << i + 1;
         }
         EXPECT_EQ(rows.size(), 42 + 6) << file << ": the box adds no row";
