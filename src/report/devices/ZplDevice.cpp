@@ -5,7 +5,7 @@
 #include "report/devices/RawPrinterPort.h"
 
 #include <QFile>
-#include <QTemporaryFile>
+#include <limits>
 #include <span>
 
 namespace shelvix::report {
@@ -38,13 +38,19 @@ void ZplDevice::begin(int)
 
 QPoint ZplDevice::slotOrigin(const QRect& box) const
 {
+    // The columns' left edges as the page builder places them; the label's column is the one
+    // whose left edge is the nearest at or left of the object.
     const ColumnSetup& columns = m_layout.columns;
-    // The column whose left edge is the nearest at or left of the object.
-    Micrometres left =
-        columns.positions.isEmpty() ? m_layout.page.marginLeft : columns.positions.first();
-    for (const Micrometres position : columns.positions)
-        if (position <= box.left() && position > left)
-            left = position;
+    Micrometres left = std::numeric_limits<Micrometres>::min();
+    for (int c = 0; c < qMax(1, columns.count); ++c) {
+        const Micrometres edge = c < columns.positions.size()
+                                     ? columns.positions[c]
+                                     : m_layout.page.marginLeft + c * columns.width;
+        if (edge <= box.left() && edge > left)
+            left = edge;
+    }
+    if (left == std::numeric_limits<Micrometres>::min())
+        left = columns.positions.isEmpty() ? m_layout.page.marginLeft : columns.positions.first();
     const Micrometres pitch = qMax(1, m_labelSize.height());
     const qint64 row = qMax<qint64>(0, (box.top() - m_detailTop) / pitch);
     return QPoint(left, m_detailTop + static_cast<Micrometres>(row * pitch));
