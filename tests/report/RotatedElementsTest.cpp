@@ -102,8 +102,9 @@ QString valueOf(const Case& c)
         return QStringLiteral("Y");
     if (c.kind == ElementKind::FieldText)
         return QStringLiteral("Sliced Loaf");
-    return QLatin1String(c.symbology) == QLatin1String("EAN-13") ? QStringLiteral("4006381333931")
-                                                                 : QStringLiteral("Shelf A7 turned");
+    return QLatin1String(c.symbology) == QLatin1String("EAN-13")
+               ? QStringLiteral("4006381333931")
+               : QStringLiteral("Shelf A7 turned");
 }
 
 // A point of the upright element (fractions of its box from its top-left corner) where the turn
@@ -225,9 +226,9 @@ TEST_P(RotatedElement, LandsWhereTheTurnPutsIt)
                 << word.text.toStdString() << " lies outside the turned box";
             found << word.text;
         }
-        const QString text = c.kind == ElementKind::Caption   ? QStringLiteral("Fresh Bread")
-                             : c.kind == ElementKind::Memo    ? elementOf(c).caption
-                                                              : valueOf(c);
+        const QString text = c.kind == ElementKind::Caption ? QStringLiteral("Fresh Bread")
+                             : c.kind == ElementKind::Memo  ? elementOf(c).caption
+                                                            : valueOf(c);
         EXPECT_EQ(found.join(QLatin1Char(' ')), text);
         ASSERT_GE(words.size(), 2);
         // The second word follows the first in the turned reading direction.
@@ -268,7 +269,13 @@ TEST_P(RotatedElement, LandsWhereTheTurnPutsIt)
         // The upright line runs across the middle of its box.
         EXPECT_GT(darkAround(image, turnedPoint(c, 0.2, 0.5)), 0);
         EXPECT_GT(darkAround(image, turnedPoint(c, 0.8, 0.5)), 0);
-        EXPECT_EQ(darkAround(image, turnedPoint(c, 0.5, 0.0)), 0);
+        {
+            // Nothing 3 mm to either side of it.
+            const QPointF along = turnedPoint(c, 1, 0.5) - turnedPoint(c, 0, 0.5);
+            const QPointF side = QPointF(-along.y(), along.x()) * (3000.0 / c.size.width());
+            EXPECT_EQ(darkAround(image, QPointF(Centre) + side), 0);
+            EXPECT_EQ(darkAround(image, QPointF(Centre) - side), 0);
+        }
         break;
     case ElementKind::Shape:
         // A frame: its four sides where the turn puts them, nothing inside.

@@ -269,6 +269,22 @@ TEST(TemplateFile, RotationsOtherThanQuarterTurnsAreRefused)
     }
 }
 
+// A hand-written tag of the third version: turned elements keep their upright boxes.
+TEST(TemplateFile, TurnedElementsReadWithTheirUprightBoxes)
+{
+    const ReportLayout layout = TemplateReader::read(fixture(QStringLiteral("turned-tag.rtm")));
+    const QList<ReportElement>& e = layout.band(BandKind::Detail).elements;
+    ASSERT_EQ(e.size(), 5);
+    EXPECT_EQ(e[0].rotation, Rotation::None);
+    EXPECT_EQ(e[1].rotation, Rotation::ThreeQuarters);
+    EXPECT_EQ(QRect(e[1].left, e[1].top, e[1].width, e[1].height),
+              QRect(1000, 14000, 28000, 12000));
+    EXPECT_EQ(e[4].kind, ElementKind::Barcode);
+    EXPECT_EQ(e[4].rotation, Rotation::Quarter);
+    EXPECT_EQ(TemplateReader::parse(TemplateWriter::toText(layout), QStringLiteral("x.rtm")),
+              layout);
+}
+
 // A hand-written template leaves out what it does not need: the defaults fill in.
 TEST(TemplateFile, HandWrittenElementsReadWithDefaults)
 {
