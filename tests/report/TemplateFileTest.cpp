@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
