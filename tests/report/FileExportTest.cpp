@@ -124,6 +124,35 @@ TEST_F(FileExport, XhtmlIsWellFormedAndCanBeOneFile)
     EXPECT_EQ(texts.front(), QStringLiteral("NAME01 & <CO>"));
 }
 
+// A label turned a quarter: HTML turns every part about its element's centre, RTF writes each
+// text as a turned text box (a paragraph frame cannot turn), and the text file keeps the texts.
+TEST_F(FileExport, TurnedElementsStayTurnedInHtmlAndRtfAndTextInTheTextFile)
+{
+    ReportLayout layout = BuiltInLabelLayout::create();
+    for (ReportElement& e : layout.band(BandKind::Detail).elements)
+        e.rotation = Rotation::Quarter;
+    const ReportElement& first = layout.band(BandKind::Detail).elements.front();
+    for (const char* name : {"labels.html", "labels.rtf", "labels.txt"})
+        ReportRender::toFile(layout, pipeline, dir.filePath(QString::fromLatin1(name)));
+
+    const QString html =
+        QString::fromUtf8(test::TestFiles::read(dir.filePath(QStringLiteral("labels.html"))));
+    const QStringList parts = html.split(QLatin1Char('\n')).filter(QStringLiteral("class=\"t\""));
+    ASSERT_FALSE(parts.isEmpty());
+    for (const QString& part : parts)
+        EXPECT_TRUE(part.contains(QStringLiteral("transform:rotate(90deg)"))) << part.toStdString();
+    // The first label's first element turns about its box's centre, from its own corner.
+    EXPECT_TRUE(html.contains(QStringLiteral("transform-origin:%1mm %2mm")
+                                  .arg(first.width / 2 / 1000.0, 0, 'f', 3)
+                                  .arg(first.height / 2 / 1000.0, 0, 'f', 3)));
+
+    const QByteArray rtf = test::TestFiles::read(dir.filePath(QStringLiteral("labels.rtf")));
+    EXPECT_GT(rtf.count("{\\sp{\\sn rotation}{\\sv 5898240}}"), 22);
+    EXPECT_FALSE(rtf.contains("\\phpg"));
+    const QByteArray text = test::TestFiles::read(dir.filePath(QStringLiteral("labels.txt")));
+    EXPECT_TRUE(text.contains("NAME01"));
+}
+
 TEST_F(FileExport, SpreadsheetHasALabelARow)
 {
     ASSERT_EQ(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline,

@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(TemplateFile, FirstVersionTemplatesStillRead)
     EXPECT_EQ(footer[1].caption, QStringLiteral("C:\\new \\n \"aisle\""));
 
     const QByteArray written = TemplateWriter::toText(read);
-    EXPECT_TRUE(written.startsWith("SHELVIX-REPORT-TEMPLATE 2\n"));
+    EXPECT_TRUE(written.startsWith("SHELVIX-REPORT-TEMPLATE 3\n"));
     EXPECT_TRUE(written.contains("element shape \"ppShape1\""));
     EXPECT_EQ(TemplateReader::parse(written, QStringLiteral("x.rtm")), read);
 }
@@ -203,7 +204,20 @@ TEST(TemplateFile, EveryElementKindSurvivesARoundTrip)
     picture.picture.source = PictureSource::File;
     elements.append(picture);
 
+    // Every kind once more at each quarter turn.
+    const qsizetype upright = elements.size();
+    for (Rotation rotation : {Rotation::Quarter, Rotation::Half, Rotation::ThreeQuarters})
+        for (qsizetype i = 0; i < upright; ++i) {
+            ReportElement turned = elements[i];
+            turned.rotation = rotation;
+            turned.name += QStringLiteral("r%1").arg(Rotations::degrees(rotation));
+            elements.append(turned);
+        }
+
     const QByteArray text = TemplateWriter::toText(layout);
+    // The key is written for turned elements only.
+    EXPECT_EQ(text.count("    rotation "), 3 * upright);
+    EXPECT_EQ(text.count("    rotation 270\n"), upright);
     const ReportLayout read = TemplateReader::parse(text, QStringLiteral("x.rtm"));
     const QList<ReportElement>& readBack = read.band(BandKind::Detail).elements;
     ASSERT_EQ(readBack.size(), elements.size());
@@ -211,6 +225,65 @@ TEST(TemplateFile, EveryElementKindSurvivesARoundTrip)
         EXPECT_EQ(readBack[i], elements[i]) << elements[i].name.toStdString();
     EXPECT_EQ(read, layout);
     EXPECT_EQ(TemplateWriter::toText(read), text);
+}
+
+// A rotation is one of the four quarter turns, and a key of the third version: anything else is
+// the file/line error.
+TEST(TemplateFile, RotationsOtherThanQuarterTurnsAreRefused)
+{
+    QString minimal =
+        QString::fromUtf8(test::TestFiles::read(fixture(QStringLiteral("minimal.rtm"))));
+    const QString box = QStringLiteral("    box 3175 0 57679 5027\n");
+    ASSERT_TRUE(minimal.contains(box));
+    const int line = minimal.left(minimal.indexOf(box)).count('\n') + 2;
+    const struct
+    {
+        const char* version;
+        const char* value;
+        const char* problem; // nullptr: read
+    } cases[] = {
+        {"3", "180", nullptr},
+        {"3", "45", "expected 0, 90, 180 or 270 for rotation, found \"45\""},
+        {"3", "360", "expected 0, 90, 180 or 270 for rotation, found \"360\""},
+        {"3", "-90", "expected 0, 90, 180 or 270 for rotation, found \"-90\""},
+        {"3", "90.0", "expected 0, 90, 180 or 270 for rotation, found \"90.0\""},
+        {"3", "90 180", "\"rotation\" needs 1 value, found 2"},
+        {"2", "90", "unknown element setting \"rotation\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        QString text = minimal;
+        text.replace(QStringLiteral("SHELVIX-REPORT-TEMPLATE 1"),
+                     QStringLiteral("SHELVIX-REPORT-TEMPLATE ") + QLatin1String(c.version));
+        text.replace(box, box + QStringLiteral("    rotation ") + QLatin1String(c.value) + '\n');
+        try {
+            const ReportLayout layout =
+                TemplateReader::parse(text.toUtf8(), QStringLiteral("x.rtm"));
+            EXPECT_EQ(c.problem, nullptr);
+            EXPECT_EQ(layout.band(BandKind::Detail).elements.value(0).rotation, Rotation::Half);
+        } catch (const TemplateError& error) {
+            ASSERT_NE(c.problem, nullptr) << error.message().toStdString();
+            EXPECT_EQ(error.message(), QStringLiteral("Invalid report template x.rtm, line %1: %2")
+                                           .arg(line)
+                                           .arg(QString::fromUtf8(c.problem)));
+        }
+    }
+}
+
+// A hand-written tag of the third version: turned elements keep their upright boxes.
+TEST(TemplateFile, TurnedElementsReadWithTheirUprightBoxes)
+{
+    const ReportLayout layout = TemplateReader::read(fixture(QStringLiteral("turned-tag.rtm")));
+    const QList<ReportElement>& e = layout.band(BandKind::Detail).elements;
+    ASSERT_EQ(e.size(), 5);
+    EXPECT_EQ(e[0].rotation, Rotation::None);
+    EXPECT_EQ(e[1].rotation, Rotation::ThreeQuarters);
+    EXPECT_EQ(QRect(e[1].left, e[1].top, e[1].width, e[1].height),
+              QRect(1000, 14000, 28000, 12000));
+    EXPECT_EQ(e[4].kind, ElementKind::Barcode);
+    EXPECT_EQ(e[4].rotation, Rotation::Quarter);
+    EXPECT_EQ(TemplateReader::parse(TemplateWriter::toText(layout), QStringLiteral("x.rtm")),
+              layout);
 }
 
 // A hand-written template leaves out what it does not need: the defaults fill in.
@@ -237,6 +310,10 @@ TEST(TemplateFile, HandWrittenElementsReadWithDefaults)
     EXPECT_EQ(e[6].kind, ElementKind::CheckBox);
     EXPECT_EQ(e[6].checkStyle, CheckStyle::Tick);
     EXPECT_EQ(e[6].font, FontSettings{});
+    // A template of the version before rotations reads upright, and writes without the key.
+    for (const ReportElement& element : e)
+        EXPECT_EQ(element.rotation, Rotation::None);
+    EXPECT_FALSE(TemplateWriter::toText(layout).contains("rotation"));
 }
 
 // A kind that a template's version does not know is the file/line error, never a crash.
@@ -287,8 +364,8 @@ TEST(TemplateFile, OneLineFaultsNameTheLineAndTheProblem)
         int errorLine;
         const char* problem;
     } cases[] = {
-        {1, "SHELVIX-REPORT-TEMPLATE 3", 1,
-         "unsupported template version \"3\" (this program reads versions 1 to 2)"},
+        {1, "SHELVIX-REPORT-TEMPLATE 4", 1,
+         "unsupported template version \"4\" (this program reads versions 1 to 3)"},
         {9, "  element image \"ppImage1\"", 9, "unknown element kind \"image\""},
         {11, "    box 3175 0 99999999 5027", 11,
          "width 99999999 is out of range (0 to 2000000 micrometres)"},
@@ -353,9 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, BadTemplateFile,
     ::testing::Values(
         BadTemplate{"empty.rtm", 1,
-                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 2\")"},
+                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 3\")"},
         BadTemplate{"not-a-template.rtm", 1,
-                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 2\")"},
+                    "not a report template (the first line must be \"SHELVIX-REPORT-TEMPLATE 3\")"},
         BadTemplate{"truncated.rtm", 11, "the file ends without \"end-template\" (it is cut off)"}),
     [](const ::testing::TestParamInfo<BadTemplate>& info) {
         std::string name = info.param.file;

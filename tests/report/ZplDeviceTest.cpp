@@ -345,6 +345,63 @@ TEST(ZplReadBackOfAStoredCode, AWrongCheckDigitPrintsAsStored)
     EXPECT_TRUE(test::TestFiles::read(dir.filePath(QStringLiteral("job.zpl"))).contains("^GFA,"));
 }
 
+// Turned names and codes on the thermal printer: the name in the font's field orientation, the
+// code as its bars turned on whole dots; read back from the renderer's label in the turned
+// direction, and no ink outside what the turned elements cover.
+TEST(ZplRotation, TurnedNamesAndCodesPrintTurnedInsideTheirBoxes)
+{
+    QString why;
+    if (!test::ZplRenderer::available(why))
+        GTEST_SKIP() << why.toStdString();
+    const char* way[] = {"UP", "RIGHT", "DOWN", "LEFT"};
+    const char orientation[] = {'N', 'R', 'I', 'B'};
+    const QRect nameBox(2000, 22000, 40000, 6000);
+    const QRect codeBox(46000, 15000, 40000, 20000);
+    for (const char* symbology : {"EAN-13", "QR Code"})
+        for (Rotation rotation :
+             {Rotation::None, Rotation::Quarter, Rotation::Half, Rotation::ThreeQuarters}) {
+            const int turn = static_cast<int>(rotation);
+            SCOPED_TRACE(std::string(symbology) + " " + way[turn]);
+            ReportLayout layout = rollLayout(QString::fromLatin1(symbology), codeBox);
+            layout.columns.width = 90000;
+            layout.band(BandKind::Detail).height = 50000;
+            QList<ReportElement>& elements = layout.band(BandKind::Detail).elements;
+            elements[0].left = nameBox.left();
+            elements[0].top = nameBox.top();
+            elements[0].width = nameBox.width();
+            elements[0].height = nameBox.height();
+            for (ReportElement& e : elements)
+                e.rotation = rotation;
+            Job job(layout, {{QStringLiteral("Price 12.99"), QStringLiteral("4006381333931")}});
+            QTemporaryDir dir;
+            const QStringList labels = renderLabels(job, dir);
+            ASSERT_EQ(labels.size(), 1);
+            const QByteArray zpl = test::TestFiles::read(dir.filePath(QStringLiteral("job.zpl")));
+            EXPECT_TRUE(zpl.contains(QByteArray("^A0") + orientation[turn]));
+
+            const QString type = QLatin1String(symbology) == QLatin1String("EAN-13")
+                                     ? QStringLiteral("EAN-13")
+                                     : QStringLiteral("QR-Code");
+            EXPECT_EQ(test::BarcodeReader::zbarOriented(labels.first()),
+                      type + QStringLiteral(":4006381333931 ") + QLatin1String(way[turn]));
+            const QImage label(labels.first());
+            auto covered = [&](QRect box) {
+                if (Rotations::swapsSides(rotation))
+                    box = QRect(box.center().x() - box.height() / 2,
+                                box.center().y() - box.width() / 2, box.height(), box.width());
+                return dotsOf(box).adjusted(-1, -1, 1, 1);
+            };
+            EXPECT_GT(darkPixels(label, covered(nameBox)), 0) << "the name is printed";
+            // (Upright, the printer's own EAN-13 command sets its first digit in the quiet zone
+            // before the box; ZplReadBack covers upright codes in boxes that leave room for it.)
+            if (rotation != Rotation::None) {
+                EXPECT_EQ(darkPixels(label, covered(nameBox)) + darkPixels(label, covered(codeBox)),
+                          darkPixels(label, label.rect()))
+                    << "ink outside the turned boxes";
+            }
+        }
+}
+
 // Texts that could break a command stream print as text: every label of the job renders.
 TEST(ZplHostileText, EveryLabelRenders)
 {

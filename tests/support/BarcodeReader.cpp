@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace shelvix::test {
@@ -36,6 +37,27 @@ QString zbar(const QString& png)
     return read(QStringLiteral("zbarimg"), "zbar-tools",
                 {QStringLiteral("--quiet"), QStringLiteral("-Supca.enable"),
                  QStringLiteral("-Supce.enable"), png});
+}
+
+QString zbarOriented(const QString& png)
+{
+    QXmlStreamReader xml(read(QStringLiteral("zbarimg"), "zbar-tools",
+                              {QStringLiteral("--quiet"), QStringLiteral("--xml"), png}));
+    QStringList symbols;
+    QString type;
+    QString orientation;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("symbol")) {
+            type = xml.attributes().value(QLatin1String("type")).toString();
+            orientation = xml.attributes().value(QLatin1String("orientation")).toString();
+        } else if (xml.name() == QLatin1String("data"))
+            symbols << type + QLatin1Char(':') + xml.readElementText() + QLatin1Char(' ') +
+                           orientation;
+    }
+    return symbols.join(QLatin1Char('\n'));
 }
 
 QString dmtx(const QString& png)

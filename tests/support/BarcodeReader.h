@@ -14,6 +14,9 @@ namespace BarcodeReader {
 QString zbar(const QString& png);
 QString dmtx(const QString& png);
 QString zxing(const QString& png);
+// What zbarimg read with the way each symbol lay, one symbol a line: "EAN-13:5901234123457 RIGHT"
+// (UP: read left to right, RIGHT: top to bottom, DOWN: right to left, LEFT: bottom to top).
+QString zbarOriented(const QString& png);
 // The reader of that name: "zbarimg", "dmtxread" or "zxing".
 QString read(const QString& reader, const QString& png);
 

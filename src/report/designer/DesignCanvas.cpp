@@ -5,6 +5,7 @@
 #include "report/data/MemoryDataSource.h"
 #include "report/designer/DesignDocument.h"
 #include "report/designer/DesignEdits.h"
+#include "report/layout/ObjectRotation.h"
 #include "report/layout/PageBuilder.h"
 #include "report/layout/TextStyle.h"
 #include "report/render/PagePainter.h"
@@ -116,10 +117,17 @@ QPointF DesignCanvas::toLabel(const QPointF& point) const
             (point.y() - RulerSize - Padding) / scale()};
 }
 
+QRect DesignCanvas::outline(const ReportElement& e)
+{
+    return ObjectRotation::footprint(QRect(e.left, e.top, e.width, e.height), e.rotation);
+}
+
 QRectF DesignCanvas::elementRect(const ReportElement& e) const
 {
-    const QPointF topLeft = toWidget(e.left, e.top);
-    return {topLeft, QSizeF(e.width * scale(), e.height * scale())};
+    // What the element covers turned: its handles and hit area follow the drawn element.
+    const QRect r = outline(e);
+    const QPointF topLeft = toWidget(r.left(), r.top());
+    return {topLeft, QSizeF(r.width() * scale(), r.height() * scale())};
 }
 
 QList<std::pair<QRectF, DesignCanvas::Handle>> DesignCanvas::handles(const ReportElement& e) const
@@ -388,22 +396,27 @@ void DesignCanvas::dragTo(const QPointF& point)
             e.top += moveY;
         }
     } else {
+        // The handles move the edges of the turned outline; the upright box follows about the
+        // outline's centre.
         ReportElement& e = live.front();
-        const ReportElement& b = m_before.front();
-        Micrometres left = b.left, top = b.top;
-        Micrometres right = b.left + b.width, bottom = b.top + b.height;
+        const QRect b = outline(m_before.front());
+        Micrometres left = b.left(), top = b.top();
+        Micrometres right = b.left() + b.width(), bottom = b.top() + b.height();
         if (m_handle.left)
-            left = std::clamp(snap(b.left + dx), 0, right);
+            left = std::clamp(snap(b.left() + dx), 0, right);
         if (m_handle.right)
             right = std::max(snap(right + dx), left);
         if (m_handle.top)
-            top = std::clamp(snap(b.top + dy), 0, bottom);
+            top = std::clamp(snap(b.top() + dy), 0, bottom);
         if (m_handle.bottom)
             bottom = std::max(snap(bottom + dy), top);
-        e.left = left;
-        e.top = top;
-        e.width = right - left;
-        e.height = bottom - top;
+        // A quarter turn swaps the sides about the same centre, either way.
+        const QRect box =
+            ObjectRotation::footprint(QRect(left, top, right - left, bottom - top), e.rotation);
+        e.left = std::max(0, box.left());
+        e.top = std::max(0, box.top());
+        e.width = box.width();
+        e.height = box.height();
     }
     m_document.replaceElements(live);
 }

@@ -74,6 +74,8 @@ private:
     };
 
     double scale() const; // pixels per micrometre
+    // What the element covers on the label, turned (micrometres).
+    static QRect outline(const ReportElement& e);
     QRectF elementRect(const ReportElement& e) const;
     QList<std::pair<QRectF, Handle>> handles(const ReportElement& e) const;
     QString elementAt(const QPointF& point) const;

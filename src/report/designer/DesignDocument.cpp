@@ -193,6 +193,14 @@ void DesignDocument::moveSelection(int step)
             after));
 }
 
+void DesignDocument::rotateSelection(int quarterTurns)
+{
+    editSelection(quarterTurns < 0 ? QStringLiteral("Rotate left") : QStringLiteral("Rotate right"),
+                  [quarterTurns](ReportElement& e) {
+                      e.rotation = Rotations::turned(e.rotation, quarterTurns);
+                  });
+}
+
 void DesignDocument::bringForward()
 {
     moveSelection(1);

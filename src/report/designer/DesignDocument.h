@@ -48,6 +48,9 @@ public:
     void deleteSelection();
     void bringForward();
     void sendBackward();
+    // Turns every selected element a quarter about its centre: clockwise for +1, anticlockwise
+    // for -1; one undo step.
+    void rotateSelection(int quarterTurns);
     void setPageDesign(const PageDesign& design);
 
     // Copy and paste of the selection; pasted elements get new names and sit offset by one step.

@@ -4,7 +4,8 @@
 
 namespace shelvix::report {
 
-// Position and size of any element, in millimetres.
+// Position and size of any element, in millimetres, and its rotation (the box stays the upright
+// element's).
 class GeometryEditor : public PropertyGroup
 {
 public:
@@ -20,6 +21,7 @@ private:
     QDoubleSpinBox* m_top;
     QDoubleSpinBox* m_width;
     QDoubleSpinBox* m_height;
+    QComboBox* m_rotation;
 };
 
 } // namespace shelvix::report

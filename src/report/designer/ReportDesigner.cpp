@@ -216,6 +216,11 @@ void ReportDesigner::buildToolBars(QVBoxLayout* top, QHBoxLayout* body)
     add(QStringLiteral("sendBack"), QStringLiteral("Send back"),
         QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [&doc] { doc.sendBackward(); });
     bar->addSeparator();
+    add(QStringLiteral("rotateLeft"), QStringLiteral("Rotate left"),
+        QKeySequence(Qt::CTRL | Qt::Key_L), [&doc] { doc.rotateSelection(-1); });
+    add(QStringLiteral("rotateRight"), QStringLiteral("Rotate right"),
+        QKeySequence(Qt::CTRL | Qt::Key_R), [&doc] { doc.rotateSelection(1); });
+    bar->addSeparator();
     QToolBar* const arrangeBar = toolBar(QStringLiteral("arrangeBar"), Qt::Horizontal);
     top->addWidget(arrangeBar);
     bar = arrangeBar;

@@ -55,6 +55,18 @@ QString box(const QRect& r)
         .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
 }
 
+// The object's box, and for a turned element's object the turn about the element's centre.
+QString place(const DrawObject& object)
+{
+    QString css = box(object.box);
+    if (object.rotation == Rotation::None)
+        return css;
+    return css + QStringLiteral(";transform-origin:%1 %2;transform:rotate(%3deg)")
+                     .arg(mm(object.pivot.x() - object.box.left()),
+                          mm(object.pivot.y() - object.box.top()))
+                     .arg(Rotations::degrees(object.rotation));
+}
+
 QString colour(QRgb rgb)
 {
     return QColor::fromRgb(rgb).name(QColor::HexRgb);
@@ -177,7 +189,7 @@ QString HtmlDevice::pageBody(const Page& page)
         switch (object.kind) {
         case DrawObject::Kind::Fill:
             body += QStringLiteral("<div class=\"f\" style=\"%1;background:%2\"></div>\n")
-                        .arg(box(object.box), colour(object.colour));
+                        .arg(place(object), colour(object.colour));
             break;
         case DrawObject::Kind::Frame:
         case DrawObject::Kind::Line: {
@@ -189,7 +201,7 @@ QString HtmlDevice::pageBody(const Page& page)
                     : (object.box.height() == 0 ? QStringLiteral("border-top:%1").arg(border)
                                                 : QStringLiteral("border-left:%1").arg(border));
             body += QStringLiteral("<div class=\"f\" style=\"%1;%2\"></div>\n")
-                        .arg(box(object.box), style);
+                        .arg(place(object), style);
             break;
         }
         case DrawObject::Kind::Text: {
@@ -200,7 +212,7 @@ QString HtmlDevice::pageBody(const Page& page)
             body +=
                 QStringLiteral("<div class=\"t\" style=\"%1;font-family:'%2';font-size:%3pt;"
                                "font-weight:%4;font-style:%5;color:%6;text-align:%7\">%8</div>\n")
-                    .arg(box(object.box), escaped(style.settings.family),
+                    .arg(place(object), escaped(style.settings.family),
                          QString::number(style.settings.pointSize),
                          QLatin1String(style.settings.bold ? "bold" : "normal"),
                          QLatin1String(style.settings.italic ? "italic" : "normal"),
@@ -221,14 +233,14 @@ QString HtmlDevice::pageBody(const Page& page)
                                             .arg(mm(object.pen), colour(object.colour))
                                       : QStringLiteral("background:%1").arg(colour(object.colour));
             body += QStringLiteral("<div class=\"f\" style=\"%1;border-radius:%2;%3\"></div>\n")
-                        .arg(box(object.box), radius, paint);
+                        .arg(place(object), radius, paint);
             break;
         }
         case DrawObject::Kind::Picture: {
             const QString file = pictureFile(page, object);
             if (!file.isEmpty())
                 body += QStringLiteral("<img class=\"f\" style=\"%1\" src=\"%2\" alt=\"%3\"%4>\n")
-                            .arg(box(object.box), escaped(file), escaped(object.text),
+                            .arg(place(object), escaped(file), escaped(object.text),
                                  QLatin1String(m_xhtml ? " /" : ""));
             break;
         }
@@ -237,7 +249,7 @@ QString HtmlDevice::pageBody(const Page& page)
                                                                       : QStringLiteral("\u2717");
             body += QStringLiteral("<div class=\"t\" style=\"%1;font-size:%2;line-height:1;"
                                    "text-align:center;color:%3\">%4</div>\n")
-                        .arg(box(object.box), mm(object.box.height()), colour(object.colour), mark);
+                        .arg(place(object), mm(object.box.height()), colour(object.colour), mark);
             break;
         }
         }

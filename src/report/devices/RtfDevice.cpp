@@ -2,6 +2,7 @@
 
 #include "platform/errors/AppError.h"
 #include "report/devices/RtfText.h"
+#include "report/layout/ObjectRotation.h"
 #include "report/layout/Page.h"
 #include "report/render/PagePainter.h"
 
@@ -79,6 +80,15 @@ QImage monochrome(const QImage& grey)
         }
     }
     return mono;
+}
+
+// The object moved so that area's top-left corner is the origin, for a picture of that area.
+DrawObject movedInto(const DrawObject& object, const QRect& area)
+{
+    DrawObject moved = object;
+    moved.box.translate(-area.topLeft());
+    moved.pivot -= area.topLeft();
+    return moved;
 }
 
 } // namespace
@@ -164,7 +174,11 @@ void RtfDevice::appendText(QByteArray& out, const Page& page, const DrawObject& 
         format += "\\ul";
     format += ' ';
 
-    if (m_options.useTextBox) {
+    // A turned text is a text box turned about its centre (a paragraph frame cannot turn). The
+    // shape's box is the upright box about the turned box's centre; a word processor keeps a
+    // shape turned a quarter by the box it covers, the upright box's sides swapped.
+    const bool turned = object.rotation != Rotation::None;
+    if (m_options.useTextBox || turned) {
         QByteArray properties = property("shapeType", 202) + property("fFilled", 0) +
                                 property("fLine", 0) + property("dxTextLeft", 0) +
                                 property("dyTextTop", 0) + property("dxTextRight", 0) +
@@ -172,7 +186,17 @@ void RtfDevice::appendText(QByteArray& out, const Page& page, const DrawObject& 
                                 "{\\shptxt\\pard" + format;
         RtfText::appendEscaped(properties, object.text);
         properties += "\\par}";
-        appendShape(out, object.box, properties);
+        if (!turned) {
+            appendShape(out, object.box, properties);
+            return;
+        }
+        properties += property("rotation", Rotations::degrees(object.rotation) * 65536);
+        const QRect covered = ObjectRotation::pageBox(object);
+        const QSize stored =
+            Rotations::swapsSides(object.rotation) ? covered.size() : object.box.size();
+        QRect shape(QPoint(0, 0), stored);
+        shape.moveCenter(covered.center());
+        appendShape(out, shape, properties);
         return;
     }
     // A paragraph frame at the text's place, of its box's exact size.
@@ -187,7 +211,7 @@ void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
 {
     // The bars and digits follow their barcode's marker: painted as a page of their own.
     const DrawObject& marker = page.objects[index];
-    const QRect box = marker.box;
+    const QRect box = ObjectRotation::pageBox(marker); // what a turned code covers
     Page picture;
     picture.width = box.width();
     picture.height = box.height();
@@ -197,9 +221,7 @@ void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
         if (next.element != marker.element || next.record != marker.record ||
             next.kind == DrawObject::Kind::Barcode)
             break;
-        DrawObject moved = next;
-        moved.box.translate(-box.topLeft());
-        picture.objects.push_back(std::move(moved));
+        picture.objects.push_back(movedInto(next, box));
         ++index;
     }
     if (picture.objects.empty())
@@ -256,15 +278,20 @@ void RtfDevice::appendPicture(QByteArray& out, const Page& page, const DrawObjec
     const PagePicture* picture = page.picture(object);
     if (!picture || object.box.width() <= 0 || object.box.height() <= 0)
         return;
-    // Each picture is encoded once per size: every label reuses the group.
-    const QString key = QStringLiteral("%1:%2x%3")
+    const QRect area = ObjectRotation::pageBox(object);
+    const bool turned = object.rotation != Rotation::None;
+    // Each picture is encoded once per size and turn: every label reuses the group.
+    const QString key = QStringLiteral("%1:%2x%3:%4")
                             .arg(object.picture)
                             .arg(object.box.width())
-                            .arg(object.box.height());
+                            .arg(object.box.height())
+                            .arg(Rotations::degrees(object.rotation));
     auto known = m_pictures.constFind(key);
     if (known == m_pictures.constEnd()) {
         QByteArray pict;
-        if (!picture->isVector() && (picture->format == "png" || picture->format == "jpeg")) {
+        // The file itself when upright; a turned picture is painted turned.
+        if (!turned && !picture->isVector() &&
+            (picture->format == "png" || picture->format == "jpeg")) {
             // The file itself: a word processor shows it as printed.
             pict = QByteArray("{\\pict") + (picture->format == "png" ? "\\pngblip" : "\\jpegblip") +
                    "\\picw" + number(picture->image.width()) + "\\pich" +
@@ -273,17 +300,15 @@ void RtfDevice::appendPicture(QByteArray& out, const Page& page, const DrawObjec
                    number(twips(object.box.height())) + '\n' + picture->bytes.toHex() + '}';
         } else {
             Page painted;
-            painted.width = object.box.width();
-            painted.height = object.box.height();
+            painted.width = area.width();
+            painted.height = area.height();
             painted.pictures = page.pictures;
-            DrawObject moved = object;
-            moved.box.moveTopLeft(QPoint(0, 0));
-            painted.objects.push_back(moved);
-            pict = paintedPict(painted, object.box, object.colour);
+            painted.objects.push_back(movedInto(object, area));
+            pict = paintedPict(painted, area, object.colour);
         }
         known = m_pictures.insert(key, pict);
     }
-    appendPictureShape(out, object.box, *known);
+    appendPictureShape(out, area, *known);
 }
 
 void RtfDevice::addPage(const Page& page)
@@ -299,11 +324,17 @@ void RtfDevice::addPage(const Page& page)
     // boxes are paragraphs of their own.
     QByteArray shapes;
     QByteArray frames;
+    DrawObject flat;
     for (size_t i = 0; i < page.objects.size(); ++i) {
-        const DrawObject& object = page.objects[i];
+        // Rectangles, lines and the symmetric shapes of a turned element are their turned boxes.
+        const DrawObject& object = page.objects[i].rotation == Rotation::None
+                                       ? page.objects[i]
+                                       : (flat = ObjectRotation::flattened(page.objects[i]));
+        const DrawObject& upright = page.objects[i];
         switch (object.kind) {
         case DrawObject::Kind::Text:
-            appendText(m_options.useTextBox ? shapes : frames, page, object);
+            appendText(m_options.useTextBox || upright.rotation != Rotation::None ? shapes : frames,
+                       page, upright);
             break;
         case DrawObject::Kind::Barcode:
             appendBarcode(shapes, page, i);
@@ -341,16 +372,16 @@ void RtfDevice::addPage(const Page& page)
             break;
         }
         case DrawObject::Kind::Picture:
-            appendPicture(shapes, page, object);
+            appendPicture(shapes, page, upright);
             break;
         case DrawObject::Kind::CheckMark: {
+            // Painted turned: a tick is not the same turned.
+            const QRect area = ObjectRotation::pageBox(upright);
             Page mark;
-            mark.width = object.box.width();
-            mark.height = object.box.height();
-            DrawObject moved = object;
-            moved.box.moveTopLeft(QPoint(0, 0));
-            mark.objects.push_back(moved);
-            appendPainted(shapes, mark, object.box, object.colour);
+            mark.width = area.width();
+            mark.height = area.height();
+            mark.objects.push_back(movedInto(upright, area));
+            appendPainted(shapes, mark, area, upright.colour);
             break;
         }
         }

@@ -5,6 +5,7 @@
 #include "report/devices/ZplFieldData.h"
 #include "report/devices/ZplFont.h"
 #include "report/devices/ZplGraphicField.h"
+#include "report/layout/ObjectRotation.h"
 #include "report/model/Micrometres.h"
 #include "report/render/PagePainter.h"
 
@@ -31,6 +32,40 @@ QByteArray num(int value)
 
 // The printer draws a QR Code's symbol this many dots below its field origin.
 constexpr int QrCodeDrop = 10;
+
+// The printer's field orientation of a turn: normal, rotated (90 degrees clockwise), inverted,
+// read from the bottom up (270).
+char orientation(Rotation rotation)
+{
+    switch (rotation) {
+    case Rotation::None:
+        break;
+    case Rotation::Quarter:
+        return 'R';
+    case Rotation::Half:
+        return 'I';
+    case Rotation::ThreeQuarters:
+        return 'B';
+    }
+    return 'N';
+}
+
+// A point turned clockwise about a pivot, both in dots.
+QPointF turnedPoint(QPointF point, Rotation rotation, QPointF pivot)
+{
+    const QPointF d = point - pivot;
+    switch (rotation) {
+    case Rotation::None:
+        break;
+    case Rotation::Quarter:
+        return pivot + QPointF(-d.y(), d.x());
+    case Rotation::Half:
+        return pivot - d;
+    case Rotation::ThreeQuarters:
+        return pivot + QPointF(d.y(), -d.x());
+    }
+    return point;
+}
 
 } // namespace
 
@@ -76,8 +111,18 @@ QByteArray ZplLabel::write(const Page& page, std::span<const DrawObject> objects
     // Label home, field orientation and character set are set on every label: a printer keeps
     // them from the label before.
     m_out += "^XA^CI28^FWN^LH0,0^PW" + num(width) + "^LL" + num(length) + '\n';
+    DrawObject flat;
     for (size_t i = 0; i < objects.size(); ++i) {
-        const DrawObject& object = objects[i];
+        // Boxes, rules and rounded boxes of a turned element are their turned boxes; texts, codes
+        // and drawn objects turn themselves.
+        const bool boxLike = objects[i].kind == DrawObject::Kind::Fill ||
+                             objects[i].kind == DrawObject::Kind::Line ||
+                             objects[i].kind == DrawObject::Kind::Frame ||
+                             (objects[i].kind == DrawObject::Kind::Shape &&
+                              objects[i].shape == DrawObject::ShapeKind::RoundedRectangle);
+        const DrawObject& object = objects[i].rotation != Rotation::None && boxLike
+                                       ? (flat = ObjectRotation::flattened(objects[i]))
+                                       : objects[i];
         switch (object.kind) {
         case DrawObject::Kind::Text:
             writeText(page, object);
@@ -145,10 +190,15 @@ void ZplLabel::writeText(const Page& page, const DrawObject& object)
         x = box.left() + box.width() - font.advance;
     else if (style.alignment == TextAlignment::Center)
         x = box.left() + (box.width() - font.advance) / 2;
-    // On the label's own baseline: the printer's field origin (^FT) is the baseline.
+    // On the label's own baseline: the printer's field origin (^FT) is the baseline's start, in
+    // the field's orientation, so a turned text starts at its upright start turned.
     const int baseline = box.top() + static_cast<int>(std::lround(ascent(page, object.style) * em));
-    m_out += "^FT" + num(qMax(0, x)) + ',' + num(qMax(0, baseline)) + "^A0N," + num(font.height) +
-             ',' + num(font.width) + "^FH^FD" + ZplFieldData::escaped(font.text) + "^FS\n";
+    QPoint start(x, baseline);
+    if (object.rotation != Rotation::None)
+        start = turnedPoint(start, object.rotation, pivotDots(object)).toPoint();
+    m_out += "^FT" + num(qMax(0, start.x())) + ',' + num(qMax(0, start.y())) + "^A0" +
+             orientation(object.rotation) + ',' + num(font.height) + ',' + num(font.width) +
+             "^FH^FD" + ZplFieldData::escaped(font.text) + "^FS\n";
 }
 
 size_t ZplLabel::writeBarcode(std::span<const DrawObject> objects)
@@ -205,7 +255,10 @@ size_t ZplLabel::writeBarcode(std::span<const DrawObject> objects)
     const Micrometres widest =
         std::ranges::max(bars, {}, [](const DrawObject& b) { return b.box.width(); }).box.width();
     request.wideRatio = std::round(10.0 * widest / module) / 10.0;
-    const std::optional<QByteArray> command = ZplBarcodeCommand::native(request);
+    // A turned code is its bars turned on whole dots: the printer's own turned codes put their
+    // digits elsewhere, and its 2-D codes do not turn. Its digits turn as texts.
+    const std::optional<QByteArray> command =
+        marker.rotation == Rotation::None ? ZplBarcodeCommand::native(request) : std::nullopt;
     if (!command) {
         writeBarsAsGraphic(bars, module, moduleDots);
         for (const DrawObject& digit : digits)
@@ -246,8 +299,31 @@ void ZplLabel::writeBarsAsGraphic(std::span<const DrawObject> bars, Micrometres 
                 image.setPixel(col, row, 1);
     }
     const QRect box = dotBox(extent);
-    origin(box.left() + (box.width() - size.width()) / 2, box.top());
+    QRect placed(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(),
+                 size.height());
+    const DrawObject& first = bars.front();
+    if (first.rotation != Rotation::None) {
+        // Whole dots turn into whole dots: the module keeps its width.
+        image = ZplGraphicField::toDots(
+            image.convertToFormat(QImage::Format_Grayscale8)
+                .transformed(QTransform().rotate(Rotations::degrees(first.rotation))));
+        const QPointF pivot = pivotDots(first);
+        const QPointF a = turnedPoint(placed.topLeft(), first.rotation, pivot);
+        const QPointF b =
+            turnedPoint(QPointF(placed.left() + placed.width(), placed.top() + placed.height()),
+                        first.rotation, pivot);
+        placed =
+            QRect(static_cast<int>(std::lround(qMin(a.x(), b.x()))),
+                  static_cast<int>(std::lround(qMin(a.y(), b.y()))), image.width(), image.height());
+    }
+    origin(placed);
     m_out += ZplGraphicField::command(image) + "^FS\n";
+}
+
+QPointF ZplLabel::pivotDots(const DrawObject& object) const
+{
+    return QPointF(Units::toDots(object.pivot.x() - m_origin.x(), m_dotsPerInch),
+                   Units::toDots(object.pivot.y() - m_origin.y(), m_dotsPerInch));
 }
 
 void ZplLabel::box(const QRect& dots, int thickness, bool filled)
@@ -320,13 +396,13 @@ void ZplLabel::writeDrawn(const Page& page, const DrawObject& object)
         return;
     // The pen may reach half its width outside the box.
     const int margin = (dots(object.pen) + 1) / 2 + 1;
-    const QRect area = dotBox(object.box)
+    const QRect area = dotBox(ObjectRotation::pageBox(object))
                            .adjusted(-margin, -margin, margin, margin)
                            .intersected(QRect(QPoint(0, 0), m_size));
     if (area.width() <= 0 || area.height() <= 0)
         return;
     const bool picture = object.kind == DrawObject::Kind::Picture;
-    const auto key = qMakePair(object.picture, area.size());
+    const auto key = qMakePair(object.picture * 4 + static_cast<int>(object.rotation), area.size());
     if (picture)
         if (auto found = m_pictures.find(key); found != m_pictures.end()) {
             origin(area);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <span>
 
@@ -53,6 +54,8 @@ private:
     void origin(const QRect& box);
     void origin(int x, int y);
     QRect dotBox(const QRect& box) const;
+    // A turned object's pivot in dots from the label's corner.
+    QPointF pivotDots(const DrawObject& object) const;
 
     int m_dotsPerInch;
     const ReportBand& m_band;
@@ -60,7 +63,7 @@ private:
     QSize m_size;                 // the label's, in dots
     const Page* m_page = nullptr; // the page of the label being written
     QByteArray m_out;
-    // Graphic fields of pictures already converted, by picture and size in dots.
+    // Graphic fields of pictures already converted, by picture (and turn) and size in dots.
     QHash<QPair<int, QSize>, QByteArray> m_pictures;
     QHash<int, double> m_ascents; // by text style
 };

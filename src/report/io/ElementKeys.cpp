@@ -71,6 +71,24 @@ const ElementKey Keys[] = {
                        QString::number(e.height)});
      },
      nullptr},
+    // A turned element keeps its upright box; the key is left out when it is not turned.
+    {"rotation", nullptr, 3,
+     [](const TemplateValues& v, ReportElement& e) {
+         bool ok = false;
+         const int degrees = v.one().toInt(&ok);
+         const std::optional<Rotation> rotation =
+             ok ? Rotations::fromDegrees(degrees) : std::nullopt;
+         if (!rotation)
+             v.fail(QStringLiteral("expected 0, 90, 180 or 270 for rotation, found \"%1\"")
+                        .arg(v[0]));
+         e.rotation = *rotation;
+     },
+     [](const ReportElement& e) -> std::optional<QString> {
+         if (e.rotation == Rotation::None)
+             return std::nullopt;
+         return QString::number(Rotations::degrees(e.rotation));
+     },
+     nullptr},
     {"font", nullptr, 1,
      [](const TemplateValues& v, ReportElement& e) {
          if (v.size() < 2)

@@ -19,11 +19,12 @@ namespace shelvix::report {
 // micrometres.
 //
 // Version 2 added pictures, shapes (the box of version 1 became a rectangle shape), memos, check
-// boxes and the wrapped and fitted text settings. Every earlier version still reads.
+// boxes and the wrapped and fitted text settings. Version 3 added an element's rotation (written
+// only for a turned element). Every earlier version still reads.
 namespace TemplateFormat {
 
 inline constexpr const char* Magic = "SHELVIX-REPORT-TEMPLATE";
-inline constexpr int Version = 2;
+inline constexpr int Version = 3;
 inline constexpr int OldestVersion = 1;
 inline constexpr const char* EndOfTemplate = "end-template";
 inline constexpr const char* EndOfElement = "end-element";

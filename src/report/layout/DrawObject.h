@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/model/Micrometres.h"
+#include "report/model/Rotation.h"
 
 #include <QRect>
 #include <QRgb>
@@ -10,7 +11,9 @@ namespace shelvix::report {
 
 // One drawing object of a laid-out page. Boxes are in micrometres from the paper's top-left
 // corner. Every output reads these objects: the painter, and the HTML, RTF, spreadsheet and text
-// exports. Plain rectangles stay Fill and Frame objects, which every export knows.
+// exports. Plain rectangles stay Fill and Frame objects, which every export knows. The objects of
+// a turned element are laid out upright in the element's box and carry its rotation about the
+// box's centre (pivot), which each device applies (ObjectRotation has the geometry).
 struct DrawObject
 {
     enum class Kind : quint8
@@ -37,6 +40,8 @@ struct DrawObject
     qint64 record = -1;  // the pipeline row (from 0) that the label shows, -1 outside detail
     qint32 copy = 0;     // which copy of the row's label (copies of each label), from 0
     QRect box;
+    Rotation rotation = Rotation::None; // the element's turn, about pivot
+    QPoint pivot;                       // the centre of the element's box, for a turned object
     QRgb colour = 0xff000000;
     Micrometres pen = 0;
     ShapeKind shape = ShapeKind::RoundedRectangle;

@@ -3,6 +3,7 @@
 #include "report/barcode/Symbology.h"
 #include "report/data/DBPipeline.h"
 #include "report/layout/BarcodePlacement.h"
+#include "report/layout/ObjectRotation.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
@@ -274,10 +275,16 @@ void PageBuilder::placeBand(const CompiledBand& band, Micrometres left, Micromet
     for (const CompiledElement& c : band.elements) {
         const ReportElement& e = *c.element;
         const QRect box(left + e.left, top + e.top, e.width, e.height);
+        // A turned element is laid out upright in its own box; its objects carry the turn.
+        const size_t first = page.objects.size();
         DrawObject object;
         object.element = static_cast<qint16>(c.position);
         object.record = record;
         object.box = box;
+        if (e.rotation != Rotation::None) {
+            object.rotation = e.rotation;
+            object.pivot = ObjectRotation::pivotOf(box);
+        }
         object.colour = e.colour.resolved();
         // A shape other than a rectangle fills its own outline.
         const ElementKindInfo& kind = e.kindInfo();
@@ -294,7 +301,7 @@ void PageBuilder::placeBand(const CompiledBand& band, Micrometres left, Micromet
             placeText(c, object, kind.hasCaption ? e.caption : m_pipeline.value(c.field), page);
             break;
         case ElementKind::Barcode:
-            placeBarcode(c, box, m_pipeline.value(c.field), record, page);
+            placeBarcode(c, object, m_pipeline.value(c.field), page);
             break;
         case ElementKind::Line:
             object.kind = DrawObject::Kind::Line;
@@ -314,6 +321,11 @@ void PageBuilder::placeBand(const CompiledBand& band, Micrometres left, Micromet
             placeCheckBox(e, object, m_pipeline.value(c.field), page);
             break;
         }
+        if (e.rotation != Rotation::None)
+            for (size_t i = first; i < page.objects.size(); ++i) {
+                page.objects[i].rotation = object.rotation;
+                page.objects[i].pivot = object.pivot;
+            }
     }
 }
 
@@ -439,16 +451,14 @@ void PageBuilder::placeCheckBox(const ReportElement& e, const DrawObject& object
     page.objects.push_back(std::move(mark));
 }
 
-void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box,
-                               const QString& data, qint64 record, Page& page) const
+void PageBuilder::placeBarcode(const CompiledElement& compiled, const DrawObject& object,
+                               const QString& data, Page& page) const
 {
     const ReportElement& e = *compiled.element;
-    DrawObject marker;
+    const QRect box = object.box;
+    const qint64 record = object.record;
+    DrawObject marker = object;
     marker.kind = DrawObject::Kind::Barcode;
-    marker.element = static_cast<qint16>(compiled.position);
-    marker.record = record;
-    marker.box = box;
-    marker.colour = e.colour.resolved();
     marker.text = data;
     page.objects.push_back(marker);
 
@@ -461,6 +471,9 @@ void PageBuilder::placeBarcode(const CompiledElement& compiled, const QRect& box
     target.prototype.element = marker.element;
     target.prototype.record = record;
     target.prototype.colour = marker.colour;
+    // A 2-D code's bars join the page when it is completed, after the element's turn was set.
+    target.prototype.rotation = marker.rotation;
+    target.prototype.pivot = marker.pivot;
     target.digitStyle = static_cast<qint16>(compiled.digitStyle);
 
     QString key = cacheKey(e.barcode, data);

@@ -89,8 +89,8 @@ private:
                  TextAlignment alignment);
     void placeBand(const CompiledBand& band, Micrometres left, Micrometres top, qint64 record,
                    Page& page) const;
-    void placeBarcode(const CompiledElement& compiled, const QRect& box, const QString& data,
-                      qint64 record, Page& page) const;
+    void placeBarcode(const CompiledElement& compiled, const DrawObject& object,
+                      const QString& data, Page& page) const;
     void placeText(const CompiledElement& compiled, const DrawObject& object, const QString& text,
                    Page& page) const;
     void placeShape(const ReportElement& element, const DrawObject& object, Page& page) const;

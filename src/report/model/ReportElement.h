@@ -6,6 +6,7 @@
 #include "report/model/FontSettings.h"
 #include "report/model/Micrometres.h"
 #include "report/model/PictureSettings.h"
+#include "report/model/Rotation.h"
 
 #include <QString>
 
@@ -43,6 +44,7 @@ struct ReportElement
     Micrometres top = 0;
     Micrometres width = 0;
     Micrometres height = 0;
+    Rotation rotation = Rotation::None; // turned about the box's centre; the box stays upright
     FontSettings font;
     ColorRef colour;
     TextAlignment alignment = TextAlignment::Left;

@@ -1,5 +1,7 @@
 #include "report/render/PagePainter.h"
 
+#include "report/layout/ObjectRotation.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -140,9 +142,21 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
         currentStyle = -1; // the text pen is set again before the next text
     };
 
+    // A turned element's objects are drawn upright through a turn about its centre; the
+    // painter's own transform (a device's offset or scale) stays beneath it.
+    const QTransform base = painter.worldTransform();
+    Rotation rotation = Rotation::None;
+    QPoint pivot;
+
     for (const DrawObject& object : page.objects) {
         if (object.kind != DrawObject::Kind::Fill)
             flushFills();
+        if (object.rotation != rotation || (rotation != Rotation::None && object.pivot != pivot)) {
+            flushFills();
+            rotation = object.rotation;
+            pivot = object.pivot;
+            painter.setWorldTransform(ObjectRotation::transform(object, scale) * base);
+        }
         switch (object.kind) {
         case DrawObject::Kind::Fill:
             if (batchFills) {
@@ -228,6 +242,7 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
         }
     }
     flushFills();
+    painter.setWorldTransform(base);
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 #include "report/designer/DesignDocument.h"
 #include "report/designer/DesignEdits.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -186,6 +187,29 @@ const CommandCase Cases[] = {
          EXPECT_EQ(d.layout().page.pageWidth(), 297000);
          EXPECT_EQ(d.layout().columns.positions.size(), 4);
          EXPECT_EQ(d.layout().band(BandKind::Detail).height, 40000);
+     }},
+    {"RotateRightTurnsASelectionKeepingItsBoxes",
+     {"ppDBText2", "ppDBBarCode1"},
+     [](DesignDocument& d) { d.rotateSelection(1); },
+     [](const DesignDocument& d) {
+         const ReportLayout builtIn = BuiltInLabelLayout::create();
+         for (const char* name : {"ppDBText2", "ppDBBarCode1"}) {
+             ReportElement upright = named(d, name);
+             EXPECT_EQ(upright.rotation, Rotation::Quarter) << name;
+             upright.rotation = Rotation::None;
+             EXPECT_EQ(upright, *std::find_if(builtIn.band(BandKind::Detail).elements.begin(),
+                                              builtIn.band(BandKind::Detail).elements.end(),
+                                              [&](const ReportElement& e) {
+                                                  return e.name == QLatin1String(name);
+                                              }));
+         }
+         EXPECT_EQ(named(d, "ppLabel2").rotation, Rotation::None);
+     }},
+    {"RotateLeftGoesRoundToThreeQuarters",
+     {"ppLabel2"},
+     [](DesignDocument& d) { d.rotateSelection(-1); },
+     [](const DesignDocument& d) {
+         EXPECT_EQ(named(d, "ppLabel2").rotation, Rotation::ThreeQuarters);
      }},
     {"DragOfManyMoves",
      {"ppDBText8", "ppLabel3"},

@@ -364,6 +364,74 @@ TEST_F(DesignerWindow, MouseDragIsOneSnappedStep)
     EXPECT_EQ(element("ppLabel4").left, 2646);
 }
 
+// Rotate right and left turn the selection as one step each; the panel shows the angle, and the
+// outline of the turned element is where it is found and resized.
+TEST_F(DesignerWindow, RotatesFindsAndResizesOnTheTurnedOutline)
+{
+    DesignDocument& doc = designer->document();
+    DesignCanvas& canvas = designer->canvas();
+    canvas.setZoomPercent(400);
+    const ReportElement added = doc.addElement(ElementKind::Caption, 10000, 20000);
+    const QByteArray nameBytes = added.name.toLatin1();
+    const char* name = nameBytes.constData();
+    ASSERT_EQ(added.width, 20000);
+    ASSERT_EQ(added.height, 4763);
+    doc.setSelection({added.name});
+    const int steps = doc.undoStack().count();
+
+    auto* right = designer->findChild<QAction*>("rotateRight");
+    auto* left = designer->findChild<QAction*>("rotateLeft");
+    ASSERT_TRUE(right && left);
+    EXPECT_EQ(right->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_EQ(left->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    right->trigger();
+    right->trigger();
+    left->trigger();
+    EXPECT_EQ(element(name).rotation, Rotation::Quarter);
+    EXPECT_EQ(doc.undoStack().count(), steps + 3);
+    auto* angle = designer->findChild<QComboBox*>("rotation");
+    ASSERT_TRUE(angle);
+    EXPECT_EQ(angle->currentText(), QStringLiteral("90\u00b0"));
+
+    // Turned upright, the caption covers 4.763 x 20 mm about its centre (20, 22.381): a click
+    // above its upright box finds it.
+    doc.setSelection({});
+    const QPointF above = canvas.toWidget(20000, 14000);
+    mouse(QEvent::MouseButtonPress, above);
+    mouse(QEvent::MouseButtonRelease, above);
+    EXPECT_EQ(doc.selection(), QStringList{QString::fromLatin1(name)});
+
+    // The bottom handle of the turned outline lengthens the caption's own width.
+    const QPointF bottom = canvas.toWidget(20000, 22381 + 10000);
+    const double perMillimetre = canvas.toWidget(1000, 0).x() - canvas.toWidget(0, 0).x();
+    mouse(QEvent::MouseButtonPress, bottom);
+    mouse(QEvent::MouseMove, bottom + QPointF(0, perMillimetre));
+    mouse(QEvent::MouseButtonRelease, bottom + QPointF(0, 2 * perMillimetre));
+    EXPECT_GT(element(name).width, 21000);
+    EXPECT_LT(element(name).width, 23000);
+    EXPECT_EQ(element(name).height, 4763);
+    EXPECT_EQ(element(name).rotation, Rotation::Quarter);
+
+    // The panel's angle is one step too, and everything undoes back to upright.
+    angle->setCurrentIndex(2);
+    emit angle->activated(2);
+    EXPECT_EQ(element(name).rotation, Rotation::Half);
+    doc.undoStack().undo();
+    doc.undoStack().undo();
+    EXPECT_EQ(element(name).rotation, Rotation::Quarter);
+    EXPECT_EQ(element(name).width, 20000);
+    doc.undoStack().undo();
+    doc.undoStack().undo();
+    doc.undoStack().undo();
+    EXPECT_EQ(element(name).rotation, Rotation::None);
+    doc.undoStack().redo();
+    EXPECT_EQ(element(name).rotation, Rotation::Quarter);
+
+    ASSERT_TRUE(designer->save());
+    EXPECT_EQ(TemplateReader::read(templateFile), doc.layout());
+    EXPECT_TRUE(test::TestFiles::read(templateFile).contains("    rotation 90\n"));
+}
+
 TEST_F(DesignerWindow, DragStopsAtTheLabelsEdge)
 {
     DesignCanvas& canvas = designer->canvas();
