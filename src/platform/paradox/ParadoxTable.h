@@ -3,6 +3,7 @@
 #include "platform/paradox/ParadoxFile.h"
 #include "platform/paradox/ParadoxHeader.h"
 #include "platform/paradox/ParadoxPendingChain.h"
+#include "platform/paradox/ParadoxSpareBlocks.h"
 #include "platform/paradox/ParadoxTextCodec.h"
 
 #include <QByteArray>
@@ -147,7 +148,15 @@ private:
     void writeBlocks(const std::vector<int>& blocks, const std::vector<QByteArray>& contents);
     void linkAfter(int prev, int block);
     void writeBackLink(int block, int prev);
-    void freeBlocks(const std::vector<int>& blocks, bool linksLeadNowhere);
+    void freeRun(const std::vector<int>& run, bool linksLeadNowhere);
+    // Blocks the chain passed by: kept as spares while they are few, else freed.
+    void letGo(const std::vector<int>& run, bool linksLeadNowhere);
+    QByteArray headBytes(int block) const;
+    // Whether the header's counters and first free block are as this table last read or wrote.
+    bool headerAsLeft() const;
+    bool sparesIntact() const;
+    // Puts the spares on the free list (when the table is done with the file).
+    void releaseSpares();
     ParadoxHeader::Counters currentCounters() const;
     void writeCounters(const ParadoxHeader::Counters& counters);
     void writeFirstFree(int block);
@@ -163,6 +172,7 @@ private:
     std::vector<int> m_counts;     // the rows each holds
     std::vector<int> m_chainIndex; // per block number: its place in m_chain, or -1
     std::vector<int> m_free;       // the free list in order
+    ParadoxSpareBlocks m_spares;   // blocks out of the chain that are on no list, ours to write
     int m_fileBlocks = 0;          // whole blocks the file holds
     int m_tableBlocks = 0;         // blocks the table counts as its own (chain, free or lost)
     qint64 m_total = 0;
