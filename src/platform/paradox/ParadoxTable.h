@@ -49,16 +49,23 @@ struct ParadoxChange
 // - then one write of a few bytes within one disk sector makes them part of the table: a block's
 //   row count and link, the link that leads to the copies in place of the changed blocks, or the
 //   header's first block;
-// - the blocks that left the chain join the free list once that write is on the disk.
+// - the blocks that left the chain join the free list once that write is on the disk (a stretch of
+//   the chain already links block to block: only its last link is rewritten), or, while they are
+//   few, the table keeps them on no list as spares for its next copies, which then need no flush
+//   to take them off the list; spares go to the free list when the table is closed, and are let
+//   go once another program has written.
 // Nothing is rewritten where it stands, whoever keeps the file's free list.
 //
 // A run of changes made while flushes are deferred (Clear All, the import, a batch of appends)
 // reaches the disk as one change, with a fixed number of flushes however many rows it touches: its
 // rows are gathered in memory (ParadoxPendingChain) and written at the end, the blocks from the
-// first changed one to the last copied out of the chain.
+// first changed one to the last copied out of the chain. (Copying only the changed blocks would
+// take one link rewritten in place per stretch of them, several writes that a crash could leave
+// in part: one link must swing the whole run.)
 //
 // The header's counters are hints that a crash may leave behind the chain, and a crash may leave
-// a block neither in the chain nor on the free list; the next opening for writing puts both right.
+// blocks neither in the chain nor on the free list (spares among them); the next opening for
+// writing puts both right.
 //
 // Several programs may share the file: each write holds an exclusive advisory lock and first
 // re-reads the header (and the blocks it touches), so concurrent appends lose nothing; a scan
