@@ -5,11 +5,12 @@
 //
 // Figures (medians): open and filter to the slice; one durable append; one durable delete; Clear
 // All of the 5,000-row slice; a batch of 5,000 appends; the label list replaced by 5,000 rows as
-// the shelf-file import writes it; peak memory. Each change's flushes to the disk are counted
-// (through the table files' write observer), and beside its time is the time it would take where a
-// flush costs 8 ms (a disk without a write cache). Baselines in the same run: reading the whole
-// file with plain reads, one bare 400-byte write with fdatasync, and (when built with it) pxlib
-// reading every row. FOLDER is made when it does not exist.
+// the shelf-file import writes it, first a list of 5,000 rows, then the whole table; peak memory.
+// Each change's flushes to the disk are counted (through the table files' write observer), and
+// beside its time is the time it would take where a flush costs 8 ms (a disk without a write
+// cache). Baselines in the same run: reading the whole file with plain reads, one bare 400-byte
+// write with fdatasync, and (when built with it) pxlib reading every row. FOLDER is made when it
+// does not exist.
 #include "labels/table/LabelClearAll.h"
 #include "labels/table/LabelFilter.h"
 #include "labels/table/LabelTable.h"
@@ -315,6 +316,30 @@ int main(int argc, char** argv)
         std::printf("unexpected row count %d after the replace\n", list.recordCount());
     list.close();
 
+    // The whole table (95,000 rows after the Clear All) replaced by 5,000 rows as the import
+    // writes it: every row deleted from the front of the list, then the new ones posted.
+    table.setFiltered(false);
+    table.open();
+    const int wholeRows = table.recordCount();
+    QElapsedTimer wholeTimer;
+    wholeTimer.start();
+    flushesBefore = counter.flushes;
+    table.beginSyncGroup();
+    table.first();
+    while (!table.isEmpty())
+        table.remove();
+    for (int i = 0; i < 5000; ++i) {
+        table.append();
+        code.setAsString(QStringLiteral("whole %1").arg(i));
+        store.setAsString(QStringLiteral("0001"));
+        format.setAsString(QStringLiteral("1"));
+        table.post();
+    }
+    table.endSyncGroup();
+    const double wholeReplace = wholeTimer.nsecsElapsed() / 1e6;
+    const int wholeFlushes = counter.flushes - flushesBefore;
+    table.close();
+
     const double bare = bareSyncedWrite(folder);
     const double open = median(opens);
     const double read = median(reads);
@@ -344,6 +369,10 @@ int main(int argc, char** argv)
     std::printf("5,000 rows replaced by 5,000 (the import's writes): %.1f ms = %.0f rows/s (%d "
                 "flushes, %.1f ms at %.0f ms a flush)\n",
                 replace, 5000 / (replace / 1000), replaceFlushes, slow(replace, replaceFlushes),
+                SlowFlushMs);
+    std::printf("%d rows replaced by 5,000 (the import's writes): %.1f ms (%d flushes, %.1f ms at "
+                "%.0f ms a flush)\n",
+                wholeRows, wholeReplace, wholeFlushes, slow(wholeReplace, wholeFlushes),
                 SlowFlushMs);
     std::printf("memory held by the open table: %.1f MB for the 5,000-row slice, %.1f MB for all "
                 "100,000 rows unfiltered\n",

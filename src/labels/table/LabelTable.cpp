@@ -188,7 +188,7 @@ void LabelTable::checkBrowseMode()
 
 void LabelTable::loadRows()
 {
-    std::vector<Row> rows;
+    std::deque<Row> rows;
     const int size = m_file->recordSize();
     m_file->scan([&](platform::ParadoxRowLocation location, const char* record) {
         if (!m_filterExpression || m_filterExpression->accepts(record))

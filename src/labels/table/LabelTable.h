@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -181,7 +182,9 @@ private:
     std::unique_ptr<LabelFilterExpression> m_filterExpression;
     std::vector<int> m_physical; // per declared field: its field in the file, -1 for calculated
     std::vector<std::unique_ptr<LabelField>> m_fields;
-    std::vector<Row> m_rows;
+    // The visible rows in file order. A deque, so that the runs of deletes from the front that
+    // Clear All and the import make cost a constant each, not a move of every row behind.
+    std::deque<Row> m_rows;
     int m_current = -1;
     int m_savedCurrent = -1;
     bool m_bof = true;

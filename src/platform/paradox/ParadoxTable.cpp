@@ -70,11 +70,12 @@ ParadoxTable::ParadoxTable(const QString& path) : m_file(path)
 
 ParadoxTable::~ParadoxTable()
 {
-    // A deferred run still open is written as it stands.
+    // A deferred run still open is written as it stands, and the spares go to the free list.
     try {
         if (m_pending)
             flush();
-    } catch (const DatabaseError&) {
+        releaseSpares();
+    } catch (const std::exception&) {
     }
 }
 
@@ -178,6 +179,10 @@ void ParadoxTable::load(const Visitor* visit)
     }
     m_loaded = false;
     m_freeLoaded = false;
+    // Another program wrote: the spares may be on its free list or in its chain now.
+    if (bytes.mid(ParadoxHeader::CountersOffset, ParadoxHeader::CountersSize) != m_counterBytes ||
+        word(bytes.constData() + ParadoxHeader::FirstFreeOffset) != m_firstFree)
+        m_spares.clear();
     m_counterBytes = bytes.mid(ParadoxHeader::CountersOffset, ParadoxHeader::CountersSize);
     m_firstFree = word(bytes.constData() + ParadoxHeader::FirstFreeOffset);
     const auto counters = ParadoxHeader::readCounters(m_counterBytes.constData());
@@ -244,7 +249,7 @@ void ParadoxTable::loadFreeList()
     std::vector<char> seen(size_t(m_fileBlocks) + 1, 0);
     for (int block = m_firstFree; block != 0;) {
         if (block < 1 || block > m_fileBlocks || m_chainIndex[size_t(block)] >= 0 ||
-            seen[size_t(block)]) {
+            seen[size_t(block)] || m_spares.contains(block)) {
             m_needsRepair = true;
             break;
         }
@@ -259,7 +264,7 @@ void ParadoxTable::loadFreeList()
     }
     for (const int block : m_free)
         m_tableBlocks = std::max(m_tableBlocks, block);
-    if (int(m_chain.size() + m_free.size()) != m_tableBlocks ||
+    if (int(m_chain.size() + m_free.size()) + m_spares.size() != m_tableBlocks ||
         ParadoxHeader::readCounters(m_counterBytes.constData()).fileBlocks != m_tableBlocks)
         m_needsRepair = true;
     m_freeLoaded = true;
@@ -267,6 +272,8 @@ void ParadoxTable::loadFreeList()
 
 void ParadoxTable::repair()
 {
+    // Every block neither in the chain nor on the list is listed, the spares with them.
+    m_spares.clear();
     const std::vector<int> listed = m_free;
     std::vector<char> free(size_t(m_tableBlocks) + 1, 0);
     for (const int block : listed)
@@ -345,13 +352,13 @@ void ParadoxTable::beginWrite()
     checkWritable();
     auto lock = std::make_unique<ParadoxFile::Lock>(m_file, ParadoxFile::LockMode::Exclusive);
     // Another program may have written since we last looked: its counters tell.
-    QByteArray counters(ParadoxHeader::CountersSize, '\0');
-    m_file.read(ParadoxHeader::CountersOffset, counters.data(), counters.size());
-    char firstFree[2];
-    m_file.read(ParadoxHeader::FirstFreeOffset, firstFree, 2);
-    if (!m_loaded || counters != m_counterBytes || word(firstFree) != m_firstFree ||
+    if (!m_loaded || !headerAsLeft() ||
         m_file.size() < m_header.headerSize() + qint64(m_fileBlocks) * m_header.blockSize())
         load(nullptr);
+    if (!m_spares.empty() && !sparesIntact()) {
+        m_spares.clear();
+        load(nullptr);
+    }
     if (!m_freeLoaded)
         loadFreeList();
     if (m_needsRepair)
@@ -359,6 +366,49 @@ void ParadoxTable::beginWrite()
     m_pending = std::make_unique<ParadoxPendingChain>(m_chain, m_counts, m_header.recordsPerBlock(),
                                                       MaxBlocks + 1);
     m_writeLock = std::move(lock);
+}
+
+bool ParadoxTable::headerAsLeft() const
+{
+    QByteArray counters(ParadoxHeader::CountersSize, '\0');
+    m_file.read(ParadoxHeader::CountersOffset, counters.data(), counters.size());
+    char firstFree[2] = {};
+    m_file.read(ParadoxHeader::FirstFreeOffset, firstFree, 2);
+    return counters == m_counterBytes && word(firstFree) == m_firstFree;
+}
+
+QByteArray ParadoxTable::headBytes(int block) const
+{
+    QByteArray head(BlockHeadSize, '\0');
+    head.truncate(m_file.read(blockOffset(block), head.data(), BlockHeadSize));
+    return head;
+}
+
+bool ParadoxTable::sparesIntact() const
+{
+    for (const int block : m_spares.blocks())
+        if (block < 1 || block > m_fileBlocks || m_chainIndex[size_t(block)] >= 0)
+            return false;
+    return m_spares.intact([this](int block) { return headBytes(block); });
+}
+
+void ParadoxTable::releaseSpares()
+{
+    if (m_spares.empty() || m_pending || m_damaged || !writable())
+        return;
+    ParadoxFile::Lock lock(m_file, ParadoxFile::LockMode::Exclusive);
+    // Spares that are no longer as this table left them are another writer's to put right.
+    if (!m_loaded || !headerAsLeft() || !sparesIntact()) {
+        m_spares.clear();
+        return;
+    }
+    const std::vector<int> blocks = m_spares.take(m_spares.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        writeHead(blocks[i], BlockHead{i + 1 < blocks.size() ? blocks[i + 1] : m_firstFree, 0, 0});
+    m_file.sync();
+    writeFirstFree(blocks.front());
+    m_file.sync();
+    m_free.insert(m_free.begin(), blocks.begin(), blocks.end());
 }
 
 void ParadoxTable::endWrite()
@@ -418,13 +468,14 @@ ParadoxRowLocation ParadoxTable::locate(ParadoxRowLocation where, QByteArrayView
 
 std::vector<int> ParadoxTable::takeBlocks(int count, int& fromFreeList)
 {
-    // Free blocks in the list's order, so that a list and a chain made of the same blocks agree
-    // on every link but the last; then new blocks at the end of the table.
-    std::vector<int> blocks;
-    fromFreeList = std::min(count, int(m_free.size()));
-    blocks.assign(m_free.begin(), m_free.begin() + fromFreeList);
+    // The spares first: they are on no list, so nothing need be flushed before they are written.
+    // Then free blocks in the list's order, so that a list and a chain made of the same blocks
+    // agree on every link but the last; then new blocks at the end of the table.
+    std::vector<int> blocks = m_spares.take(count);
+    fromFreeList = std::min(count - int(blocks.size()), int(m_free.size()));
+    blocks.insert(blocks.end(), m_free.begin(), m_free.begin() + fromFreeList);
     m_free.erase(m_free.begin(), m_free.begin() + fromFreeList);
-    if (m_tableBlocks + (count - fromFreeList) > MaxBlocks)
+    if (m_tableBlocks + (count - int(blocks.size())) > MaxBlocks)
         throw DatabaseError(QStringLiteral("The table file %1 is full").arg(path()));
     while (int(blocks.size()) < count)
         blocks.push_back(++m_tableBlocks);
@@ -478,20 +529,33 @@ void ParadoxTable::writeBackLink(int block, int prev)
     m_file.write(blockOffset(block) + 2, link, 2);
 }
 
-void ParadoxTable::freeBlocks(const std::vector<int>& blocks, bool linksLeadNowhere)
+void ParadoxTable::letGo(const std::vector<int>& run, bool linksLeadNowhere)
 {
-    // Called once the chain passes them by on the disk. Each is marked empty and linked to the
-    // next, the last to the list as it is; the header leads to them only once those links are on
-    // the disk, unless their old links already lead only among them and end (a run that was the
-    // chain's end).
-    if (blocks.empty())
+    if (m_spares.size() + int(run.size()) > ParadoxSpareBlocks::Most) {
+        freeRun(run, linksLeadNowhere);
         return;
-    for (size_t i = 0; i < blocks.size(); ++i)
-        writeHead(blocks[i], BlockHead{i + 1 < blocks.size() ? blocks[i + 1] : m_firstFree, 0, 0});
+    }
+    for (const int block : run)
+        m_spares.add(block, headBytes(block));
+}
+
+void ParadoxTable::freeRun(const std::vector<int>& run, bool linksLeadNowhere)
+{
+    // Called once the chain passes the run by on the disk. The run was a stretch of the chain, so
+    // its blocks already link one to the next: only the last one's link changes, to the list as
+    // it is, and the header leads to the first once that link is on the disk (at once when the
+    // run was the chain's end, whose last link leads nowhere). The rows the blocks still hold
+    // are left as they are: nothing reads a free block's rows, and a block taken from the list
+    // is written whole. One block is written however long the run.
+    if (run.empty())
+        return;
+    char link[2];
+    putWord(link, m_firstFree);
+    m_file.write(blockOffset(run.back()), link, 2);
     if (!linksLeadNowhere)
         m_file.sync();
-    writeFirstFree(blocks.front());
-    m_free.insert(m_free.begin(), blocks.begin(), blocks.end());
+    writeFirstFree(run.front());
+    m_free.insert(m_free.begin(), run.begin(), run.end());
 }
 
 ParadoxHeader::Counters ParadoxTable::currentCounters() const
@@ -596,7 +660,27 @@ std::unordered_map<int, int> ParadoxTable::commit()
         std::vector<QByteArray> contents;
         std::vector<int> targets;
         QByteArray current(bs, '\0');
-        QByteArray disk(bs, '\0');
+        // The disk blocks the rows come from, read a run at a time where they follow each other
+        // on the disk as in the chain (as a table written in order has them).
+        QByteArray diskRun;
+        int diskFirst = 0;
+        int diskBlocks = 0;
+        auto diskBlock = [&](int k) {
+            const int block = entries[size_t(k)].disk;
+            if (block < diskFirst || block >= diskFirst + diskBlocks) {
+                int count = 1;
+                while (count < ScanChunkBlocks && k + count < to &&
+                       entries[size_t(k + count)].disk == block + count)
+                    ++count;
+                diskRun.resize(qint64(count) * bs);
+                if (m_file.read(blockOffset(block), diskRun.data(), diskRun.size()) !=
+                    diskRun.size())
+                    damaged(QStringLiteral("it is truncated"));
+                diskFirst = block;
+                diskBlocks = count;
+            }
+            return diskRun.constData() + qint64(block - diskFirst) * bs;
+        };
         int filled = 0;
         size_t out = 0;
         auto finishBlock = [&] {
@@ -622,15 +706,14 @@ std::unordered_map<int, int> ParadoxTable::commit()
                     moved[e.id] = 0;
                 continue;
             }
-            if (e.disk != 0 && m_file.read(blockOffset(e.disk), disk.data(), bs) != bs)
-                damaged(QStringLiteral("it is truncated"));
+            const char* disk = e.disk != 0 ? diskBlock(k) : nullptr;
             if (start == 0)
                 moved[e.id] = blocks[out];
             for (int slot = start; slot < e.count(); ++slot) {
                 const int source = e.source(slot);
                 std::memcpy(current.data() + BlockHeadSize + filled * rs,
                             source < 0 ? m_pending->record(source).constData()
-                                       : disk.constData() + BlockHeadSize + source * rs,
+                                       : disk + BlockHeadSize + source * rs,
                             size_t(rs));
                 if (++filled == perBlock)
                     finishBlock();
@@ -724,7 +807,7 @@ std::unordered_map<int, int> ParadoxTable::commit()
     writeCounters(currentCounters());
     writeBackLink(after, copies.blocks.empty() ? before : copies.blocks.back());
     sync();
-    freeBlocks(freed, j == n);
+    letGo(freed, j == n);
     return moved;
 }
 
@@ -807,9 +890,11 @@ std::unordered_map<int, int> ParadoxTable::finish()
         endWrite();
         return moved;
     } catch (...) {
-        // What is on the disk is read again by the next write.
+        // What is on the disk is read again by the next write; blocks this write may have
+        // left neither in the chain nor on the list are put right then.
         endWrite();
         m_loaded = false;
+        m_spares.clear();
         throw;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/paradox/ParadoxFile.h"
 #include "platform/paradox/ParadoxHeader.h"
 #include "platform/paradox/ParadoxPendingChain.h"
+#include "platform/paradox/ParadoxSpareBlocks.h"
 #include "platform/paradox/ParadoxTextCodec.h"
 
 #include <QByteArray>
@@ -48,16 +49,23 @@ struct ParadoxChange
 // - then one write of a few bytes within one disk sector makes them part of the table: a block's
 //   row count and link, the link that leads to the copies in place of the changed blocks, or the
 //   header's first block;
-// - the blocks that left the chain join the free list once that write is on the disk.
+// - the blocks that left the chain join the free list once that write is on the disk (a stretch of
+//   the chain already links block to block: only its last link is rewritten), or, while they are
+//   few, the table keeps them on no list as spares for its next copies, which then need no flush
+//   to take them off the list; spares go to the free list when the table is closed, and are let
+//   go once another program has written.
 // Nothing is rewritten where it stands, whoever keeps the file's free list.
 //
 // A run of changes made while flushes are deferred (Clear All, the import, a batch of appends)
 // reaches the disk as one change, with a fixed number of flushes however many rows it touches: its
 // rows are gathered in memory (ParadoxPendingChain) and written at the end, the blocks from the
-// first changed one to the last copied out of the chain.
+// first changed one to the last copied out of the chain. (Copying only the changed blocks would
+// take one link rewritten in place per stretch of them, several writes that a crash could leave
+// in part: one link must swing the whole run.)
 //
 // The header's counters are hints that a crash may leave behind the chain, and a crash may leave
-// a block neither in the chain nor on the free list; the next opening for writing puts both right.
+// blocks neither in the chain nor on the free list (spares among them); the next opening for
+// writing puts both right.
 //
 // Several programs may share the file: each write holds an exclusive advisory lock and first
 // re-reads the header (and the blocks it touches), so concurrent appends lose nothing; a scan
@@ -147,7 +155,15 @@ private:
     void writeBlocks(const std::vector<int>& blocks, const std::vector<QByteArray>& contents);
     void linkAfter(int prev, int block);
     void writeBackLink(int block, int prev);
-    void freeBlocks(const std::vector<int>& blocks, bool linksLeadNowhere);
+    void freeRun(const std::vector<int>& run, bool linksLeadNowhere);
+    // Blocks the chain passed by: kept as spares while they are few, else freed.
+    void letGo(const std::vector<int>& run, bool linksLeadNowhere);
+    QByteArray headBytes(int block) const;
+    // Whether the header's counters and first free block are as this table last read or wrote.
+    bool headerAsLeft() const;
+    bool sparesIntact() const;
+    // Puts the spares on the free list (when the table is done with the file).
+    void releaseSpares();
     ParadoxHeader::Counters currentCounters() const;
     void writeCounters(const ParadoxHeader::Counters& counters);
     void writeFirstFree(int block);
@@ -163,6 +179,7 @@ private:
     std::vector<int> m_counts;     // the rows each holds
     std::vector<int> m_chainIndex; // per block number: its place in m_chain, or -1
     std::vector<int> m_free;       // the free list in order
+    ParadoxSpareBlocks m_spares;   // blocks out of the chain that are on no list, ours to write
     int m_fileBlocks = 0;          // whole blocks the file holds
     int m_tableBlocks = 0;         // blocks the table counts as its own (chain, free or lost)
     qint64 m_total = 0;

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -133,36 +134,46 @@ using Rows = std::vector<QByteArray>;
 class ChangeRun
 {
 public:
-    ChangeRun(const QString& path, Recorder& recorder) : m_table(path), m_recorder(recorder) {}
+    ChangeRun(const QString& path, Recorder& recorder)
+        : m_path(path), m_table(std::make_unique<ParadoxTable>(path)), m_recorder(recorder)
+    {
+    }
 
     void append(int id)
     {
-        m_rows.push_back(record(m_table, id, 1));
-        m_table.append(m_rows.back());
+        m_rows.push_back(record(*m_table, id, 1));
+        m_table->append(m_rows.back());
         done();
     }
     void appendRows(const std::vector<int>& ids)
     {
         std::vector<QByteArray> records;
         for (const int id : ids)
-            records.push_back(record(m_table, id, 1));
-        m_table.appendRows(records);
+            records.push_back(record(*m_table, id, 1));
+        m_table->appendRows(records);
         m_rows.insert(m_rows.end(), records.begin(), records.end());
         done();
     }
     void update(int index, int version)
     {
         const auto located = locatedRows();
-        const QByteArray after = record(m_table, idAt(index), version);
-        m_table.update(located[size_t(index)].first, located[size_t(index)].second, after);
+        const QByteArray after = record(*m_table, idAt(index), version);
+        m_table->update(located[size_t(index)].first, located[size_t(index)].second, after);
         m_rows[size_t(index)] = after;
         done();
     }
     void remove(int index)
     {
         const auto located = locatedRows();
-        m_table.remove(located[size_t(index)].first, located[size_t(index)].second);
+        m_table->remove(located[size_t(index)].first, located[size_t(index)].second);
         m_rows.erase(m_rows.begin() + index);
+        done();
+    }
+    // The table closed (the blocks it kept go to the free list) and opened again.
+    void reopen()
+    {
+        m_table.reset();
+        m_table = std::make_unique<ParadoxTable>(m_path);
         done();
     }
     // As Clear All does: every row from the first, reaching the disk together at the end.
@@ -196,7 +207,7 @@ public:
     };
     std::vector<Batch> batches;
     std::vector<Rows> states{Rows{}};
-    ParadoxTable& table() { return m_table; }
+    ParadoxTable& table() { return *m_table; }
 
     void start()
     {
@@ -207,13 +218,13 @@ public:
     }
 
 private:
-    int idAt(int index) const { return nameOf(m_table, m_rows[size_t(index)]).mid(1).toInt(); }
+    int idAt(int index) const { return nameOf(*m_table, m_rows[size_t(index)]).mid(1).toInt(); }
 
     std::vector<std::pair<ParadoxRowLocation, QByteArray>> locatedRows()
     {
         std::vector<std::pair<ParadoxRowLocation, QByteArray>> list;
-        m_table.scan([&](ParadoxRowLocation at, const char* bytes) {
-            list.emplace_back(at, QByteArray(bytes, m_table.recordSize()));
+        m_table->scan([&](ParadoxRowLocation at, const char* bytes) {
+            list.emplace_back(at, QByteArray(bytes, m_table->recordSize()));
         });
         return list;
     }
@@ -226,11 +237,11 @@ private:
     void beginBatch()
     {
         batches.push_back({m_recorder.events.size(), 0, m_rows, {}, 0});
-        m_table.setSyncDeferred(true);
+        m_table->setSyncDeferred(true);
     }
     void endBatch()
     {
-        m_table.setSyncDeferred(false);
+        m_table->setSyncDeferred(false);
         Batch& batch = batches.back();
         batch.endEvent = m_recorder.events.size();
         batch.after = m_rows;
@@ -238,7 +249,8 @@ private:
             batch.flushes += m_recorder.events[i].kind == Event::Kind::Sync ? 1 : 0;
     }
 
-    ParadoxTable m_table;
+    QString m_path;
+    std::unique_ptr<ParadoxTable> m_table;
     Recorder& m_recorder;
     Rows m_rows;
 };
@@ -451,10 +463,14 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
     run.update(5, 2); // a row in the middle of a block
     run.update(0, 2); // the first row of the first block
     run.update(12, 2);
-    run.remove(1);  // from the middle of a block (r1)
+    run.remove(1);  // from the middle of a block (r1): its block is kept as a spare
     run.remove(10); // the last row of a block (r11)
     run.remove(11); // a block's last rows, until it empties (r13, r12)
     run.remove(10);
+    run.update(2, 3); // copied to the spare
+    run.remove(3);
+    run.reopen();  // the spares go to the free list
+    run.remove(3); // from the free list again
     run.clearAll();
     run.append(20); // into blocks freed by Clear All
     run.append(21);
@@ -462,6 +478,7 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTable)
     run.importList({30, 31, 32, 33, 34, 35});
     run.remove(2); // a block in the middle empties (r32, r33)
     run.remove(2);
+    run.reopen();
     ParadoxFile::setObserver(nullptr);
 
     checkEveryCrashPoint(dir, initial, recorder, run);
@@ -506,6 +523,8 @@ TEST(ParadoxPowerCut, EveryCrashPointLeavesAWholeTableWithAnotherProgramsFreeLis
     run.append(13);
     run.clearAll();
     run.importList({20, 21, 22, 23, 24});
+    run.remove(1);
+    run.reopen();
     ParadoxFile::setObserver(nullptr);
 
     checkEveryCrashPoint(dir, initial, recorder, run);

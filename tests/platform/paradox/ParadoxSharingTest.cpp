@@ -1,4 +1,6 @@
+#include "ParadoxStructure.h"
 #include "ParadoxTestTable.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -54,6 +56,48 @@ TEST(ParadoxSharing, TwoProgramsAppendingAtOnceLoseNothing)
     EXPECT_EQ(nextA, 1000);
     EXPECT_EQ(nextB, 1000);
     EXPECT_EQ(table.rowCount(), 2000);
+}
+
+// A table keeps the blocks its last change let go, on no list, to write its next copies to. Once
+// another program has written (and so listed those blocks, or taken them), they are not its own.
+TEST(ParadoxSharing, BlocksATableKeepsAreLetGoOnceAnotherProgramWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shelvix.DB"));
+    ParadoxTable::create(path, fields(), 1252, 1024);
+    QStringList expected;
+    {
+        ParadoxTable ours(path);
+        std::vector<QByteArray> batch;
+        for (int i = 0; i < 40; ++i) {
+            batch.push_back(record(ours, QStringLiteral("a%1").arg(i)));
+            expected << QStringLiteral("a%1").arg(i);
+        }
+        ours.appendRows(batch);
+        auto removeAt = [&](int index) {
+            const std::vector<Row> list = rows(ours);
+            ours.remove(list[size_t(index)].location, list[size_t(index)].bytes);
+            expected.removeAt(index);
+        };
+        removeAt(1); // the first block is copied; ours keeps the old one
+        {
+            // Opening for writing lists the block ours keeps; the appends take it.
+            ParadoxTable theirs(path);
+            std::vector<QByteArray> more;
+            for (int i = 0; i < 20; ++i) {
+                more.push_back(record(theirs, QStringLiteral("b%1").arg(i)));
+                expected << QStringLiteral("b%1").arg(i);
+            }
+            theirs.appendRows(more);
+        }
+        removeAt(20); // must not be copied to the block the other program took
+        removeAt(1);
+        EXPECT_EQ(names(ours), expected);
+    }
+    // Closed, the table leaves every block in the chain or on the free list.
+    EXPECT_EQ(ParadoxStructure::problems(test::TestFiles::read(path)), QString());
+    ParadoxTable again(path);
+    EXPECT_EQ(names(again), expected);
 }
 
 // A writer killed at a random moment of appends and deletes: the file always reopens, holding
