@@ -13,6 +13,7 @@
 #include "support/TestFiles.h"
 #include "support/ZplRenderer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
@@ -400,6 +401,76 @@ TEST(ZplRotation, TurnedNamesAndCodesPrintTurnedInsideTheirBoxes)
                     << "ink outside the turned boxes";
             }
         }
+}
+
+// Every element kind prints on the thermal printer, each inside its own box: rules, frames,
+// filled and rounded boxes by the printer's box command, an ellipse, a check mark and a picture
+// as graphic fields; the picture's dark quarter lands in its box's top-left corner.
+TEST(ZplReadBackOfElements, EveryKindPrintsInsideItsBox)
+{
+    QString why;
+    if (!test::ZplRenderer::available(why))
+        GTEST_SKIP() << why.toStdString();
+    ReportLayout layout = rollLayout(QStringLiteral("Code 128"), LinearBox);
+    QList<ReportElement>& elements = layout.band(BandKind::Detail).elements;
+    elements.clear();
+    const QRect line(2000, 3000, 20000, 2000);
+    const QRect frame(26000, 2000, 14000, 8000);
+    const QRect rounded(44000, 2000, 14000, 8000);
+    const QRect ellipse(2000, 14000, 16000, 10000);
+    const QRect check(22000, 14000, 8000, 8000);
+    const QRect picture(36000, 14000, 20000, 20000);
+    ReportElement e = element(ElementKind::Line, QStringLiteral("Rule"), line);
+    e.penWidth = 500;
+    elements.append(e);
+    e = element(ElementKind::Shape, QStringLiteral("Frame"), frame);
+    e.shape = ShapeKind::Rectangle;
+    elements.append(e);
+    e = element(ElementKind::Shape, QStringLiteral("Tag"), rounded);
+    e.shape = ShapeKind::RoundedRectangle;
+    e.transparent = false;
+    e.background = ColorRef::black();
+    elements.append(e);
+    e = element(ElementKind::Shape, QStringLiteral("Burst"), ellipse);
+    e.shape = ShapeKind::Ellipse;
+    e.penWidth = 600;
+    elements.append(e);
+    e = element(ElementKind::CheckBox, QStringLiteral("Offer"), check);
+    e.fieldName = QStringLiteral("NAME");
+    elements.append(e);
+    e = element(ElementKind::Picture, QStringLiteral("Logo"), picture);
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            logo.setPixel(x, y, qRgb(0, 0, 0));
+    QBuffer png(&e.picture.data);
+    png.open(QIODevice::WriteOnly);
+    logo.save(&png, "PNG");
+    e.picture.embedded = true;
+    e.picture.fileName = QStringLiteral("logo.png");
+    e.picture.fit = PictureFit::Stretch;
+    elements.append(e);
+
+    Job job(layout, {{QStringLiteral("Y"), QStringLiteral("1")}});
+    QTemporaryDir dir;
+    const QStringList labels = renderLabels(job, dir);
+    ASSERT_EQ(labels.size(), 1);
+    const QImage label(labels.first());
+    // A pen is centred on its box's edge, as the page painter draws it: the widest here, 0.6 mm,
+    // reaches 3 dots out.
+    int inBoxes = 0;
+    for (const QRect& box : {line, frame, rounded, ellipse, check, picture}) {
+        const int dark = darkPixels(label, dotsOf(box).adjusted(-3, -3, 3, 3));
+        EXPECT_GT(dark, 0) << box.x() << ',' << box.y();
+        inBoxes += dark;
+    }
+    EXPECT_EQ(inBoxes, darkPixels(label, label.rect())) << "ink outside the elements' boxes";
+    const QRect p = dotsOf(picture);
+    const QRect darkQuarter(p.topLeft(), p.size() / 2);
+    const QRect lightQuarter(p.center() + QPoint(2, 2), p.size() / 2 - QSize(4, 4));
+    EXPECT_GT(darkPixels(label, darkQuarter), darkQuarter.width() * darkQuarter.height() * 9 / 10);
+    EXPECT_EQ(darkPixels(label, lightQuarter), 0);
 }
 
 // Texts that could break a command stream print as text: every label of the job renders.
