@@ -143,8 +143,8 @@ TEST_F(FileExport, TurnedElementsStayTurnedInHtmlAndRtfAndTextInTheTextFile)
         EXPECT_TRUE(part.contains(QStringLiteral("transform:rotate(90deg)"))) << part.toStdString();
     // The first label's first element turns about its box's centre, from its own corner.
     EXPECT_TRUE(html.contains(QStringLiteral("transform-origin:%1mm %2mm")
-                                  .arg(first.width / 2 / 1000.0, 0, 'f', 3)
-                                  .arg(first.height / 2 / 1000.0, 0, 'f', 3)));
+                                  .arg(Units::toMillimetres(first.width / 2), 0, 'f', 3)
+                                  .arg(Units::toMillimetres(first.height / 2), 0, 'f', 3)));
 
     const QByteArray rtf = test::TestFiles::read(dir.filePath(QStringLiteral("labels.rtf")));
     EXPECT_GT(rtf.count("{\\sp{\\sn rotation}{\\sv 5898240}}"), 22);

@@ -670,7 +670,8 @@ std::unordered_map<int, int> ParadoxTable::commit()
             if (block < diskFirst || block >= diskFirst + diskBlocks) {
                 int count = 1;
                 while (count < ScanChunkBlocks && k + count < to &&
-                       entries[size_t(k + count)].disk == block + count)
+                       entries[static_cast<size_t>(k) + static_cast<size_t>(count)].disk ==
+                           block + count)
                     ++count;
                 diskRun.resize(qint64(count) * bs);
                 if (m_file.read(blockOffset(block), diskRun.data(), diskRun.size()) !=

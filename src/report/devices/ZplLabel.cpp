@@ -432,11 +432,11 @@ void ZplLabel::writeDrawn(const Page& page, const DrawObject& object)
     const QImage dotsImage = picture ? ZplGraphicField::toDots(image.convertToFormat(
                                            QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither))
                                      : ZplGraphicField::toDots(image);
-    QByteArray field = ZplGraphicField::command(dotsImage);
+    const QByteArray field = ZplGraphicField::command(dotsImage);
     origin(area);
     m_out += field + "^FS\n";
     if (picture)
-        m_pictures.insert(key, std::move(field));
+        m_pictures.insert(key, field);
 }
 
 } // namespace shelvix::report
