@@ -137,7 +137,7 @@ TEST_F(PrinterOutput, ACalibratedPrinterMovesAndScalesEveryLabelByItsCalibration
         print.report.printWith(settings);
         const QString pdf = test::CupsServer::waitForPdf(print.job);
         EXPECT_FALSE(pdf.isEmpty()) << "no PDF from the queue for " << title;
-        const QList<test::PdfWord> words = wordsInMillimetres(pdf);
+        QList<test::PdfWord> words = wordsInMillimetres(pdf);
         QFile::remove(pdf);
         return words;
     };
