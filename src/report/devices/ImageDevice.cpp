@@ -3,20 +3,34 @@
 #include "platform/errors/AppError.h"
 #include "report/devices/PageFileNames.h"
 #include "report/layout/Page.h"
+#include "report/layout/PageSnapshot.h"
 #include "report/render/PagePainter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cmath>
 
 namespace shelvix::report {
 
 ImageDevice::ImageDevice(const QString& fileName, ExportFormat format,
                          const ExportOptions::Graphic& options)
-    : m_fileName(fileName), m_format(format), m_options(options)
+    : m_fileName(fileName), m_format(format), m_options(options),
+      // One page drawing on each pool thread and one more ready to start: enough to keep every
+      // core busy while the job lays out, and a handful of page images at most.
+      m_maxPending(std::clamp(QThreadPool::globalInstance()->maxThreadCount() + 1, 2, 5))
 {
+}
+
+ImageDevice::~ImageDevice()
+{
+    // A job that threw elsewhere: its pages in flight must not outlive the device.
+    dropPending();
 }
 
 void ImageDevice::begin(int) {}
@@ -36,28 +50,76 @@ QImage ImageDevice::render(const Page& page, double dpi)
     return image;
 }
 
-void ImageDevice::addPage(const Page& page)
+QByteArray ImageDevice::encode(const Page& page, ExportFormat format,
+                               const ExportOptions::Graphic& options)
 {
-    QImage image = render(page, m_options.pixelsPerInch);
-    if (m_options.grayScale)
+    QImage image = render(page, options.pixelsPerInch);
+    if (options.grayScale)
         image = image.convertToFormat(QImage::Format_Grayscale8);
-    else if (m_options.eightBitColour && m_format != ExportFormat::Jpeg)
+    else if (options.eightBitColour && format != ExportFormat::Jpeg)
         image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
 
-    const QString name = PageFileNames::forPage(m_fileName, page.number);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::WriteError::unableToWrite(name);
+    QByteArray contents;
+    QBuffer buffer(&contents);
+    buffer.open(QIODevice::WriteOnly);
     const char* formats[] = {"", "png", "jpeg", "bmp", "tiff"};
-    QImageWriter writer(&file, formats[static_cast<int>(m_format)]);
-    if (m_format == ExportFormat::Jpeg)
+    QImageWriter writer(&buffer, formats[static_cast<int>(format)]);
+    if (format == ExportFormat::Jpeg)
         writer.setQuality(90);
-    if (!writer.write(image) || !file.commit())
+    if (!writer.write(image))
+        return {};
+    return contents;
+}
+
+void ImageDevice::addPage(const Page& page)
+{
+    PendingPage pending;
+    pending.fileName = PageFileNames::forPage(m_fileName, page.number);
+    pending.contents =
+        QtConcurrent::run([snapshot = PageSnapshot::of(page), format = m_format,
+                           options = m_options] { return encode(snapshot, format, options); });
+    m_pending.push_back(std::move(pending));
+    // Write what is ready without waiting, then wait only while too many pages are in flight.
+    while (!m_pending.empty() && m_pending.front().contents.isFinished())
+        writeOldest();
+    while (static_cast<int>(m_pending.size()) >= m_maxPending)
+        writeOldest();
+}
+
+void ImageDevice::finish()
+{
+    while (!m_pending.empty())
+        writeOldest();
+}
+
+void ImageDevice::writeOldest()
+{
+    const QString name = m_pending.front().fileName;
+    const QByteArray contents = m_pending.front().contents.result();
+    m_pending.pop_front();
+    QSaveFile file(name);
+    if (contents.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+        file.write(contents) != contents.size() || !file.commit()) {
+        cancel();
         throw platform::WriteError::unableToWrite(name);
+    }
     m_written << name;
 }
 
 void ImageDevice::cancel()
+{
+    dropPending();
+    removeWritten();
+}
+
+void ImageDevice::dropPending()
+{
+    for (PendingPage& pending : m_pending)
+        pending.contents.waitForFinished();
+    m_pending.clear();
+}
+
+void ImageDevice::removeWritten()
 {
     for (const QString& name : std::as_const(m_written))
         QFile::remove(name);
