@@ -35,11 +35,14 @@ ImageDevice::~ImageDevice()
 
 void ImageDevice::begin(int) {}
 
-QImage ImageDevice::render(const Page& page, double dpi)
+QSize ImageDevice::pixelSize(const Page& page, double dpi)
 {
-    const int width = qMax(1, static_cast<int>(std::lround(Units::toDots(page.width, dpi))));
-    const int height = qMax(1, static_cast<int>(std::lround(Units::toDots(page.height, dpi))));
-    QImage image(width, height, QImage::Format_RGB32);
+    return QSize(qMax(1, static_cast<int>(std::lround(Units::toDots(page.width, dpi)))),
+                 qMax(1, static_cast<int>(std::lround(Units::toDots(page.height, dpi)))));
+}
+
+void ImageDevice::draw(QImage& image, const Page& page, double dpi)
+{
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
@@ -47,13 +50,21 @@ QImage ImageDevice::render(const Page& page, double dpi)
     QPainter painter(&image);
     PagePainter::paint(painter, page, dpi);
     painter.end();
+}
+
+QImage ImageDevice::render(const Page& page, double dpi)
+{
+    QImage image(pixelSize(page, dpi), QImage::Format_RGB32);
+    draw(image, page, dpi);
     return image;
 }
 
 QByteArray ImageDevice::encode(const Page& page, ExportFormat format,
-                               const ExportOptions::Graphic& options)
+                               const ExportOptions::Graphic& options, PageCanvases& canvases)
 {
-    QImage image = render(page, options.pixelsPerInch);
+    QImage canvas = canvases.take(pixelSize(page, options.pixelsPerInch), QImage::Format_RGB32);
+    draw(canvas, page, options.pixelsPerInch);
+    QImage image = canvas;
     if (options.grayScale)
         image = image.convertToFormat(QImage::Format_Grayscale8);
     else if (options.eightBitColour && format != ExportFormat::Jpeg)
@@ -66,18 +77,19 @@ QByteArray ImageDevice::encode(const Page& page, ExportFormat format,
     QImageWriter writer(&buffer, formats[static_cast<int>(format)]);
     if (format == ExportFormat::Jpeg)
         writer.setQuality(90);
-    if (!writer.write(image))
-        return {};
-    return contents;
+    const bool written = writer.write(image);
+    image = QImage();
+    canvases.giveBack(std::move(canvas));
+    return written ? contents : QByteArray();
 }
 
 void ImageDevice::addPage(const Page& page)
 {
     PendingPage pending;
     pending.fileName = PageFileNames::forPage(m_fileName, page.number);
-    pending.contents =
-        QtConcurrent::run([snapshot = PageSnapshot::of(page), format = m_format,
-                           options = m_options] { return encode(snapshot, format, options); });
+    pending.contents = QtConcurrent::run(
+        [snapshot = PageSnapshot::of(page), format = m_format, options = m_options,
+         canvases = m_canvases] { return encode(snapshot, format, options, *canvases); });
     m_pending.push_back(std::move(pending));
     // Write what is ready without waiting, then wait only while too many pages are in flight.
     while (!m_pending.empty() && m_pending.front().contents.isFinished())

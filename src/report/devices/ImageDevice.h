@@ -2,6 +2,7 @@
 
 #include "report/devices/ExportFormat.h"
 #include "report/devices/ExportOptions.h"
+#include "report/devices/PageCanvases.h"
 #include "report/devices/PageSink.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QStringList>
 #include <deque>
+#include <memory>
 
 namespace shelvix::report {
 
@@ -34,11 +36,16 @@ public:
 
     // A page drawn on a white image at the resolution (no palette reduction).
     static QImage render(const Page& page, double dpi);
-    // A page's file contents in the format with the options; empty when it cannot be encoded.
+    // A page's file contents in the format with the options, drawn on an image from canvases;
+    // empty when it cannot be encoded.
     static QByteArray encode(const Page& page, ExportFormat format,
-                             const ExportOptions::Graphic& options);
+                             const ExportOptions::Graphic& options, PageCanvases& canvases);
 
 private:
+    static QSize pixelSize(const Page& page, double dpi);
+    // Clears the image to white and draws the page on it.
+    static void draw(QImage& image, const Page& page, double dpi);
+
     struct PendingPage
     {
         QString fileName;
@@ -55,6 +62,7 @@ private:
     ExportOptions::Graphic m_options;
     std::deque<PendingPage> m_pending; // in page order
     int m_maxPending;
+    std::shared_ptr<PageCanvases> m_canvases = std::make_shared<PageCanvases>();
     QStringList m_written; // the page files written so far
 };
 
