@@ -7,12 +7,14 @@
 #include "report/devices/TextDevice.h"
 #include "report/devices/WorksheetDevice.h"
 #include "report/devices/XlsxDevice.h"
+#include "report/job/JobCancelled.h"
 #include "report/job/ReportRender.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -82,6 +84,32 @@ TEST_F(FileExport, ImageResolutionIsAnOption)
     const QImage image(dir.filePath(QStringLiteral("big.png")));
     EXPECT_EQ(image.size(), QSize(1240, 1754));
     EXPECT_TRUE(image.isGrayscale());
+}
+
+// A job stopped part way leaves none of its page files: cancelled from the progress callback
+// while later pages are still being drawn, or failed on a page file that cannot be written (a
+// folder of that name), which is reported with the file's name.
+TEST_F(FileExport, StoppedImageJobsLeaveNoPageFiles)
+{
+    labels = test::LabelRows::numbered(150);
+    source = test::LabelRows::source(labels);
+    pipeline.setDataSource(source.get());
+    const QString blocked = dir.filePath(QStringLiteral("failed-3.png"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ExportOptions options;
+    options.graphic.pixelsPerInch = 150;
+
+    EXPECT_THROW(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline,
+                                      dir.filePath(QStringLiteral("cancelled.png")), options,
+                                      [](int done, int) { return done < 5; }),
+                 JobCancelled);
+    try {
+        render(QStringLiteral("failed.png"), options);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::WriteError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + blocked);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(FileExport, SvgHasTheTexts)

@@ -1,6 +1,8 @@
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
 #include "report/data/MemoryDataSource.h"
+#include "report/devices/ImageDevice.h"
+#include "report/devices/PageFileNames.h"
 #include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
 #include "support/ExternalTool.h"
@@ -334,6 +336,82 @@ TEST(LabelElements, PdfScalesFinePicturesDownToThePixelsPerInch)
         EXPECT_NEAR(*ppi.begin(), c.ppi, 2) << c.scale;
         const QImage page = rasterised(pdf, 100);
         EXPECT_TRUE(isRed(colourAt(page, 100, LabelLeft + 9500, LabelTop + 7000))) << c.scale;
+    }
+}
+
+// A job whose labels show pictures named by a field: every page brings new PNG and SVG pictures,
+// so the job's picture store grows while earlier pages are still being drawn on the thread pool,
+// and one embedded drawing is on every label of every page. The files are the pages as drawn on
+// the job's own thread, pixel for pixel, whatever order the pool finishes them in; a cancelled
+// job leaves none of them.
+TEST(LabelElements, ImageExportDrawsEveryPageAsTheJobLaidItOut)
+{
+    QTemporaryDir images;
+    const QString colours[] = {QStringLiteral("#ff0000"), QStringLiteral("#00a000"),
+                               QStringLiteral("#0000ff"), QStringLiteral("#ffa000")};
+    QList<QStringList> values;
+    for (int i = 0; i < 100; ++i) {
+        const int picture = i / 3;
+        const QString colour = colours[picture % 4];
+        const bool svg = picture % 2 == 1;
+        const QString name =
+            QStringLiteral("p%1.%2").arg(picture).arg(QLatin1String(svg ? "svg" : "png"));
+        test::TestFiles::write(
+            images.filePath(name),
+            svg ? QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                                 "height=\"20\"><circle cx=\"20\" cy=\"10\" r=\"%1\" fill=\"%2\"/>"
+                                 "</svg>")
+                      .arg(4 + picture % 6)
+                      .arg(colour)
+                      .toLatin1()
+                : png(QColor(colour), QSize(10 + picture, 20)));
+        values.append({name, QString()});
+    }
+    ReportElement fromField =
+        element(ElementKind::Picture, QStringLiteral("ppImage1"), QRect(2000, 2000, 20000, 10000));
+    fromField.picture.source = PictureSource::Field;
+    fromField.fieldName = QStringLiteral("NAME");
+    ReportElement logo =
+        element(ElementKind::Picture, QStringLiteral("ppImage2"), QRect(30000, 2000, 20000, 10000));
+    logo.picture.embedded = true;
+    logo.picture.fileName = QStringLiteral("burst.svg");
+    logo.picture.data = RedSvg;
+    const ReportLayout layout = labelWith({fromField, logo});
+    ExportOptions::Graphic options;
+    options.pixelsPerInch = 100;
+    options.eightBitColour = false;
+
+    // The pages as the job lays them out, drawn one after the other on this thread.
+    Rows expectedRows(values);
+    PageBuilder reference(layout, expectedRows.pipeline);
+    reference.setImagesFolder(images.path());
+    QList<QImage> expected;
+    for (Page page; reference.buildNext(page);)
+        expected << ImageDevice::render(page, options.pixelsPerInch);
+    ASSERT_EQ(expected.size(), 5);
+
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "finished");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("labels.png"));
+        Rows rows(values);
+        PageBuilder builder(layout, rows.pipeline);
+        builder.setImagesFolder(images.path());
+        ImageDevice device(file, ExportFormat::Png, options);
+        device.begin(5);
+        // One page object refilled for every page, as a job does.
+        for (Page page; builder.buildNext(page);)
+            device.addPage(page);
+        if (cancelled) {
+            device.cancel();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+            continue;
+        }
+        device.finish();
+        for (int i = 0; i < expected.size(); ++i) {
+            const QImage written(PageFileNames::forPage(file, i + 1));
+            EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected[i]) << i + 1;
+        }
     }
 }
 

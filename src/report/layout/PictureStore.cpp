@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSvgRenderer>
 
 namespace shelvix::report {
 
@@ -76,6 +75,15 @@ int PictureStore::indexFor(const PictureSettings& settings, const QString& field
     return loadFile(key, settings.fileName);
 }
 
+std::shared_ptr<const PictureStore> PictureStore::copyOf(const std::vector<int>& indices) const
+{
+    auto copy = std::make_shared<PictureStore>(m_imagesFolder);
+    copy->m_pictures.reserve(indices.size());
+    for (const int index : indices)
+        copy->m_pictures.push_back(at(index));
+    return copy;
+}
+
 int PictureStore::loadFile(const QString& key, const QString& path)
 {
     QFile file(path);
@@ -99,14 +107,11 @@ int PictureStore::load(const QString& key, const QString& name, const QByteArray
     picture.name = name;
     picture.bytes = bytes;
     if (looksLikeSvg(bytes)) {
-        auto renderer = std::make_shared<QSvgRenderer>(bytes);
+        auto renderer = std::make_shared<const VectorPicture>(bytes);
         if (renderer->isValid()) {
             picture.format = "svg";
-            const QSizeF size = renderer->viewBoxF().size().isEmpty()
-                                    ? QSizeF(renderer->defaultSize())
-                                    : renderer->viewBoxF().size();
             // SVG user units are CSS pixels: 96 to the inch.
-            picture.naturalSize = size * (Units::MicrometresPerInch / 96.0);
+            picture.naturalSize = renderer->size() * (Units::MicrometresPerInch / 96.0);
             picture.vector = std::move(renderer);
         }
     }

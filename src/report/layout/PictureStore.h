@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/layout/VectorPicture.h"
 #include "report/model/Micrometres.h"
 #include "report/model/PictureSettings.h"
 
@@ -12,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QSvgRenderer;
-
 namespace shelvix::report {
 
 // One decoded picture of a job: a raster image, or an SVG drawing that stays vector on devices
@@ -24,7 +23,7 @@ struct PagePicture
     QByteArray bytes;
     QByteArray format; // "png", "jpeg", "svg"...
     QImage image;      // raster pictures
-    std::shared_ptr<QSvgRenderer> vector;
+    std::shared_ptr<const VectorPicture> vector;
     QSizeF naturalSize; // micrometres, from the image's resolution or the drawing's size
 
     bool isVector() const { return vector != nullptr; }
@@ -47,6 +46,11 @@ public:
     const PagePicture& at(int index) const { return m_pictures[static_cast<size_t>(index)]; }
     int count() const { return static_cast<int>(m_pictures.size()); }
     const QStringList& problems() const { return m_problems; }
+
+    // A store of just these pictures, in this order: a page's own pictures, so a page painted on
+    // another thread never reads this store while the job adds to it. The copies share the
+    // images' data and the drawings (which lock themselves while they draw).
+    std::shared_ptr<const PictureStore> copyOf(const std::vector<int>& indices) const;
 
     // The images folder beside the running program.
     static QString defaultImagesFolder();

@@ -7,7 +7,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <vector>
 
 namespace shelvix::report {
@@ -88,7 +87,7 @@ void paintPicture(QPainter& painter, const Page& page, const DrawObject& object,
     const QRectF box = scaled(object.box, scale);
     if (picture->isVector()) {
         // Drawn as the drawing's own paths: vector in PDF and SVG, sharp at any resolution.
-        picture->vector->render(&painter, box);
+        picture->vector->render(painter, box);
         return;
     }
     painter.save();
