@@ -44,14 +44,7 @@ gzip -9 -n -c "$here/peer/doc.xml" > "$out/doc.glabels"
 "$bench" folder "$out/items-$N.csv" "$out/folder-$N" 2> /dev/null
 "$bench" folder "$out/items-$BIG.csv" "$out/folder-$BIG" 2> /dev/null
 
-# measure NAME COMMAND... : prints "wall_s peak_MiB" and keeps the figures in $out/NAME.times
-measure() {
-  local name=$1; shift
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" "$@" > "$out/$name.log" 2>&1 \
-    || { echo "$name failed, see $out/$name.log" >&2; cat "$out/$name.log" >&2; exit 1; }
-  awk '{ printf "%.2f %.1f\n", $1, $2 / 1024 }' "$out/time.txt" | tee -a "$out/$name.times"
-}
-median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
+. "$here/measure.sh"
 pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
 
 rm -f "$out"/*.times

@@ -23,13 +23,7 @@ bench="$build/bin/render_bench"
 "$here/peer/gen_csv.sh" "$N" "$out/items-$N.csv"
 "$here/peer/gen_csv.sh" "$BIG" "$out/items-$BIG.csv"
 
-measure() {
-  local name=$1; shift
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" "$@" > "$out/$name.log" 2>&1 \
-    || { echo "$name failed, see $out/$name.log" >&2; cat "$out/$name.log" >&2; exit 1; }
-  awk '{ printf "%.2f %.1f\n", $1, $2 / 1024 }' "$out/time.txt" | tee -a "$out/$name.times"
-}
-median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
+. "$here/measure.sh"
 
 rm -f "$out"/*.times
 echo "== $N labels: ZPL and PDF, alternating, $RUNS runs"

@@ -7,6 +7,7 @@
 #include "report/layout/PageBuilder.h"
 #include "support/ExternalTool.h"
 #include "support/PdfWords.h"
+#include "support/ReportElements.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -33,17 +34,7 @@ ReportLayout labelWith(const QList<ReportElement>& elements)
     return layout;
 }
 
-ReportElement element(ElementKind kind, const QString& name, QRect box)
-{
-    ReportElement e;
-    e.kind = kind;
-    e.name = name;
-    e.left = box.left();
-    e.top = box.top();
-    e.width = box.width();
-    e.height = box.height();
-    return e;
-}
+using test::element;
 
 QByteArray png(QColor colour, QSize size = QSize(40, 20))
 {

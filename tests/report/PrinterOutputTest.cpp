@@ -205,68 +205,56 @@ TEST_F(PrinterOutput, AFileExportTakesNoCalibration)
     }
 }
 
-TEST_F(PrinterOutput, DotMatrixTextGoesRawToTheQueueItsPortNames)
+// The dot-matrix text and the thermal printer's labels go to the raw queue their port names, byte
+// for byte as the file device writes them; a queue that does not exist, or a name that would be
+// an option, is an error, not a silent success.
+TEST_F(PrinterOutput, RawDevicesSendTheirFileToTheQueueTheirPortNames)
 {
     if (!skipReason.isEmpty())
         GTEST_SKIP() << skipReason.toStdString();
-    test::LoopbackPrinter printer;
-    ASSERT_TRUE(cups->addRawSocketQueue(QStringLiteral("ShelvixDotMatrix"), printer.port()));
-
+    const struct
+    {
+        const char* queue;
+        const char* extension;
+        bool thermal; // the thermal printer's port, else the dot-matrix device's
+    } devices[] = {{"ShelvixDotMatrix", "txt", false}, {"ShelvixThermal", "zpl", true}};
     auto source = test::LabelRows::source(test::LabelRows::numbered(22));
     DBPipeline pipeline;
     pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
     pipeline.setDataSource(source.get());
     QTemporaryDir dir;
-    const QString plain = dir.filePath(QStringLiteral("plain.txt"));
-    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, plain);
-    ExportOptions options;
-    options.dotMatrix.port = QStringLiteral("ShelvixDotMatrix");
-    const QString sent = dir.filePath(QStringLiteral("sent.txt"));
-    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options);
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.queue);
+        test::LoopbackPrinter printer;
+        const QString queue = QString::fromLatin1(device.queue);
+        ASSERT_TRUE(cups->addRawSocketQueue(queue, printer.port()));
+        auto setPort = [&](ExportOptions& options, const QString& port) {
+            (device.thermal ? options.zpl.port : options.dotMatrix.port) = port;
+        };
+        const QString extension = QString::fromLatin1(device.extension);
+        const QString plain = dir.filePath(QStringLiteral("plain.") + extension);
+        ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, plain);
+        ExportOptions options;
+        setPort(options, queue);
+        const QString sent = dir.filePath(QStringLiteral("sent.") + extension);
+        ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options);
 
-    // The job arrives byte for byte as the file device writes it.
-    const QByteArray bytes = test::TestFiles::read(plain);
-    ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_EQ(printer.received(), bytes);
-    EXPECT_EQ(test::TestFiles::read(sent), bytes);
+        const QByteArray bytes = test::TestFiles::read(plain);
+        ASSERT_FALSE(bytes.isEmpty());
+        if (device.thermal) {
+            EXPECT_EQ(bytes.count("^XA"), 22);
+        }
+        EXPECT_EQ(printer.received(), bytes);
+        EXPECT_EQ(test::TestFiles::read(sent), bytes);
 
-    // A queue that does not exist, or a name that would be an option, is an error, not a
-    // silent success.
-    for (const char* port : {"NoSuchQueue", "-h", "a b"}) {
-        options.dotMatrix.port = QString::fromLatin1(port);
-        EXPECT_THROW(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options),
-                     platform::AppError)
-            << port;
+        for (const char* port : {"NoSuchQueue", "-h", "a b"}) {
+            setPort(options, QString::fromLatin1(port));
+            EXPECT_THROW(
+                ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options),
+                platform::AppError)
+                << port;
+        }
     }
-}
-
-// The thermal printer's labels go to a raw queue of the print service byte for byte as the
-// file device writes them.
-TEST_F(PrinterOutput, ThermalPrinterLabelsGoRawToTheQueueItsPortNames)
-{
-    if (!skipReason.isEmpty())
-        GTEST_SKIP() << skipReason.toStdString();
-    test::LoopbackPrinter printer;
-    ASSERT_TRUE(cups->addRawSocketQueue(QStringLiteral("ShelvixThermal"), printer.port()));
-
-    auto source = test::LabelRows::source(test::LabelRows::numbered(22));
-    DBPipeline pipeline;
-    pipeline.setDeclaredFields(BuiltInLabelLayout::declaredFields());
-    pipeline.setDataSource(source.get());
-    QTemporaryDir dir;
-    const QString plain = dir.filePath(QStringLiteral("plain.zpl"));
-    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, plain);
-    ExportOptions options;
-    options.zpl.port = QStringLiteral("ShelvixThermal");
-    const QString sent = dir.filePath(QStringLiteral("sent.zpl"));
-    ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options);
-
-    const QByteArray bytes = test::TestFiles::read(plain);
-    ASSERT_EQ(bytes.count("^XA"), 22);
-    EXPECT_EQ(printer.received(), bytes);
-    options.zpl.port = QStringLiteral("NoSuchQueue");
-    EXPECT_THROW(ReportRender::toFile(BuiltInLabelLayout::create(), pipeline, sent, options),
-                 platform::AppError);
 }
 
 TEST_F(PrinterOutput, ACancelledJobSendsNothingToTheQueue)

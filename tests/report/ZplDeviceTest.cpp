@@ -10,6 +10,7 @@
 #include "support/BarcodeReader.h"
 #include "support/LabelRows.h"
 #include "support/LoopbackPrinter.h"
+#include "support/ReportElements.h"
 #include "support/TestFiles.h"
 #include "support/ZplRenderer.h"
 
@@ -33,17 +34,7 @@ const QRect CaptionBox(3000, 2000, 54000, 6000);
 const QRect LinearBox(4000, 10000, 52000, 26000);
 const QRect SquareBox(15000, 9000, 30000, 30000);
 
-ReportElement element(ElementKind kind, const QString& name, QRect box)
-{
-    ReportElement e;
-    e.kind = kind;
-    e.name = name;
-    e.left = box.left();
-    e.top = box.top();
-    e.width = box.width();
-    e.height = box.height();
-    return e;
-}
+using test::element;
 
 ReportLayout rollLayout(const QString& symbology, QRect codeBox)
 {
