@@ -54,9 +54,15 @@ PdfDevice::PdfDevice(const QString& fileName, const QString& title,
 
 PdfDevice::~PdfDevice()
 {
+    cancel();
+}
+
+void PdfDevice::cancel()
+{
     if (m_painter.isActive())
         m_painter.end();
     m_writer.reset();
+    m_texts.clear();
     if (m_file.isOpen())
         m_file.cancelWriting();
 }
@@ -95,13 +101,12 @@ void PdfDevice::addPage(const Page& page)
         m_painter.setWorldTransform(QTransform::fromScale(1 / dots, 1 / dots) * m_transform *
                                     QTransform::fromScale(dots, dots));
     }
+    PagePainter::RasterPicture raster;
     if (m_options.scaleImages)
-        PagePainter::paint(m_painter, page, PdfResolution,
-                           [this](const PagePicture& picture, const QRect& box) {
-                               return scaledPicture(picture, box);
-                           });
-    else
-        PagePainter::paint(m_painter, page, PdfResolution);
+        raster = [this](const PagePicture& picture, const QRect& box) {
+            return scaledPicture(picture, box);
+        };
+    PagePainter::paint(m_painter, page, PdfResolution, raster, &m_texts);
     ++m_pages;
 }
 
@@ -111,6 +116,7 @@ void PdfDevice::finish()
         throw platform::WriteError::unableToWrite(m_fileName);
     m_painter.end();
     m_writer.reset();
+    m_texts.clear();
     if (!m_file.commit())
         throw platform::WriteError::unableToWrite(m_fileName);
 }

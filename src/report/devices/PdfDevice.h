@@ -3,6 +3,7 @@
 #include "report/devices/ExportOptions.h"
 #include "report/devices/PageSink.h"
 #include "report/layout/PictureStore.h"
+#include "report/render/ShapedTexts.h"
 
 #include <QHash>
 #include <QImage>
@@ -16,7 +17,8 @@ namespace shelvix::report {
 // Writes a job to one PDF file, its fonts embedded and its content compressed. With ScaleImages
 // on, a raster picture finer than the options' pixels per inch at the size it is drawn is
 // embedded scaled down to that resolution (never up), once for each size it is drawn at. The
-// file replaces any earlier one only when complete.
+// file replaces any earlier one only when complete. The fonts it draws with are let go by the
+// end of finish() or cancel(), on the thread that drew the pages.
 class PdfDevice : public PageSink
 {
 public:
@@ -27,6 +29,7 @@ public:
     void begin(int pageCount) override;
     void addPage(const Page& page) override;
     void finish() override;
+    void cancel() override;
 
     // The size in pixels a picture of the given size is embedded at in a box (micrometres) at
     // the resolution: the picture's own size, or less where it is finer than the resolution.
@@ -47,6 +50,7 @@ private:
     QPainter m_painter;
     QTransform m_transform;
     int m_pages = 0;
+    ShapedTexts m_texts;
     // Scaled pictures by the picture's image and the embedded size.
     QHash<QPair<qint64, QSize>, QImage> m_scaled;
 };

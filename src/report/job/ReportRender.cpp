@@ -4,7 +4,9 @@
 #include "report/devices/FileDevices.h"
 #include "report/devices/PageSink.h"
 #include "report/job/JobCancelled.h"
+#include "report/job/PageWriter.h"
 #include "report/layout/PageBuilder.h"
+#include "report/layout/PageSnapshot.h"
 
 namespace shelvix::report {
 
@@ -23,30 +25,32 @@ int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const 
     builder.restart();
     while (builder.nextPageIndex() < first - 1)
         builder.skipNext();
-    // Two pages in flight: while one page is written, the next one's barcodes are encoded on
-    // the thread pool.
+    // Pages are laid out here and drawn and written by the output on a thread of its own, up to
+    // two pages behind (the output is finished or dropped there too); while a page is handed
+    // over, the next one's barcodes are encoded on the thread pool.
+    PageWriter writer(sink);
     Page pages[2];
     int current = 0;
-    bool written = true;
+    bool handed = true;
     int done = 0;
-    auto write = [&](const Page& page) {
-        sink.addPage(page);
+    auto handOver = [&](Page& page) {
+        writer.add(PageSnapshot::of(std::move(page)));
         ++done;
         if (progress && !progress(done, total)) {
-            sink.cancel();
+            writer.drop();
             throw JobCancelled(done, total);
         }
     };
     while (builder.nextPageIndex() < last && builder.startNext(pages[current])) {
-        if (!written)
-            write(pages[1 - current]);
+        if (!handed)
+            handOver(pages[1 - current]);
         builder.complete(pages[current]);
-        written = false;
+        handed = false;
         current = 1 - current;
     }
-    if (!written)
-        write(pages[1 - current]);
-    sink.finish();
+    if (!handed)
+        handOver(pages[1 - current]);
+    writer.finish();
     return done;
 }
 

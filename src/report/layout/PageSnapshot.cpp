@@ -8,13 +8,18 @@ namespace PageSnapshot {
 
 Page of(const Page& page)
 {
-    Page copy = page;
+    return of(Page(page));
+}
+
+Page of(Page&& page)
+{
+    Page copy = std::move(page);
     std::vector<int> used;      // the job's picture numbers, in the copy's order
     QHash<int, int> renumbered; // job's number -> copy's number
     for (DrawObject& object : copy.objects) {
         if (object.picture < 0)
             continue;
-        if (!page.picture(object)) {
+        if (!copy.picture(object)) {
             object.picture = -1;
             continue;
         }
@@ -25,7 +30,8 @@ Page of(const Page& page)
         }
         object.picture = *found;
     }
-    copy.pictures = page.pictures ? page.pictures->copyOf(used) : nullptr;
+    if (copy.pictures)
+        copy.pictures = copy.pictures->copyOf(used);
     return copy;
 }
 

@@ -13,6 +13,8 @@ namespace shelvix::report {
 namespace PageSnapshot {
 
 Page of(const Page& page);
+// The same taking the page's objects instead of copying them.
+Page of(Page&& page);
 
 } // namespace PageSnapshot
 

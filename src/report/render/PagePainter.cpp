@@ -1,6 +1,7 @@
 #include "report/render/PagePainter.h"
 
 #include "report/layout/ObjectRotation.h"
+#include "report/render/ShapedTexts.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -115,6 +116,12 @@ void paint(QPainter& painter, const Page& page, double dpi)
 
 void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture& raster)
 {
+    paint(painter, page, dpi, raster, nullptr);
+}
+
+void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture& raster,
+           ShapedTexts* shapedTexts)
+{
     const double scale = dpi / Units::MicrometresPerInch;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -129,6 +136,10 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
     // raster devices keep fillRect, whose pixel rounding the image exports rely on.
     const bool batchFills =
         painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    // A PDF draws a text from its shaped glyphs, shaped once for its measure and its drawing;
+    // raster devices keep drawText, whose glyph placement the image exports rely on.
+    ShapedTexts pageTexts;
+    ShapedTexts* texts = batchFills ? (shapedTexts ? shapedTexts : &pageTexts) : nullptr;
     QList<QRectF> fills;
     QRgb fillColour = 0;
     auto flushFills = [&] {
@@ -201,25 +212,39 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
                 painter.setPen(QColor::fromRgb(textStyle.colour));
                 currentStyle = object.style;
             }
+            const ShapedTexts::Text* shaped = texts
+                                                  ? &texts->shape(page.styles.get(), object.style,
+                                                                  style->font, object.text, device)
+                                                  : nullptr;
+            if (shaped && shaped->runs.isEmpty())
+                shaped = nullptr;
+            auto advance = [&] {
+                return shaped ? shaped->advance : style->metrics.horizontalAdvance(object.text);
+            };
             const QRectF box = scaled(object.box, scale);
             double x = box.left();
-            double advance = 0;
             if (textStyle.alignment != TextAlignment::Left) {
-                advance = style->metrics.horizontalAdvance(object.text);
+                const double width = advance();
                 x = textStyle.alignment == TextAlignment::Right
-                        ? box.right() - advance
-                        : box.left() + (box.width() - advance) / 2;
+                        ? box.right() - width
+                        : box.left() + (box.width() - width) / 2;
             }
             // Clip only where the text can reach outside its box; clipping costs in PDF.
             bool clip = style->height > box.height() + 0.5 || x < box.left() - 0.5;
             if (!clip && textStyle.alignment == TextAlignment::Left)
                 clip = object.text.size() * style->metrics.maxWidth() > box.width() &&
-                       style->metrics.horizontalAdvance(object.text) > box.width() + 0.5;
+                       advance() > box.width() + 0.5;
             if (clip) {
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
             }
-            painter.drawText(QPointF(x, box.top() + style->ascent), object.text);
+            const double baseline = box.top() + style->ascent;
+            if (shaped) {
+                for (const QGlyphRun& run : shaped->runs)
+                    painter.drawGlyphRun(QPointF(x, baseline - shaped->ascent), run);
+            } else {
+                painter.drawText(QPointF(x, baseline), object.text);
+            }
             if (clip)
                 painter.restore();
             break;
