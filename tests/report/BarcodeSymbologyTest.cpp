@@ -8,7 +8,7 @@
 #include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
 #include "support/BarcodeReader.h"
-#include "support/ExternalTool.h"
+#include "support/PdfRaster.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -83,30 +83,13 @@ struct Job
     DBPipeline pipeline;
 };
 
-QString programPath(const QString& program)
-{
-    QString path = QStandardPaths::findExecutable(program);
-    EXPECT_FALSE(path.isEmpty()) << program.toStdString()
-                                 << " is not installed: run scripts/install-deps";
-    return path;
-}
-
 // Renders the job to PDF and rasterises the label's corner of the page at 300 dpi.
 QImage renderLabel(Job& job, const QTemporaryDir& dir)
 {
     const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
     ReportRender::toFile(job.layout, job.pipeline, pdf);
     const int size = qRound((Margin + LabelWidth) / Units::MicrometresPerInch * Dpi);
-    bool ok = false;
-    test::ExternalTool::run(programPath(QStringLiteral("pdftoppm")),
-                            {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
-                             QStringLiteral("-singlefile"), QStringLiteral("-x"),
-                             QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("0"),
-                             QStringLiteral("-W"), QString::number(size), QStringLiteral("-H"),
-                             QString::number(size), pdf, dir.filePath(QStringLiteral("label"))},
-                            &ok);
-    EXPECT_TRUE(ok) << "pdftoppm failed";
-    return QImage(dir.filePath(QStringLiteral("label.png")))
+    return test::rasterisedPdfPage(pdf, Dpi, 1, QRect(0, 0, size, size))
         .convertToFormat(QImage::Format_Grayscale8);
 }
 

@@ -6,6 +6,7 @@
 #include "report/job/ReportRender.h"
 #include "report/layout/PageBuilder.h"
 #include "support/ExternalTool.h"
+#include "support/PdfRaster.h"
 #include "support/PdfWords.h"
 #include "support/ReportElements.h"
 #include "support/TestFiles.h"
@@ -72,19 +73,6 @@ Page firstPage(const ReportLayout& layout, DBPipeline& pipeline)
     Page page;
     builder.buildNext(page);
     return page;
-}
-
-QImage rasterised(const QString& pdf, int dpi)
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    bool ok = false;
-    test::ExternalTool::run(QStringLiteral("pdftoppm"),
-                            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                             QStringLiteral("-singlefile"), pdf, prefix},
-                            &ok);
-    EXPECT_TRUE(ok);
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 // The colour at a point of the page given in micrometres from the paper's corner.
@@ -209,7 +197,7 @@ TEST(LabelElements, CheckBoxIsTickedByTrueValues)
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("check.pdf"));
         ReportRender::toFile(labelWith({check}), rows.pipeline, pdf);
-        const QImage page = rasterised(pdf, 300);
+        const QImage page = test::rasterisedPdfPage(pdf, 300);
         const int slotWidth = BuiltInLabelLayout::create().columns.width;
         const QRect first(LabelLeft + 1000, LabelTop + 1000, 5000, 5000);
         const int ticked = darkPixels(page, 300, first.adjusted(600, 600, -600, -600));
@@ -258,7 +246,7 @@ TEST(LabelElements, PicturesArePlacedAndARasterPictureIsEmbeddedOnce)
     EXPECT_EQ(list.size(), 21);
     EXPECT_EQ(objects.size(), 1);
 
-    const QImage page = rasterised(pdf, 100);
+    const QImage page = test::rasterisedPdfPage(pdf, 100);
     for (const ReportElement& e : {raster, vector}) {
         const int x = LabelLeft + e.left;
         const int y = LabelTop + e.top;
@@ -325,7 +313,7 @@ TEST(LabelElements, PdfScalesFinePicturesDownToThePixelsPerInch)
         EXPECT_EQ(sizes, QSet<QString>{QString::fromLatin1(c.size)}) << c.scale;
         ASSERT_EQ(ppi.size(), 1);
         EXPECT_NEAR(*ppi.begin(), c.ppi, 2) << c.scale;
-        const QImage page = rasterised(pdf, 100);
+        const QImage page = test::rasterisedPdfPage(pdf, 100);
         EXPECT_TRUE(isRed(colourAt(page, 100, LabelLeft + 9500, LabelTop + 7000))) << c.scale;
     }
 }
@@ -475,7 +463,7 @@ TEST(LabelElements, ShapesFillTheirOutline)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("shapes.pdf"));
     ReportRender::toFile(labelWith({ellipse, rounded}), rows.pipeline, pdf);
-    const QImage page = rasterised(pdf, 100);
+    const QImage page = test::rasterisedPdfPage(pdf, 100);
     for (const ReportElement& e : {ellipse, rounded}) {
         const int x = LabelLeft + e.left;
         const int y = LabelTop + e.top;

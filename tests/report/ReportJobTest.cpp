@@ -131,7 +131,8 @@ TEST_P(ReportJob, PagesReachTheOutputInOrderOnOneThreadAndEndItOnce)
     EXPECT_EQ(sink.calls.last(), QString::fromLatin1(c.ending));
     EXPECT_EQ(sink.threads.front(), std::this_thread::get_id());
     for (size_t i = 2; i < sink.threads.size(); ++i)
-        EXPECT_EQ(sink.threads[i], sink.threads[1]) << sink.calls[static_cast<int>(i)].toStdString();
+        EXPECT_EQ(sink.threads[i], sink.threads[1])
+            << sink.calls[static_cast<int>(i)].toStdString();
     if (sink.threads.size() > 1) {
         EXPECT_NE(sink.threads[1], std::this_thread::get_id());
     }
@@ -139,14 +140,13 @@ TEST_P(ReportJob, PagesReachTheOutputInOrderOnOneThreadAndEndItOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportJob,
-    ::testing::Values(JobCase{"complete", 0, 0, 0, "", 5, true, "finish"},
-                      JobCase{"outputFails", 3, 0, 0, "Unable to write to page.out", 3, true,
-                              "cancel"},
-                      JobCase{"stopped", 0, 2, 0, "The job was cancelled after 2 of 5 pages.", 2,
-                              false, "cancel"},
-                      // Row 50 is on page 3, laid out after page 1 was handed over.
-                      JobCase{"rowsFail", 0, 0, 50, "The connection to the server was lost", 1,
-                              false, "cancel"}),
+    ::testing::Values(
+        JobCase{"complete", 0, 0, 0, "", 5, true, "finish"},
+        JobCase{"outputFails", 3, 0, 0, "Unable to write to page.out", 3, true, "cancel"},
+        JobCase{"stopped", 0, 2, 0, "The job was cancelled after 2 of 5 pages.", 2, false,
+                "cancel"},
+        // Row 50 is on page 3, laid out after page 1 was handed over.
+        JobCase{"rowsFail", 0, 0, 50, "The connection to the server was lost", 1, false, "cancel"}),
     [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
 
 } // namespace

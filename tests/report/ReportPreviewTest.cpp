@@ -8,6 +8,7 @@
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
 #include "support/LoopbackPrinter.h"
+#include "support/PdfRaster.h"
 #include "support/PdfWords.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
@@ -351,15 +352,7 @@ TEST_F(ReportRun, PrintDialogLabelOptionsShapeThePrintedPages)
     EXPECT_EQ(items, expected);
 
     // The outline frames the empty first slot too: its left edge (6.35 mm) is drawn halfway down.
-    const QString prefix = dir.filePath(QStringLiteral("outline"));
-    bool ok = false;
-    test::ExternalTool::run(QStringLiteral("pdftoppm"),
-                            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
-                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix},
-                            &ok);
-    ASSERT_TRUE(ok);
-    const QImage image(prefix + QStringLiteral(".png"));
+    const QImage image = test::rasterisedPdfPage(pdf, 300);
     ASSERT_FALSE(image.isNull());
     auto darkest = [&image](double fromMm, double toMm, double atMm) {
         const double dots = 300 / 25.4;

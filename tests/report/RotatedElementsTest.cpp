@@ -3,7 +3,7 @@
 #include "report/data/MemoryDataSource.h"
 #include "report/job/ReportRender.h"
 #include "support/BarcodeReader.h"
-#include "support/ExternalTool.h"
+#include "support/PdfRaster.h"
 #include "support/PdfWords.h"
 
 #include <QBuffer>
@@ -162,18 +162,9 @@ protected:
 
         // The first label's corner of the page.
         const int size = px(70000);
-        bool ok = false;
-        test::ExternalTool::run(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
-                                 QStringLiteral("-singlefile"), QStringLiteral("-x"),
-                                 QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("0"),
-                                 QStringLiteral("-W"), QString::number(size), QStringLiteral("-H"),
-                                 QString::number(px(38000)), pdf,
-                                 dir.filePath(QStringLiteral("label"))},
-                                &ok);
-        ASSERT_TRUE(ok) << "pdftoppm failed";
+        image = test::rasterisedPdfPage(pdf, Dpi, 1, QRect(0, 0, size, px(38000)));
         png = dir.filePath(QStringLiteral("label.png"));
-        image = QImage(png);
+        image.save(png);
         ASSERT_FALSE(image.isNull());
     }
 

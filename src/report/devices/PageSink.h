@@ -11,6 +11,10 @@ public:
     virtual ~PageSink() = default;
     // pageCount is the number of pages the sink will receive.
     virtual void begin(int pageCount) = 0;
+    // Work on a page that needs only the page and the output's settings, called in page order
+    // on the thread that lays the job out, before the page reaches addPage (which may run on
+    // another thread): a PDF shapes the page's texts here. A page may also come unprepared.
+    virtual void prepare(Page& page) { static_cast<void>(page); }
     virtual void addPage(const Page& page) = 0;
     // Completes the output; throws when it cannot be written.
     virtual void finish() = 0;

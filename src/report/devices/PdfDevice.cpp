@@ -48,8 +48,14 @@ QImage PdfDevice::scaledPicture(const PagePicture& picture, const QRect& box)
 
 PdfDevice::PdfDevice(const QString& fileName, const QString& title,
                      const ExportOptions::Pdf& options)
-    : m_fileName(fileName), m_title(title), m_options(options), m_file(fileName)
+    : m_fileName(fileName), m_title(title), m_options(options), m_file(fileName),
+      m_shaper(PdfResolution)
 {
+}
+
+void PdfDevice::prepare(Page& page)
+{
+    page.shapedTexts = m_shaper.shape(page);
 }
 
 PdfDevice::~PdfDevice()
@@ -62,7 +68,6 @@ void PdfDevice::cancel()
     if (m_painter.isActive())
         m_painter.end();
     m_writer.reset();
-    m_texts.clear();
     if (m_file.isOpen())
         m_file.cancelWriting();
 }
@@ -106,7 +111,7 @@ void PdfDevice::addPage(const Page& page)
         raster = [this](const PagePicture& picture, const QRect& box) {
             return scaledPicture(picture, box);
         };
-    PagePainter::paint(m_painter, page, PdfResolution, raster, &m_texts);
+    PagePainter::paint(m_painter, page, PdfResolution, raster);
     ++m_pages;
 }
 
@@ -116,7 +121,6 @@ void PdfDevice::finish()
         throw platform::WriteError::unableToWrite(m_fileName);
     m_painter.end();
     m_writer.reset();
-    m_texts.clear();
     if (!m_file.commit())
         throw platform::WriteError::unableToWrite(m_fileName);
 }

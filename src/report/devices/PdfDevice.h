@@ -3,7 +3,7 @@
 #include "report/devices/ExportOptions.h"
 #include "report/devices/PageSink.h"
 #include "report/layout/PictureStore.h"
-#include "report/render/ShapedTexts.h"
+#include "report/render/TextShaper.h"
 
 #include <QHash>
 #include <QImage>
@@ -27,6 +27,7 @@ public:
     ~PdfDevice() override;
 
     void begin(int pageCount) override;
+    void prepare(Page& page) override;
     void addPage(const Page& page) override;
     void finish() override;
     void cancel() override;
@@ -50,7 +51,7 @@ private:
     QPainter m_painter;
     QTransform m_transform;
     int m_pages = 0;
-    ShapedTexts m_texts;
+    TextShaper m_shaper; // used by prepare(), on the thread that lays the job out
     // Scaled pictures by the picture's image and the embedded size.
     QHash<QPair<qint64, QSize>, QImage> m_scaled;
 };

@@ -80,8 +80,7 @@ void PageWriter::writeLoop()
         Page page;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock,
-                           [this] { return !m_waiting.empty() || m_ending != Ending::None; });
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_ending != Ending::None; });
             if (m_ending == Ending::Drop) {
                 lock.unlock();
                 cancelOutput();

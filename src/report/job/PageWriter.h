@@ -40,7 +40,12 @@ public:
     void drop();
 
 private:
-    enum class Ending { None, Finish, Drop };
+    enum class Ending
+    {
+        None,
+        Finish,
+        Drop
+    };
 
     void writeLoop();
     void end(Ending ending);

@@ -34,6 +34,7 @@ int run(const ReportLayout& layout, DBPipeline& pipeline, PageSink& sink, const 
     bool handed = true;
     int done = 0;
     auto handOver = [&](Page& page) {
+        sink.prepare(page);
         writer.add(PageSnapshot::of(std::move(page)));
         ++done;
         if (progress && !progress(done, total)) {

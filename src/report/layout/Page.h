@@ -2,6 +2,7 @@
 
 #include "report/layout/DrawObject.h"
 #include "report/layout/PictureStore.h"
+#include "report/layout/ShapedText.h"
 #include "report/layout/TextStyle.h"
 #include "report/model/Micrometres.h"
 
@@ -11,7 +12,8 @@
 namespace shelvix::report {
 
 // One laid-out page: its size and its drawing objects in drawing order. The text styles and the
-// pictures are shared by all pages of a job.
+// pictures are shared by all pages of a job. An output may shape the page's texts for its
+// resolution ahead of drawing them.
 struct Page
 {
     int number = 1; // from 1
@@ -22,6 +24,7 @@ struct Page
     std::vector<DrawObject> objects;
     std::shared_ptr<const std::vector<TextStyle>> styles;
     std::shared_ptr<const PictureStore> pictures;
+    std::shared_ptr<const PageTexts> shapedTexts;
 
     const PagePicture* picture(const DrawObject& object) const
     {

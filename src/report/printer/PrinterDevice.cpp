@@ -31,6 +31,11 @@ void PrinterDevice::begin(int pageCount)
     m_pdf->begin(pageCount);
 }
 
+void PrinterDevice::prepare(Page& page)
+{
+    m_pdf->prepare(page);
+}
+
 void PrinterDevice::addPage(const Page& page)
 {
     m_pdf->addPage(page);

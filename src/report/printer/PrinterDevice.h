@@ -25,6 +25,7 @@ public:
     ~PrinterDevice() override;
 
     void begin(int pageCount) override;
+    void prepare(Page& page) override;
     void addPage(const Page& page) override;
     // Hands the spool to the queue; throws AppError when the spooler refuses it.
     void finish() override;

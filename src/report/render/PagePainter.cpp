@@ -1,13 +1,14 @@
 #include "report/render/PagePainter.h"
 
 #include "report/layout/ObjectRotation.h"
-#include "report/render/ShapedTexts.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <vector>
 
 namespace shelvix::report {
@@ -22,6 +23,7 @@ struct DeviceStyle
     QFontMetricsF metrics;
     double height;
     double ascent;
+    std::optional<QRawFont> primary; // the font's own glyphs, for texts shaped ahead
 };
 
 QRectF scaled(const QRect& box, double scale)
@@ -116,12 +118,6 @@ void paint(QPainter& painter, const Page& page, double dpi)
 
 void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture& raster)
 {
-    paint(painter, page, dpi, raster, nullptr);
-}
-
-void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture& raster,
-           ShapedTexts* shapedTexts)
-{
     const double scale = dpi / Units::MicrometresPerInch;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -136,10 +132,12 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
     // raster devices keep fillRect, whose pixel rounding the image exports rely on.
     const bool batchFills =
         painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    // A PDF draws a text from its shaped glyphs, shaped once for its measure and its drawing;
-    // raster devices keep drawText, whose glyph placement the image exports rely on.
-    ShapedTexts pageTexts;
-    ShapedTexts* texts = batchFills ? (shapedTexts ? shapedTexts : &pageTexts) : nullptr;
+    // A PDF draws the texts shaped ahead for its resolution from their glyphs; raster devices
+    // keep drawText, whose glyph placement the image exports rely on.
+    const PageTexts* shapedTexts = batchFills && page.shapedTexts && page.shapedTexts->dpi == dpi &&
+                                           page.shapedTexts->byObject.size() == page.objects.size()
+                                       ? page.shapedTexts.get()
+                                       : nullptr;
     QList<QRectF> fills;
     QRgb fillColour = 0;
     auto flushFills = [&] {
@@ -158,7 +156,8 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
     Rotation rotation = Rotation::None;
     QPoint pivot;
 
-    for (const DrawObject& object : page.objects) {
+    for (size_t index = 0; index < page.objects.size(); ++index) {
+        const DrawObject& object = page.objects[index];
         if (object.kind != DrawObject::Kind::Fill)
             flushFills();
         if (object.rotation != rotation || (rotation != Rotation::None && object.pivot != pivot)) {
@@ -205,19 +204,14 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
                 QFont font(textStyle.font, device);
                 QFontMetricsF metrics(font, device);
                 style = DeviceStyle{font, metrics, metrics.ascent() + metrics.descent(),
-                                    metrics.ascent()};
+                                    metrics.ascent(), std::nullopt};
             }
             if (currentStyle != object.style) {
                 painter.setFont(style->font);
                 painter.setPen(QColor::fromRgb(textStyle.colour));
                 currentStyle = object.style;
             }
-            const ShapedTexts::Text* shaped = texts
-                                                  ? &texts->shape(page.styles.get(), object.style,
-                                                                  style->font, object.text, device)
-                                                  : nullptr;
-            if (shaped && shaped->runs.isEmpty())
-                shaped = nullptr;
+            const ShapedText* shaped = shapedTexts ? shapedTexts->byObject[index].get() : nullptr;
             auto advance = [&] {
                 return shaped ? shaped->advance : style->metrics.horizontalAdvance(object.text);
             };
@@ -240,8 +234,16 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
             }
             const double baseline = box.top() + style->ascent;
             if (shaped) {
-                for (const QGlyphRun& run : shaped->runs)
-                    painter.drawGlyphRun(QPointF(x, baseline - shaped->ascent), run);
+                if (!style->primary)
+                    style->primary = QRawFont::fromFont(style->font);
+                QGlyphRun run;
+                run.setRawFont(*style->primary);
+                run.setGlyphIndexes(shaped->glyphs);
+                run.setPositions(shaped->positions);
+                run.setUnderline(style->font.underline());
+                run.setStrikeOut(style->font.strikeOut());
+                run.setOverline(style->font.overline());
+                painter.drawGlyphRun(QPointF(x, baseline - shaped->ascent), run);
             } else {
                 painter.drawText(QPointF(x, baseline), object.text);
             }

@@ -9,8 +9,6 @@ class QPainter;
 
 namespace shelvix::report {
 
-class ShapedTexts;
-
 // Draws a laid-out page on any painter: preview, printer, PDF, images, SVG. The painter's origin
 // is the paper's top-left corner and its unit one device dot at the device's resolution; fonts
 // are sized in points for that resolution, so every device prints the same page.
@@ -25,10 +23,6 @@ void paint(QPainter& painter, const Page& page, double dpi);
 // so a PDF embeds it once.
 using RasterPicture = std::function<QImage(const PagePicture& picture, const QRect& box)>;
 void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture& raster);
-// The same keeping the texts it shapes for the job's next pages (a PDF's; other devices draw
-// their texts unshaped and ignore it).
-void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture& raster,
-           ShapedTexts* texts);
 
 } // namespace PagePainter
 
