@@ -85,7 +85,8 @@ TEST(PdfTextShaping, TextsShapedAheadReadAsThePlainTexts)
     for (int i = 0; i < plain.size(); ++i) {
         EXPECT_EQ(ahead[i].text, plain[i].text);
         EXPECT_NEAR(ahead[i].box.left(), plain[i].box.left(), 0.01) << plain[i].text.toStdString();
-        EXPECT_NEAR(ahead[i].box.right(), plain[i].box.right(), 0.01) << plain[i].text.toStdString();
+        EXPECT_NEAR(ahead[i].box.right(), plain[i].box.right(), 0.01)
+            << plain[i].text.toStdString();
         EXPECT_NEAR(ahead[i].box.top(), plain[i].box.top(), 0.01) << plain[i].text.toStdString();
     }
     // The underline is drawn too: the pages are the same to the pixel.

@@ -11,10 +11,10 @@ QImage rasterisedPdfPage(const QString& pdf, int dpi, int page, QRect crop)
 {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    QStringList arguments = {QStringLiteral("-r"),          QString::number(dpi),
-                             QStringLiteral("-f"),          QString::number(page),
-                             QStringLiteral("-l"),          QString::number(page),
-                             QStringLiteral("-png"),        QStringLiteral("-singlefile")};
+    QStringList arguments = {QStringLiteral("-r"),   QString::number(dpi),
+                             QStringLiteral("-f"),   QString::number(page),
+                             QStringLiteral("-l"),   QString::number(page),
+                             QStringLiteral("-png"), QStringLiteral("-singlefile")};
     if (!crop.isNull())
         arguments << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y")
                   << QString::number(crop.y()) << QStringLiteral("-W")

@@ -19,9 +19,7 @@
 #include <memory>
 #include <vector>
 #ifdef SHELVIX_TEST_PXLIB
-extern "C" {
-#include <paradox.h>
-}
+#include "support/PxlibRecords.h"
 #endif
 
 namespace shelvix {
@@ -230,16 +228,7 @@ public:
     {
         std::vector<QByteArray> theirs, ours;
 #ifdef SHELVIX_TEST_PXLIB
-        PX_boot();
-        pxdoc_t* doc = PX_new();
-        if (PX_open_file(doc, path.toLocal8Bit().constData()) >= 0) {
-            QByteArray record(PX_get_recordsize(doc), '\0');
-            for (int i = 0; i < PX_get_num_records(doc); ++i)
-                if (PX_get_record(doc, i, record.data()))
-                    theirs.push_back(record);
-            PX_close(doc);
-        }
-        PX_delete(doc);
+        theirs = test::readWithPxlib(path).records;
 #endif
         platform::ParadoxTable table(path);
         table.scan([&](platform::ParadoxRowLocation, const char* bytes) {

@@ -820,9 +820,7 @@ ParadoxRowLocation ParadoxTable::append(QByteArrayView record)
 std::vector<ParadoxRowLocation> ParadoxTable::appendRows(const std::vector<QByteArray>& records)
 {
     for (const QByteArray& record : records)
-        if (record.size() != recordSize())
-            throw DatabaseError(
-                QStringLiteral("A row of the wrong size was written to %1").arg(path()));
+        checkRecordSize(record);
     beginWrite();
     std::vector<ParadoxRowLocation> locations;
     locations.reserve(records.size());
@@ -839,22 +837,31 @@ std::vector<ParadoxRowLocation> ParadoxTable::appendRows(const std::vector<QByte
     return locations;
 }
 
-ParadoxChange ParadoxTable::update(ParadoxRowLocation where, QByteArrayView before,
-                                   QByteArrayView after)
+void ParadoxTable::checkRecordSize(QByteArrayView record) const
 {
-    const int rs = recordSize();
-    if (before.size() != rs || after.size() != rs)
+    if (record.size() != recordSize())
         throw DatabaseError(
             QStringLiteral("A row of the wrong size was written to %1").arg(path()));
+}
+
+ParadoxRowLocation ParadoxTable::beginChange(ParadoxRowLocation where, QByteArrayView before)
+{
+    checkRecordSize(before);
     beginWrite();
-    ParadoxRowLocation at;
     try {
-        at = locate(where, before);
+        return locate(where, before);
     } catch (...) {
         if (!m_syncDeferred)
             endWrite();
         throw;
     }
+}
+
+ParadoxChange ParadoxTable::update(ParadoxRowLocation where, QByteArrayView before,
+                                   QByteArrayView after)
+{
+    checkRecordSize(after);
+    const ParadoxRowLocation at = beginChange(where, before);
     m_pending->update(m_pending->indexOf(at.block), at.slot, after);
     if (m_syncDeferred)
         return {at, at.block};
@@ -864,18 +871,7 @@ ParadoxChange ParadoxTable::update(ParadoxRowLocation where, QByteArrayView befo
 
 ParadoxChange ParadoxTable::remove(ParadoxRowLocation where, QByteArrayView before)
 {
-    if (before.size() != recordSize())
-        throw DatabaseError(
-            QStringLiteral("A row of the wrong size was written to %1").arg(path()));
-    beginWrite();
-    ParadoxRowLocation at;
-    try {
-        at = locate(where, before);
-    } catch (...) {
-        if (!m_syncDeferred)
-            endWrite();
-        throw;
-    }
+    const ParadoxRowLocation at = beginChange(where, before);
     const int index = m_pending->indexOf(at.block);
     m_pending->remove(index, at.slot);
     if (m_syncDeferred)

@@ -144,6 +144,11 @@ private:
     void beginWrite();
     void endWrite();
     ParadoxRowLocation locate(ParadoxRowLocation where, QByteArrayView before);
+    // Throws unless the record is a row of this table.
+    void checkRecordSize(QByteArrayView record) const;
+    // Begins the write of a change to the row that held `before` at `where`, and finds where it
+    // is now; a row that is gone ends the write (unless deferred) and throws.
+    ParadoxRowLocation beginChange(ParadoxRowLocation where, QByteArrayView before);
     QByteArray pendingRow(int index, int slot) const;
     void scanPending(const Visitor& visit) const;
     // Writes the gathered changes; returns, per id of the run, the block that holds its first row

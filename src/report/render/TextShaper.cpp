@@ -33,8 +33,8 @@ std::shared_ptr<const PageTexts> TextShaper::shape(const Page& page)
     texts->byObject.resize(page.objects.size());
     for (size_t i = 0; i < page.objects.size(); ++i) {
         const DrawObject& object = page.objects[i];
-        if (object.kind == DrawObject::Kind::Text && !object.text.isEmpty() &&
-            object.style >= 0 && object.style < static_cast<int>(m_fonts.size()))
+        if (object.kind == DrawObject::Kind::Text && !object.text.isEmpty() && object.style >= 0 &&
+            object.style < static_cast<int>(m_fonts.size()))
             texts->byObject[i] = shape(object.style, (*page.styles)[object.style], object.text);
     }
     return texts;

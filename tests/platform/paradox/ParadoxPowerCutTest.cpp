@@ -26,9 +26,7 @@
 #include <vector>
 
 #ifdef SHELVIX_TEST_PXLIB
-extern "C" {
-#include <paradox.h>
-}
+#include "support/PxlibRecords.h"
 #endif
 
 namespace shelvix::platform {
@@ -287,30 +285,6 @@ QString judge(const ParadoxTable& table, const Rows& got, const std::vector<Rows
     return {};
 }
 
-#ifdef SHELVIX_TEST_PXLIB
-// The rows as pxlib reads them, or why it cannot.
-QString readWithPxlib(const QString& path, Rows& rows)
-{
-    PX_boot();
-    pxdoc_t* doc = PX_new();
-    if (PX_open_file(doc, path.toLocal8Bit().constData()) < 0) {
-        PX_delete(doc);
-        return QStringLiteral("pxlib cannot open it");
-    }
-    QByteArray record(PX_get_recordsize(doc), '\0');
-    const int count = PX_get_num_records(doc);
-    QString problem;
-    for (int i = 0; i < count && problem.isEmpty(); ++i) {
-        if (!PX_get_record(doc, i, record.data()))
-            problem = QStringLiteral("pxlib cannot read row %1 of %2").arg(i).arg(count);
-        rows.push_back(record);
-    }
-    PX_close(doc);
-    PX_delete(doc);
-    return problem;
-}
-#endif
-
 // What is wrong with the file a crash left, once it is opened again.
 QString reopenProblem(const QString& path, Rows& got)
 {
@@ -326,13 +300,12 @@ QString reopenProblem(const QString& path, Rows& got)
     if (!structure.isEmpty())
         return QStringLiteral("after reopening: ") + structure;
 #ifdef SHELVIX_TEST_PXLIB
-    Rows theirs;
-    QString pxlib = readWithPxlib(path, theirs);
-    if (!pxlib.isEmpty())
-        return pxlib;
-    if (theirs != got)
+    const test::PxlibRecords theirs = test::readWithPxlib(path);
+    if (!theirs.problem.isEmpty())
+        return theirs.problem;
+    if (theirs.records != got)
         return QStringLiteral("pxlib reads %1 rows, not the same %2")
-            .arg(theirs.size())
+            .arg(theirs.records.size())
             .arg(got.size());
 #endif
     return {};
