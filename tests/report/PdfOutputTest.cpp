@@ -1,5 +1,6 @@
 #include "report/builtin/BuiltInLabelLayout.h"
 #include "report/data/DBPipeline.h"
+#include "report/devices/PdfDevice.h"
 #include "report/job/ReportRender.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
@@ -59,6 +60,44 @@ protected:
     DBPipeline pipeline;
     QString pdf;
 };
+
+// Each page keeps its own size the way it is laid out, on standard and custom paper, upright
+// or across, also after a page of another size.
+TEST(PdfPageSizes, EachPageIsTheSizeItWasLaidOutAt)
+{
+    const struct
+    {
+        int width, height; // millimetres
+        const char* points;
+    } pages[] = {{210, 297, "595(\\.\\d+)? x 84[12]"},
+                 {297, 210, "84[12](\\.\\d+)? x 595"},
+                 {100, 60, "283(\\.\\d+)? x 170"},
+                 {60, 100, "170(\\.\\d+)? x 283"},
+                 {100, 60, "283(\\.\\d+)? x 170"}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sizes.pdf"));
+    PdfDevice device(pdf, QStringLiteral("Sizes"));
+    device.begin(5);
+    for (const auto& size : pages) {
+        Page page;
+        page.width = size.width * 1000;
+        page.height = size.height * 1000;
+        device.addPage(page);
+    }
+    device.finish();
+    bool ok = false;
+    const QString info = test::ExternalTool::run(
+        QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("5"), pdf},
+        &ok);
+    ASSERT_TRUE(ok);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+%2")
+                                                         .arg(i + 1)
+                                                         .arg(QLatin1String(pages[i].points)))))
+            << "page " << i + 1 << "\n"
+            << info.toStdString();
+}
 
 TEST_F(PdfOutput, HasTwoA4PagesWithEmbeddedFonts)
 {

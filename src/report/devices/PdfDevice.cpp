@@ -15,9 +15,13 @@ namespace {
 // Resolution of the PDF's content stream: fine enough for bars of 0.33 mm to keep their widths.
 constexpr int PdfResolution = 1200;
 
+// The paper upright; the page layout's orientation turns it across for a page wider than high
+// (a size given across would be turned once more, and the page cut at its height).
 QPageSize pageSize(const Page& page)
 {
-    const QSizeF millimetres(Units::toMillimetres(page.width), Units::toMillimetres(page.height));
+    const double width = Units::toMillimetres(page.width);
+    const double height = Units::toMillimetres(page.height);
+    const QSizeF millimetres(qMin(width, height), qMax(width, height));
     const QPageSize::PageSizeId id =
         QPageSize::id(millimetres, QPageSize::Millimeter, QPageSize::FuzzyOrientationMatch);
     return id != QPageSize::Custom ? QPageSize(id) : QPageSize(millimetres, QPageSize::Millimeter);
