@@ -55,6 +55,7 @@ std::shared_ptr<const ShapedText> TextShaper::shape(int style, const TextStyle& 
         font = Style{resolved, QRawFont::fromFont(resolved)};
     }
     QTextLayout layout(text, font->font, &m_reference);
+    layout.setCacheEnabled(true); // the glyphs are read after the layout ends: shaped once
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid())
