@@ -2,12 +2,12 @@
 # Label rendering benchmark: the built-in label layout (A4, 3 x 7 labels with EAN-13 barcodes)
 # rendered to PDF by shelvix-tool render from a label table, by gLabels (glabels-3-batch, the
 # peer) and by a bare loop that draws the same texts and bars straight onto a QPdfWriter (the
-# ceiling), in one run; then ours alone on a large job, PNG export at 300 dpi, each export
+# ceiling), in one run, on both cores and again on one (taskset); then ours alone on a large job, PNG export at 300 dpi, each export
 # device beside PDF (RTF, Lotus .wk1, Quattro .wq1, the Excel page grid) at N and at BIG labels,
 # and a label with a logo picture, shapes, a fitted name and a QR code beside the built-in label.
 #
 #   bench/render/run.sh [N] [BIG]        defaults: N=10000, BIG=50000
-#   env: RUNS (ours and ceiling, default 3), GLABELS_RUNS (default 1; about 3 minutes each at
+#   env: RUNS (ours and ceiling, default 5), GLABELS_RUNS (default 1; about 3 minutes each at
 #        10,000 labels; 0 skips gLabels), OUTDIR (default /tmp/shelvix-render-bench),
 #        BUILD (default build/release)
 #
@@ -19,7 +19,7 @@
 set -euo pipefail
 N=${1:-10000}
 BIG=${2:-50000}
-RUNS=${RUNS:-3}
+RUNS=${RUNS:-5}
 GLABELS_RUNS=${GLABELS_RUNS:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -27,7 +27,7 @@ build=${BUILD:-$root/build/release}
 out=${OUTDIR:-/tmp/shelvix-render-bench}
 mkdir -p "$out/png"
 
-tools="/usr/bin/time pdfinfo"
+tools="/usr/bin/time pdfinfo taskset"
 [ "$GLABELS_RUNS" -gt 0 ] && tools="$tools glabels-3-batch"
 for tool in $tools; do
   command -v "$tool" > /dev/null || { echo "missing $tool (apt-get install -y glabels time poppler-utils)" >&2; exit 2; }
@@ -53,6 +53,11 @@ for r in $(seq 1 "$RUNS"); do
   printf 'ours     run %s: ' "$r"; measure ours "$bench" render "$out/folder-$N" --out "$out/ours.pdf"
   printf 'ceiling  run %s: ' "$r"; measure ceiling "$bench" ceiling "$out/items-$N.csv" "$out/ceiling.pdf"
 done
+echo "== $N labels to PDF on one core (taskset -c 0): ours, ceiling, alternating, $RUNS runs"
+for r in $(seq 1 "$RUNS"); do
+  printf 'ours     run %s: ' "$r"; measure ours-1core taskset -c 0 "$bench" render "$out/folder-$N" --out "$out/ours.pdf"
+  printf 'ceiling  run %s: ' "$r"; measure ceiling-1core taskset -c 0 "$bench" ceiling "$out/items-$N.csv" "$out/ceiling.pdf"
+done
 echo "== $N labels to PDF: gLabels, $GLABELS_RUNS run(s)"
 for r in $(seq 1 "$GLABELS_RUNS"); do
   printf 'glabels  run %s: ' "$r"
@@ -75,7 +80,7 @@ WQ1_BIG=$(( BIG < 15500 ? BIG : 15500 ))
 big_count() { case $1 in wk1) echo "$WK1_BIG" ;; wq1) echo "$WQ1_BIG" ;; *) echo "$BIG" ;; esac; }
 "$here/peer/gen_csv.sh" "$WK1_BIG" "$out/items-$WK1_BIG.csv"
 "$here/peer/gen_csv.sh" "$WQ1_BIG" "$out/items-$WQ1_BIG.csv"
-device_jobs="pdf rtf wk1 wq1 xlsx-grid"
+device_jobs="pdf rtf html zpl wk1 wq1 xlsx-grid"
 device() { # device NAME COUNT
   local ext=${1%-grid} # .xlsx is the page grid
   measure "dev-$1-$2" "$bench" engine "$out/items-$2.csv" "$out/devices.$ext"
@@ -98,7 +103,7 @@ done
 printf 'elements %s: ' "$BIG"; measure el-rich-big "$bench" engine "$out/items-$BIG.csv" "$out/elements-big.pdf" elements
 
 [ "$GLABELS_RUNS" -gt 0 ] || echo "0 0" > "$out/glabels.times"
-for f in ours ceiling glabels ours-big png; do
+for f in ours ceiling ours-1core ceiling-1core glabels ours-big png; do
   eval "${f//-/_}_wall=$(cut -d' ' -f1 < "$out/$f.times" | median)"
   eval "${f//-/_}_mem=$(cut -d' ' -f2 < "$out/$f.times" | median)"
 done
@@ -109,13 +114,18 @@ echo "Pages: ours $(pages "$out/ours.pdf"), ceiling $(pages "$out/ceiling.pdf"),
 printf '%-34s %10s %12s\n' job wall_s peak_MiB
 printf '%-34s %10s %12s\n' "ours, $N labels" "$ours_wall" "$ours_mem"
 printf '%-34s %10s %12s\n' "ceiling (bare loop), $N labels" "$ceiling_wall" "$ceiling_mem"
+printf '%-34s %10s %12s\n' "ours, $N labels, one core" "$ours_1core_wall" "$ours_1core_mem"
+printf '%-34s %10s %12s\n' "ceiling, $N labels, one core" "$ceiling_1core_wall" "$ceiling_1core_mem"
 printf '%-34s %10s %12s\n' "glabels-3-batch, $N labels" "$glabels_wall" "$glabels_mem"
 printf '%-34s %10s %12s\n' "ours, $BIG labels" "$ours_big_wall" "$ours_big_mem"
 printf '%-34s %10s %12s\n' "ours, PNG 300 dpi, 10 pages" "$png_wall" "$png_mem"
-awk -v o="$ours_wall" -v c="$ceiling_wall" -v g="$glabels_wall" -v p="$png_wall" 'BEGIN {
+awk -v o="$ours_wall" -v c="$ceiling_wall" -v o1="$ours_1core_wall" -v c1="$ceiling_1core_wall" \
+    -v g="$glabels_wall" -v p="$png_wall" -v b="$ours_big_wall" -v bm="$ours_big_mem" -v big="$BIG" 'BEGIN {
   if (g > 0) printf "gLabels / ours: %.1f times (goal: at least 20)\n", g / o
-  printf "ours / ceiling: %.2f times (goal: at most 1.5)\n", o / c
-  printf "PNG at 300 dpi: %.1f pages a second\n", 10 / p }'
+  printf "ours / ceiling, both cores: %.2f times (goal: below 1)\n", o / c
+  printf "ours / ceiling, one core: %.2f times (goal: at most 1.1)\n", o1 / c1
+  printf "ours, %d labels: %.2f s, %.1f MiB (goal: at most 5 s and 60 MiB)\n", big, b, bm
+  printf "PNG at 300 dpi: %.1f pages a second (goal: at least 15)\n", 10 / p }'
 echo
 printf '%-24s %10s %10s %12s %14s\n' device wall_s vs_pdf peak_MiB "peak_MiB big"
 pdf_wall=$(cut -d' ' -f1 < "$out/dev-pdf-$N.times" | median)
