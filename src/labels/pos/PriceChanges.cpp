@@ -3,10 +3,13 @@
 #include "labels/pos/ItemLookup.h"
 #include "labels/pos/PosTableFields.h"
 #include "labels/table/LabelText.h"
+#include "platform/data/SqlReadAhead.h"
 
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace shelvix::labels {
 
@@ -84,6 +87,49 @@ void PriceChanges::find(const Selection& selection, const Visitor& visit)
     m_items.open();
     m_prices.open();
     const QStringList linkIds = candidates(selection);
+
+    // Where the server reads its pages from the disk as statements reach them, the items and
+    // price rows of the next page are read on connections of their own while the visitor labels
+    // this one, so that this connection's reads of them (and the label lookup's after it) find
+    // them in the server's memory. Nothing read there is used.
+    std::unique_ptr<platform::SqlReadAhead> pricesAhead;
+    std::vector<std::unique_ptr<platform::SqlReadAhead>> itemsAhead;
+    if (platform::SqlReadAhead::pays(m_connection) && linkIds.size() > m_pageSize) {
+        pricesAhead = std::make_unique<platform::SqlReadAhead>(m_connection);
+        // The items cost the server two reads each (the row's page, and the next one that a
+        // search by PLU code looks at): two connections share them.
+        for (int i = 0; i < 2; ++i)
+            itemsAhead.push_back(std::make_unique<platform::SqlReadAhead>(m_connection));
+    }
+    const auto inList = [](qsizetype values) {
+        QStringList placeholders;
+        placeholders.fill(QStringLiteral("?"), values);
+        return placeholders.join(QStringLiteral(", "));
+    };
+    const auto readAhead = [&](const QStringList& slice) {
+        pricesAhead->request(m_connection.withServerTableNames(
+                                 QStringLiteral("SELECT M_LEVEL FROM MAS_STOCK_PRICE WHERE "
+                                                "M_PLULINKID IN (%1)")
+                                     .arg(inList(slice.size()))),
+                             slice);
+        // The PLU codes from the link-id index alone, then the items by PLU code as the label
+        // lookup reads them (a column outside the key, so that the server reads the rows).
+        const qsizetype share =
+            (slice.size() + qsizetype(itemsAhead.size()) - 1) / qsizetype(itemsAhead.size());
+        for (size_t i = 0; i < itemsAhead.size(); ++i) {
+            const QStringList part = slice.mid(qsizetype(i) * share, share);
+            if (part.isEmpty())
+                break;
+            itemsAhead[i]->request(
+                m_connection.withServerTableNames(
+                    QStringLiteral("SELECT M_PLUCODE FROM MAS_STOCK WHERE M_PLULINKID IN (%1)")
+                        .arg(inList(part.size()))),
+                part,
+                m_connection.withServerTableNames(
+                    QStringLiteral("SELECT M_DESC FROM MAS_STOCK WHERE M_PLUCODE IN (%1)")));
+        }
+    };
+
     for (qsizetype from = 0; from < linkIds.size(); from += m_pageSize) {
         const QStringList slice = linkIds.mid(from, m_pageSize);
         m_items.prefetch(LinkId, slice);
@@ -98,6 +144,10 @@ void PriceChanges::find(const Selection& selection, const Visitor& visit)
         }
         m_items.forgetPrefetched();
         m_prices.forgetPrefetched();
+        // Not before: the server's memory need not hold two pages' rows while the visitor reads
+        // this page's again.
+        if (pricesAhead && from + m_pageSize < linkIds.size())
+            readAhead(linkIds.mid(from + m_pageSize, m_pageSize));
         if (!page.isEmpty())
             visit(page);
     }
