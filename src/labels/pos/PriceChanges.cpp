@@ -130,6 +130,9 @@ void PriceChanges::find(const Selection& selection, const Visitor& visit)
         }
     };
 
+    // The first page's rows too, beside this connection's reads of them.
+    if (pricesAhead)
+        readAhead(linkIds.mid(0, m_pageSize));
     for (qsizetype from = 0; from < linkIds.size(); from += m_pageSize) {
         const QStringList slice = linkIds.mid(from, m_pageSize);
         m_items.prefetch(LinkId, slice);

@@ -27,6 +27,8 @@ namespace shelvix::labels {
 // bytes an item changed, nothing per item of the stock master). Then the items and price rows of
 // those link ids are read a page at a time and every condition is checked on them here, so what
 // counts as a change is decided in one place whatever the server's collation or date handling.
+// On MariaDB and MySQL, which read table pages from the disk only as a statement reaches them,
+// the next page's rows are read ahead on connections of their own (SqlReadAhead) meanwhile.
 //
 // Dates and codes are only ever bound values.
 class PriceChanges
