@@ -68,6 +68,9 @@ public:
     using Visitor = std::function<void(const QList<Change>& page)>;
 
     static constexpr int DefaultPageSize = 500;
+    // The connections that read the next page ahead where that pays (see SqlReadAhead).
+    static constexpr int PriceReaders = 1;
+    static constexpr int ItemReaders = 2;
 
     explicit PriceChanges(platform::SqlConnection& connection);
     ~PriceChanges();

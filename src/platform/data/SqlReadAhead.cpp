@@ -3,7 +3,6 @@
 #include <QAtomicInt>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <optional>
 
 namespace shelvix::platform {
 
@@ -29,6 +28,8 @@ SqlReadAhead::SqlReadAhead(const SqlConnection& connection)
     : m_source(connection.connectionName()), m_name(uniqueName(m_source))
 {
     m_thread = std::thread([this] { work(); });
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_made; });
 }
 
 SqlReadAhead::~SqlReadAhead()
@@ -67,8 +68,17 @@ int SqlReadAhead::statementsRun() const
 
 void SqlReadAhead::work()
 {
-    // The connection lives and dies in this thread, as the drivers require.
-    std::optional<QSqlDatabase> database;
+    // The connection lives and dies in this thread, as the drivers require. Its driver is made
+    // while the constructor waits and ends while the destructor does: the MySQL driver counts
+    // its connections in a plain variable.
+    QSqlDatabase database = QSqlDatabase::cloneDatabase(m_source, m_name);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_made = true;
+    }
+    m_idle.notify_all();
+    // A connection that cannot be made reads nothing; the program's own connection says why.
+    database.open();
     for (;;) {
         QString sql;
         QStringList values;
@@ -86,15 +96,11 @@ void SqlReadAhead::work()
             m_pending = false;
             m_busy = true;
         }
-        if (!database) {
-            database = QSqlDatabase::cloneDatabase(m_source, m_name);
-            database->open();
-        }
-        if (!database->isOpen())
-            continue; // the program's own connection says why
+        if (!database.isOpen())
+            continue;
         int done = 0;
         {
-            QSqlQuery query(*database);
+            QSqlQuery query(database);
             query.setForwardOnly(true);
             const auto run = [&](const QString& text, const QStringList& bound) {
                 if (!query.prepare(text))
@@ -122,11 +128,9 @@ void SqlReadAhead::work()
             m_run += done;
         }
     }
-    if (database) {
-        database->close();
-        database.reset();
-        QSqlDatabase::removeDatabase(m_name);
-    }
+    database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 } // namespace shelvix::platform

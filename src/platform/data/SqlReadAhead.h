@@ -21,7 +21,7 @@ public:
     // Whether reading ahead pays on the connection's server.
     static bool pays(const SqlConnection& connection);
 
-    // Connects as connection does (its alias), in the thread, on the first request.
+    // Connects as connection does (its alias), in the thread, at once.
     explicit SqlReadAhead(const SqlConnection& connection);
     ~SqlReadAhead();
     SqlReadAhead(const SqlReadAhead&) = delete;
@@ -48,8 +48,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
+    bool m_made = false; // the thread has made its connection's driver
     bool m_pending = false;
-    bool m_busy = false;
+    bool m_busy = true; // until the thread first waits for a request
     bool m_stop = false;
     QString m_sql;
     QStringList m_values;
