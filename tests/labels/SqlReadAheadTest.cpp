@@ -1,5 +1,6 @@
-#include "labels/pos/PosMasterData.h"
 #include "platform/data/SqlReadAhead.h"
+
+#include "labels/pos/PosMasterData.h"
 #include "support/PosTestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,11 @@ TEST(SqlReadAheadTest, RunsStatementsAndTheirFollowUpsAndDropsFailures)
             {"a statement and its follow-up", byLink, {rows[0][0], rows[1][0]}, byCode, 2},
             {"no rows: no follow-up", byLink, {"LNK-NONE", "LNK-NONE2"}, byCode, 3},
             {"a statement the server refuses", "SELECT NO_SUCH_COLUMN FROM MAS_STOCK", {}, {}, 3},
-            {"a follow-up the server refuses", byLink, {rows[0][0], rows[1][0]},
-             "SELECT M_DESC FROM NO_SUCH_TABLE WHERE M_PLUCODE IN (%1)", 4},
+            {"a follow-up the server refuses",
+             byLink,
+             {rows[0][0], rows[1][0]},
+             "SELECT M_DESC FROM NO_SUCH_TABLE WHERE M_PLUCODE IN (%1)",
+             4},
         };
         for (const Step& step : steps) {
             ahead.request(step.sql, step.values, step.then);
