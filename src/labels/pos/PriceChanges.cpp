@@ -3,10 +3,13 @@
 #include "labels/pos/ItemLookup.h"
 #include "labels/pos/PosTableFields.h"
 #include "labels/table/LabelText.h"
+#include "platform/data/SqlReadAhead.h"
 
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace shelvix::labels {
 
@@ -84,6 +87,55 @@ void PriceChanges::find(const Selection& selection, const Visitor& visit)
     m_items.open();
     m_prices.open();
     const QStringList linkIds = candidates(selection);
+
+    // Where the server reads its pages from the disk as statements reach them, the items and
+    // price rows of the next page are read on connections of their own while the visitor labels
+    // this one, so that this connection's reads of them (and the label lookup's after it) find
+    // them in the server's memory. Nothing read there is used.
+    std::vector<std::unique_ptr<platform::SqlReadAhead>> pricesAhead;
+    std::vector<std::unique_ptr<platform::SqlReadAhead>> itemsAhead;
+    if (platform::SqlReadAhead::pays(m_connection) && linkIds.size() > m_pageSize) {
+        // The server waits for the disk on each connection in turn but for several at once:
+        // each page's price rows on PriceReaders connections, its items (which cost two reads
+        // each: the row's page, and the next one that a search by PLU code looks at) on
+        // ItemReaders. More connections than these wait for the same disk.
+        for (int i = 0; i < PriceReaders; ++i)
+            pricesAhead.push_back(std::make_unique<platform::SqlReadAhead>(m_connection));
+        for (int i = 0; i < ItemReaders; ++i)
+            itemsAhead.push_back(std::make_unique<platform::SqlReadAhead>(m_connection));
+    }
+    const auto inList = [](qsizetype values) {
+        QStringList placeholders;
+        placeholders.fill(QStringLiteral("?"), values);
+        return placeholders.join(QStringLiteral(", "));
+    };
+    // The slice in as many parts as there are readers, and each part to its reader.
+    const auto share = [](const QStringList& slice, const auto& readers, const auto& request) {
+        const qsizetype part =
+            (slice.size() + qsizetype(readers.size()) - 1) / qsizetype(readers.size());
+        for (size_t i = 0; i < readers.size() && qsizetype(i) * part < slice.size(); ++i)
+            request(*readers[i], slice.mid(qsizetype(i) * part, part));
+    };
+    const QString pricesSql = m_connection.withServerTableNames(
+        QStringLiteral("SELECT M_LEVEL FROM MAS_STOCK_PRICE WHERE M_PLULINKID IN (%1)"));
+    // The PLU codes from the link-id index alone, then the items by PLU code as the label lookup
+    // reads them (a column outside the key, so that the server reads the rows).
+    const QString codesSql = m_connection.withServerTableNames(
+        QStringLiteral("SELECT M_PLUCODE FROM MAS_STOCK WHERE M_PLULINKID IN (%1)"));
+    const QString itemsSql = m_connection.withServerTableNames(
+        QStringLiteral("SELECT M_DESC FROM MAS_STOCK WHERE M_PLUCODE IN (%1)"));
+    const auto readAhead = [&](const QStringList& slice) {
+        share(slice, pricesAhead, [&](platform::SqlReadAhead& reader, const QStringList& part) {
+            reader.request(pricesSql.arg(inList(part.size())), part);
+        });
+        share(slice, itemsAhead, [&](platform::SqlReadAhead& reader, const QStringList& part) {
+            reader.request(codesSql.arg(inList(part.size())), part, itemsSql);
+        });
+    };
+
+    // The first page's rows too, beside this connection's reads of them.
+    if (!pricesAhead.empty())
+        readAhead(linkIds.mid(0, m_pageSize));
     for (qsizetype from = 0; from < linkIds.size(); from += m_pageSize) {
         const QStringList slice = linkIds.mid(from, m_pageSize);
         m_items.prefetch(LinkId, slice);
@@ -98,6 +150,10 @@ void PriceChanges::find(const Selection& selection, const Visitor& visit)
         }
         m_items.forgetPrefetched();
         m_prices.forgetPrefetched();
+        // Not before: the server's memory need not hold two pages' rows while the visitor reads
+        // this page's again.
+        if (!pricesAhead.empty() && from + m_pageSize < linkIds.size())
+            readAhead(linkIds.mid(from + m_pageSize, m_pageSize));
         if (!page.isEmpty())
             visit(page);
     }

@@ -27,6 +27,8 @@ namespace shelvix::labels {
 // bytes an item changed, nothing per item of the stock master). Then the items and price rows of
 // those link ids are read a page at a time and every condition is checked on them here, so what
 // counts as a change is decided in one place whatever the server's collation or date handling.
+// On MariaDB and MySQL, which read table pages from the disk only as a statement reaches them,
+// the next page's rows are read ahead on connections of their own (SqlReadAhead) meanwhile.
 //
 // Dates and codes are only ever bound values.
 class PriceChanges
@@ -66,6 +68,9 @@ public:
     using Visitor = std::function<void(const QList<Change>& page)>;
 
     static constexpr int DefaultPageSize = 500;
+    // The connections that read the next page ahead where that pays (see SqlReadAhead).
+    static constexpr int PriceReaders = 1;
+    static constexpr int ItemReaders = 2;
 
     explicit PriceChanges(platform::SqlConnection& connection);
     ~PriceChanges();

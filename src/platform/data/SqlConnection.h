@@ -52,6 +52,8 @@ public:
     bool isOpen() const { return m_open; }
 
     const QString& componentName() const { return m_componentName; }
+    // The name of the live connection among the program's QSqlDatabase connections.
+    const QString& connectionName() const { return m_connectionName; }
     const SqlDialect& dialect() const { return m_dialect; }
     // The live connection; valid only while open.
     QSqlDatabase database() const { return m_database; }
