@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
 
 namespace shelvix::report {
@@ -208,50 +207,26 @@ void RtfDevice::appendText(QByteArray& out, const Page& page, const DrawObject& 
     out += "\\par\n";
 }
 
-std::vector<RtfDevice::BarcodePicture> RtfDevice::paintedBarcodes(const Page& page)
+void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
 {
-    struct Code
-    {
-        Page picture;
-        QRgb colour = 0;
-    };
-    std::vector<Code> codes;
-    std::vector<BarcodePicture> pictures;
-    for (size_t index = 0; index < page.objects.size(); ++index) {
-        const DrawObject& marker = page.objects[index];
-        if (marker.kind != DrawObject::Kind::Barcode)
-            continue;
-        BarcodePicture painted;
-        painted.box = ObjectRotation::pageBox(marker); // what a turned code covers
-        Code code;
-        code.colour = marker.colour;
-        code.picture.width = painted.box.width();
-        code.picture.height = painted.box.height();
-        code.picture.styles = page.styles;
-        while (index + 1 < page.objects.size()) {
-            const DrawObject& next = page.objects[index + 1];
-            if (next.element != marker.element || next.record != marker.record ||
-                next.kind == DrawObject::Kind::Barcode)
-                break;
-            code.picture.objects.push_back(movedInto(next, painted.box));
-            ++index;
-        }
-        painted.last = index;
-        pictures.push_back(painted);
-        codes.push_back(std::move(code));
+    // The bars and digits follow their barcode's marker: painted as a page of their own.
+    const DrawObject& marker = page.objects[index];
+    const QRect box = ObjectRotation::pageBox(marker); // what a turned code covers
+    Page picture;
+    picture.width = box.width();
+    picture.height = box.height();
+    picture.styles = page.styles;
+    while (index + 1 < page.objects.size()) {
+        const DrawObject& next = page.objects[index + 1];
+        if (next.element != marker.element || next.record != marker.record ||
+            next.kind == DrawObject::Kind::Barcode)
+            break;
+        picture.objects.push_back(movedInto(next, box));
+        ++index;
     }
-    // Painting and packing the pictures is most of an RTF page's work.
-    const QList<QByteArray> picts =
-        QtConcurrent::blockingMapped<QList<QByteArray>>(codes, [](const Code& code) {
-            // No symbol, or no room: the box stays empty, as printed.
-            const QRect box(0, 0, code.picture.width, code.picture.height);
-            if (code.picture.objects.empty() || box.width() <= 0 || box.height() <= 0)
-                return QByteArray();
-            return paintedPict(code.picture, box, code.colour);
-        });
-    for (size_t i = 0; i < pictures.size(); ++i)
-        pictures[i].pict = picts[qsizetype(i)];
-    return pictures;
+    if (picture.objects.empty())
+        return; // no symbol: the box stays empty, as printed
+    appendPainted(out, picture, box, marker.colour);
 }
 
 void RtfDevice::appendPainted(QByteArray& out, const Page& picture, const QRect& box, QRgb colour)
@@ -350,8 +325,6 @@ void RtfDevice::addPage(const Page& page)
     QByteArray shapes;
     QByteArray frames;
     DrawObject flat;
-    const std::vector<BarcodePicture> barcodes = paintedBarcodes(page);
-    size_t nextBarcode = 0;
     for (size_t i = 0; i < page.objects.size(); ++i) {
         // Rectangles, lines and the symmetric shapes of a turned element are their turned boxes.
         const DrawObject& object = page.objects[i].rotation == Rotation::None
@@ -363,13 +336,9 @@ void RtfDevice::addPage(const Page& page)
             appendText(m_options.useTextBox || upright.rotation != Rotation::None ? shapes : frames,
                        page, upright);
             break;
-        case DrawObject::Kind::Barcode: {
-            const BarcodePicture& code = barcodes[nextBarcode++];
-            if (!code.pict.isEmpty())
-                appendPictureShape(shapes, code.box, code.pict);
-            i = code.last;
+        case DrawObject::Kind::Barcode:
+            appendBarcode(shapes, page, i);
             break;
-        }
         case DrawObject::Kind::Fill:
             appendShape(shapes, object.box,
                         property("shapeType", 1) + property("fFilled", 1) +

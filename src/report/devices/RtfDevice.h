@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSaveFile>
-#include <vector>
 
 namespace shelvix::report {
 
@@ -17,8 +16,7 @@ namespace shelvix::report {
 // lines, frames, filled boxes, rounded rectangles and ellipses are drawing objects; each barcode
 // and check mark is a PNG picture painted by the page painter, at its place and true size;
 // pictures keep their PNG or JPEG file (SVG drawings become PNG pictures). Pages are written as
-// they come, each page's barcode pictures painted on the thread pool; the file replaces any
-// earlier one only when complete.
+// they come; the file replaces any earlier one only when complete.
 class RtfDevice : public PageSink
 {
 public:
@@ -36,17 +34,7 @@ private:
     void write(const QByteArray& bytes);
     void appendText(QByteArray& out, const Page& page, const DrawObject& object);
     void appendShape(QByteArray& out, const QRect& box, const QByteArray& properties);
-    // A barcode as a picture: its bars and digits, which follow its marker up to the object at
-    // `last`, painted as a page of their own in the box the code covers (no picture for a code
-    // without a symbol).
-    struct BarcodePicture
-    {
-        size_t last = 0;
-        QRect box;
-        QByteArray pict;
-    };
-    // The page's barcodes in page order, painted on the thread pool.
-    static std::vector<BarcodePicture> paintedBarcodes(const Page& page);
+    void appendBarcode(QByteArray& out, const Page& page, size_t& index);
     void appendPainted(QByteArray& out, const Page& picture, const QRect& box, QRgb colour);
     static QByteArray paintedPict(const Page& picture, const QRect& box, QRgb colour);
     void appendPicture(QByteArray& out, const Page& page, const DrawObject& object);
