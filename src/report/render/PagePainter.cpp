@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <cmath>
 #include <vector>
 
 namespace shelvix::report {
@@ -29,6 +30,17 @@ struct DeviceStyle
 QRectF scaled(const QRect& box, double scale)
 {
     return QRectF(box.left() * scale, box.top() * scale, box.width() * scale, box.height() * scale);
+}
+
+// A box with its edges on the device's whole dots: a PDF's dots are 1/1200 inch, so no edge
+// moves by more than 0.011 mm, and a page of bars and modules is written (and compressed) as
+// short whole numbers.
+QRectF onWholeDots(const QRect& box, double scale)
+{
+    const double left = std::round(box.left() * scale);
+    const double top = std::round(box.top() * scale);
+    return QRectF(left, top, std::round((box.left() + box.width()) * scale) - left,
+                  std::round((box.top() + box.height()) * scale) - top);
 }
 
 void paintShape(QPainter& painter, const DrawObject& object, double scale)
@@ -175,7 +187,7 @@ void paint(QPainter& painter, const Page& page, double dpi, const RasterPicture&
                 if (!fills.isEmpty() && fillColour != object.colour)
                     flushFills();
                 fillColour = object.colour;
-                fills.append(scaled(object.box, scale));
+                fills.append(onWholeDots(object.box, scale));
                 continue;
             }
             painter.fillRect(scaled(object.box, scale), QColor::fromRgb(object.colour));
