@@ -77,6 +77,8 @@ QByteArray ImageDevice::encode(const Page& page, ExportFormat format,
     QImageWriter writer(&buffer, formats[static_cast<int>(format)]);
     if (format == ExportFormat::Jpeg)
         writer.setQuality(90);
+    else if (format == ExportFormat::Png)
+        writer.setQuality(60); // zlib's level 3: pages 12 % larger, written far faster
     const bool written = writer.write(image);
     image = QImage();
     canvases.giveBack(std::move(canvas));
