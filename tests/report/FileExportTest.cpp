@@ -3,12 +3,14 @@
 #include "report/data/DBPipeline.h"
 #include "report/devices/ExportFormat.h"
 #include "report/devices/RawPrintQueue.h"
+#include "report/devices/RtfDevice.h"
 #include "report/devices/RtfText.h"
 #include "report/devices/TextDevice.h"
 #include "report/devices/WorksheetDevice.h"
 #include "report/devices/XlsxDevice.h"
 #include "report/job/JobCancelled.h"
 #include "report/job/ReportRender.h"
+#include "report/layout/PageBuilder.h"
 #include "support/ExternalTool.h"
 #include "support/LabelRows.h"
 #include "support/QtPrinters.h"
@@ -110,6 +112,24 @@ TEST_F(FileExport, StoppedImageJobsLeaveNoPageFiles)
         EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + blocked);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// A job's barcode pictures are painted as its pages are prepared, on the thread that lays it out;
+// pages written without that step paint them themselves, into the same file.
+TEST_F(FileExport, RtfIsTheSameWithBarcodesPaintedAheadOrNot)
+{
+    render(QStringLiteral("ahead.rtf"));
+    const QString plain = dir.filePath(QStringLiteral("plain.rtf"));
+    RtfDevice device(plain);
+    PageBuilder builder(BuiltInLabelLayout::create(), pipeline);
+    device.begin(builder.pageCount());
+    builder.restart();
+    for (Page page; builder.buildNext(page);)
+        device.addPage(page);
+    device.finish();
+    const QByteArray ahead = test::TestFiles::read(dir.filePath(QStringLiteral("ahead.rtf")));
+    EXPECT_TRUE(ahead.contains("\\pngblip"));
+    EXPECT_TRUE(ahead == test::TestFiles::read(plain));
 }
 
 TEST_F(FileExport, SvgHasTheTexts)

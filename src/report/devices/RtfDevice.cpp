@@ -207,26 +207,34 @@ void RtfDevice::appendText(QByteArray& out, const Page& page, const DrawObject& 
     out += "\\par\n";
 }
 
-void RtfDevice::appendBarcode(QByteArray& out, const Page& page, size_t& index)
+std::vector<RtfDevice::BarcodePicture> RtfDevice::paintedBarcodes(const Page& page)
 {
-    // The bars and digits follow their barcode's marker: painted as a page of their own.
-    const DrawObject& marker = page.objects[index];
-    const QRect box = ObjectRotation::pageBox(marker); // what a turned code covers
-    Page picture;
-    picture.width = box.width();
-    picture.height = box.height();
-    picture.styles = page.styles;
-    while (index + 1 < page.objects.size()) {
-        const DrawObject& next = page.objects[index + 1];
-        if (next.element != marker.element || next.record != marker.record ||
-            next.kind == DrawObject::Kind::Barcode)
-            break;
-        picture.objects.push_back(movedInto(next, box));
-        ++index;
+    std::vector<BarcodePicture> pictures;
+    for (size_t index = 0; index < page.objects.size(); ++index) {
+        const DrawObject& marker = page.objects[index];
+        if (marker.kind != DrawObject::Kind::Barcode)
+            continue;
+        BarcodePicture painted;
+        painted.box = ObjectRotation::pageBox(marker); // what a turned code covers
+        Page picture;
+        picture.width = painted.box.width();
+        picture.height = painted.box.height();
+        picture.styles = page.styles;
+        while (index + 1 < page.objects.size()) {
+            const DrawObject& next = page.objects[index + 1];
+            if (next.element != marker.element || next.record != marker.record ||
+                next.kind == DrawObject::Kind::Barcode)
+                break;
+            picture.objects.push_back(movedInto(next, painted.box));
+            ++index;
+        }
+        painted.last = index;
+        // No symbol, or no room: the box stays empty, as printed.
+        if (!picture.objects.empty() && painted.box.width() > 0 && painted.box.height() > 0)
+            painted.pict = paintedPict(picture, painted.box, marker.colour);
+        pictures.push_back(std::move(painted));
     }
-    if (picture.objects.empty())
-        return; // no symbol: the box stays empty, as printed
-    appendPainted(out, picture, box, marker.colour);
+    return pictures;
 }
 
 void RtfDevice::appendPainted(QByteArray& out, const Page& picture, const QRect& box, QRgb colour)
@@ -311,6 +319,26 @@ void RtfDevice::appendPicture(QByteArray& out, const Page& page, const DrawObjec
     appendPictureShape(out, area, *known);
 }
 
+void RtfDevice::prepare(Page& page)
+{
+    std::vector<BarcodePicture> barcodes = paintedBarcodes(page);
+    const std::lock_guard lock(m_preparedMutex);
+    m_prepared.push_back({page.number, std::move(barcodes)});
+}
+
+std::vector<RtfDevice::BarcodePicture> RtfDevice::takeBarcodes(const Page& page)
+{
+    {
+        const std::lock_guard lock(m_preparedMutex);
+        if (!m_prepared.empty() && m_prepared.front().first == page.number) {
+            std::vector<BarcodePicture> barcodes = std::move(m_prepared.front().second);
+            m_prepared.pop_front();
+            return barcodes;
+        }
+    }
+    return paintedBarcodes(page);
+}
+
 void RtfDevice::addPage(const Page& page)
 {
     if (m_pages == 0)
@@ -325,6 +353,8 @@ void RtfDevice::addPage(const Page& page)
     QByteArray shapes;
     QByteArray frames;
     DrawObject flat;
+    const std::vector<BarcodePicture> barcodes = takeBarcodes(page);
+    size_t nextBarcode = 0;
     for (size_t i = 0; i < page.objects.size(); ++i) {
         // Rectangles, lines and the symmetric shapes of a turned element are their turned boxes.
         const DrawObject& object = page.objects[i].rotation == Rotation::None
@@ -336,9 +366,13 @@ void RtfDevice::addPage(const Page& page)
             appendText(m_options.useTextBox || upright.rotation != Rotation::None ? shapes : frames,
                        page, upright);
             break;
-        case DrawObject::Kind::Barcode:
-            appendBarcode(shapes, page, i);
+        case DrawObject::Kind::Barcode: {
+            const BarcodePicture& code = barcodes[nextBarcode++];
+            if (!code.pict.isEmpty())
+                appendPictureShape(shapes, code.box, code.pict);
+            i = code.last;
             break;
+        }
         case DrawObject::Kind::Fill:
             appendShape(shapes, object.box,
                         property("shapeType", 1) + property("fFilled", 1) +

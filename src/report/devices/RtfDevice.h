@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSaveFile>
+#include <deque>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace shelvix::report {
 
@@ -16,13 +20,16 @@ namespace shelvix::report {
 // lines, frames, filled boxes, rounded rectangles and ellipses are drawing objects; each barcode
 // and check mark is a PNG picture painted by the page painter, at its place and true size;
 // pictures keep their PNG or JPEG file (SVG drawings become PNG pictures). Pages are written as
-// they come; the file replaces any earlier one only when complete.
+// they come; a page's barcode pictures are painted when it is prepared, on the thread that lays
+// the job out, while the pages before it are written. The file replaces any earlier one only when
+// complete.
 class RtfDevice : public PageSink
 {
 public:
     RtfDevice(const QString& fileName, const ExportOptions::Rtf& options = {});
 
     void begin(int pageCount) override;
+    void prepare(Page& page) override;
     void addPage(const Page& page) override;
     void finish() override;
 
@@ -34,7 +41,19 @@ private:
     void write(const QByteArray& bytes);
     void appendText(QByteArray& out, const Page& page, const DrawObject& object);
     void appendShape(QByteArray& out, const QRect& box, const QByteArray& properties);
-    void appendBarcode(QByteArray& out, const Page& page, size_t& index);
+    // A barcode as a picture: its bars and digits, which follow its marker up to the object at
+    // `last`, painted as a page of their own in the box the code covers (no picture for a code
+    // without a symbol).
+    struct BarcodePicture
+    {
+        size_t last = 0;
+        QRect box;
+        QByteArray pict;
+    };
+    // The page's barcodes in page order, painted.
+    static std::vector<BarcodePicture> paintedBarcodes(const Page& page);
+    // The barcodes painted when the page was prepared, or painted now.
+    std::vector<BarcodePicture> takeBarcodes(const Page& page);
     void appendPainted(QByteArray& out, const Page& picture, const QRect& box, QRgb colour);
     static QByteArray paintedPict(const Page& picture, const QRect& box, QRgb colour);
     void appendPicture(QByteArray& out, const Page& page, const DrawObject& object);
@@ -46,6 +65,8 @@ private:
     int m_pages = 0;
     int m_z = 0;
     QHash<QString, QByteArray> m_pictures; // a picture's RTF group by picture number and size
+    std::mutex m_preparedMutex;
+    std::deque<std::pair<int, std::vector<BarcodePicture>>> m_prepared; // by page number
 };
 
 } // namespace shelvix::report
